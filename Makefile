@@ -1,0 +1,48 @@
+# Thin wrapper over CMake. `make play` and `make test` work on a fresh Debian machine.
+JOBS   ?= $(shell nproc)
+BUILD  ?= build
+SANBUILD ?= build-san
+ARGS   ?=
+
+.PHONY: all deps build build-san play test test-fast test-san bench format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(SANBUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DSKIRMORA_SANITIZE=ON -DSKIRMORA_BENCH=OFF
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-san: $(SANBUILD)/CMakeCache.txt
+	cmake --build $(SANBUILD) -j $(JOBS)
+
+play: deps build
+	./$(BUILD)/skirmora $(ARGS)
+
+# Every test, in the normal build and again under AddressSanitizer + UndefinedBehaviorSanitizer.
+test: deps
+	$(MAKE) test-fast
+	$(MAKE) test-san
+
+test-fast: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-san: build-san
+	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	./$(BUILD)/bench/skirmora_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)

@@ -1,0 +1,219 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "app/StateReport.h"
+#include "app/Tapping.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+using nlohmann::json;
+
+namespace
+{
+constexpr int c_dragFrames = 10;        // frames the pointer takes to travel while dragging
+constexpr double c_maxWaitSeconds = 3600;
+
+std::string Trim(const std::string& a_s)
+{
+    const size_t b = a_s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    const size_t e = a_s.find_last_not_of(" \t\r\n");
+    return a_s.substr(b, e - b + 1);
+}
+
+// Whole-string number parses; false on junk, NaN or infinity.
+bool ParseFloat(const std::string& a_text, float& a_out)
+{
+    std::istringstream in(a_text);
+    in.imbue(std::locale::classic());
+    double v;
+    if (!(in >> v) || !(in >> std::ws).eof() || !std::isfinite(v)) return false;
+    a_out = static_cast<float>(v);
+    return true;
+}
+
+bool ParseInt(const std::string& a_text, long long& a_out)
+{
+    std::istringstream in(a_text);
+    in.imbue(std::locale::classic());
+    return (in >> a_out) && (in >> std::ws).eof();
+}
+
+std::vector<std::string> Words(const std::string& a_text)
+{
+    std::istringstream in(a_text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+} // namespace
+
+ScriptRunner::ScriptRunner(Engine& a_engine, std::ostream& a_out) : m_engine(a_engine), m_out(a_out) {}
+
+void ScriptRunner::Report(const json& a_object)
+{
+    // Texts are ours, but a damaged save could carry any bytes: never let them break the line.
+    m_out << a_object.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    m_out.flush();
+}
+
+void ScriptRunner::Error(const std::string& a_message) { Report({{"error", a_message}}); }
+
+void ScriptRunner::CollectSounds()
+{
+    for (auto& s : m_engine.GetScene().Audio().TakePlayed()) m_sounds.push_back(s.clip);
+}
+
+void ScriptRunner::RunFrames(int a_frames)
+{
+    for (int i = 0; i < a_frames && m_engine.IsRunning(); ++i)
+    {
+        m_engine.Frame();
+        CollectSounds();
+    }
+}
+
+void ScriptRunner::TapAt(const Vec2& a_screen)
+{
+    Window& w = m_engine.GetWindow();
+    w.OverridePointer({a_screen, true, false});
+    RunFrames(1);
+    w.OverridePointer({a_screen, false, false});
+    RunFrames(1);
+    w.ReleaseOverride();
+}
+
+bool ScriptRunner::PressWorld(const Vec3& a_world, std::string& a_error)
+{
+    auto screen = Tapping::ScreenPointOfWorld(m_engine.GetScene(), a_world);
+    if (!screen)
+    {
+        a_error = "point is not on the screen";
+        return false;
+    }
+    TapAt(*screen);
+    return true;
+}
+
+void ScriptRunner::Execute(const std::string& a_line)
+{
+    const std::string line = Trim(a_line);
+    if (line.empty() || line[0] == '#') return;
+    const size_t space = line.find_first_of(" \t");
+    const std::string cmd = line.substr(0, space);
+    const std::string args = space == std::string::npos ? "" : Trim(line.substr(space));
+
+    if (cmd == "tap") CmdTap(args);
+    else if (cmd == "tapxy") CmdTapXY(args);
+    else if (cmd == "tapsector") CmdTapSector(args);
+    else if (cmd == "drag") CmdDrag(args);
+    else if (cmd == "wait") CmdWait(args);
+    else if (cmd == "frames") CmdFrames(args);
+    else if (cmd == "state")
+    {
+        CollectSounds();
+        Report(StateReport::State(m_engine.GetScene(), m_sounds));
+        m_sounds.clear();
+    }
+    else if (cmd == "texts") Report(StateReport::Texts(m_engine.GetScene()));
+    else if (cmd == "names") Report(StateReport::Names(m_engine.GetScene()));
+    else if (cmd == "prefs") Report(StateReport::Prefs());
+    else if (cmd == "screenshot") CmdScreenshot(args);
+    else if (cmd == "quit") m_quit = true;
+    else Error("unknown command: " + cmd);
+}
+
+void ScriptRunner::CmdTap(const std::string& a_name)
+{
+    if (a_name.empty()) return Error("tap needs an object name");
+    Scene& scene = m_engine.GetScene();
+    bool seen = false;
+    std::optional<Vec2> point;
+    scene.Walk([&](SceneObject& o) {
+        if (point || !o.IsActiveSelf()) return false;
+        if (o.GetName() == a_name)
+        {
+            seen = true;
+            point = Tapping::ScreenPointOf(scene, o);
+        }
+        return !point;
+    });
+    if (!point) return Error(seen ? "not hittable: " + a_name : "not found: " + a_name);
+    TapAt(*point);
+}
+
+void ScriptRunner::CmdTapXY(const std::string& a_args)
+{
+    auto w = Words(a_args);
+    float x, y;
+    if (w.size() != 2 || !ParseFloat(w[0], x) || !ParseFloat(w[1], y)) return Error("tapxy needs X Y (world units)");
+    std::string err;
+    if (!PressWorld({x, y, 0}, err)) Error("tapxy " + a_args + ": " + err);
+}
+
+void ScriptRunner::CmdTapSector(const std::string& a_args)
+{
+    long long index;
+    if (!ParseInt(a_args, index) || index < 0 || index > 63) return Error("tapsector needs a sector index 0 to 63");
+    Error("tapsector: there is no sector map in the scene");
+}
+
+void ScriptRunner::CmdDrag(const std::string& a_args)
+{
+    auto w = Words(a_args);
+    float x, y;
+    if (w.size() < 3 || !ParseFloat(w[w.size() - 2], x) || !ParseFloat(w.back(), y))
+        return Error("drag needs NAME X Y (world units)");
+    // The name is everything before the two numbers, so names with blanks work.
+    const std::string name = Trim(a_args.substr(0, a_args.rfind(w[w.size() - 2])));
+    Scene& scene = m_engine.GetScene();
+    std::optional<Vec2> from;
+    scene.Walk([&](SceneObject& o) {
+        if (from || !o.IsActiveSelf()) return false;
+        if (o.GetName() == name) from = Tapping::ScreenPointOf(scene, o);
+        return !from;
+    });
+    if (!from) return Error("not found or not hittable: " + name);
+    auto to = Tapping::ScreenPointOfWorld(scene, {x, y, 0});
+    if (!to) return Error("drag " + a_args + ": point is not on the screen");
+    Window& win = m_engine.GetWindow();
+    win.OverridePointer({*from, true, false});
+    RunFrames(1);
+    for (int i = 1; i <= c_dragFrames; ++i)
+    {
+        const float t = static_cast<float>(i) / c_dragFrames;
+        win.OverridePointer({{from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t}, true, false});
+        RunFrames(1);
+    }
+    win.OverridePointer({*to, false, false});
+    RunFrames(1);
+    win.ReleaseOverride();
+}
+
+void ScriptRunner::CmdWait(const std::string& a_args)
+{
+    float seconds;
+    if (!ParseFloat(a_args, seconds) || seconds < 0 || seconds > c_maxWaitSeconds)
+        return Error("wait needs SECONDS between 0 and 3600");
+    RunFrames(static_cast<int>(std::ceil(seconds / Engine::c_headlessFrame - 1e-4)));
+}
+
+void ScriptRunner::CmdFrames(const std::string& a_args)
+{
+    long long n;
+    if (!ParseInt(a_args, n) || n < 0 || n > 216000) return Error("frames needs a count between 0 and 216000");
+    RunFrames(static_cast<int>(n));
+}
+
+void ScriptRunner::CmdScreenshot(const std::string& a_args)
+{
+    if (a_args.empty()) return Error("screenshot needs a FILE.png");
+    std::string err;
+    if (m_engine.GetWindow().Screenshot(a_args, err))
+        Report({{"screenshot", a_args}});
+    else
+        Error("screenshot: " + err);
+}

@@ -1,0 +1,47 @@
+// The automation interface: one command per line, each reporting command prints one JSON object on
+// one line. Commands drive the game through the same pointer path a player uses.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Math.h"
+
+class Engine;
+
+class ScriptRunner
+{
+public:
+    ScriptRunner(Engine& a_engine, std::ostream& a_out);
+
+    // Carries out one line; blank lines and lines starting with '#' do nothing.
+    void Execute(const std::string& a_line);
+    bool IsQuitRequested() const { return m_quit; }
+
+    // Sounds played so far and not yet reported (the engine drains the device every frame).
+    void CollectSounds();
+
+private:
+    void Report(const nlohmann::json& a_object);
+    void Error(const std::string& a_message);
+    void RunFrames(int a_frames);
+    // Press at a screen point, hold for a frame, then release.
+    void TapAt(const Vec2& a_screen);
+    bool PressWorld(const Vec3& a_world, std::string& a_error);
+
+    void CmdTap(const std::string& a_name);
+    void CmdTapXY(const std::string& a_args);
+    void CmdTapSector(const std::string& a_args);
+    void CmdDrag(const std::string& a_args);
+    void CmdWait(const std::string& a_args);
+    void CmdFrames(const std::string& a_args);
+    void CmdScreenshot(const std::string& a_args);
+
+    Engine& m_engine;
+    std::ostream& m_out;
+    std::vector<std::string> m_sounds;
+    bool m_quit = false;
+};

@@ -1,0 +1,21 @@
+// Where a pointer press reaches an object: the screen point at which the camera sees it and the
+// pointer ray hits it before anything else.
+#pragma once
+
+#include <optional>
+
+#include "platform/Math.h"
+
+class Scene;
+class SceneObject;
+
+class Tapping
+{
+public:
+    // The screen point of a_object's collider centre, when the ray through it hits a_object first.
+    static std::optional<Vec2> ScreenPointOf(Scene& a_scene, SceneObject& a_object);
+    // The screen point of a world point, when it is on the screen.
+    static std::optional<Vec2> ScreenPointOfWorld(Scene& a_scene, const Vec3& a_world);
+    // Whether a world point is inside what the main camera shows.
+    static bool InView(Scene& a_scene, const Vec3& a_world);
+};

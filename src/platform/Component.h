@@ -1,0 +1,96 @@
+// Behaviour attached to a scene object. The scene calls the lifecycle below; the order is fixed:
+//
+//   Per frame (Scene::Tick):
+//     1. commit      — objects, components and activity changes made since the last commit join the
+//                      walk; every component whose active-and-enabled state changed gets OnEnable or
+//                      OnDisable; then each newly active component that has not started gets Start
+//                      (the creation step). A new component therefore sees OnEnable, then Start,
+//                      and both run before its first Update, after whoever copied or added it has
+//                      finished setting it up. Starts that create more objects are committed in the
+//                      same step.
+//        pointer     — when the primary button went down this frame, OnPointerDown on the components
+//                      of the object the pointer ray hits first.
+//     2. FixedUpdate — zero or more fixed steps of 0.02 s of engine time, as the frame's time asks.
+//     3. Invoke      — methods called by name after a delay whose time has come (OnMessage).
+//     4. Update      — the frame update, in order of creation.
+//     5. LateUpdate  — after every Update of the frame.
+//     6. end of frame — objects destroyed with Scene::Destroy go (OnDisable if enabled, then
+//                      OnDestroy for started components), then OnEnable/OnDisable for activity changes.
+//
+//   Scene::DestroyImmediate and SceneObject::RemoveComponent act at once: OnDisable (if enabled),
+//   OnDestroy (if started); the thing reads as gone from that moment.
+//   A component turned off during a walk gets no further callbacks in that walk; its OnDisable
+//   arrives at the next commit point.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class SceneObject;
+class Scene;
+
+class Component : public std::enable_shared_from_this<Component>
+{
+public:
+    Component() = default;
+    // A copy takes the editor-set values only; it is unattached and not started.
+    Component(const Component& a_other)
+        : std::enable_shared_from_this<Component>(), m_enabled(a_other.m_enabled)
+    {
+    }
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+    // The pointer was pressed on this object's collider in this frame.
+    virtual void OnPointerDown() {}
+    // A named message (SendMessage, Invoke); true when this component received it.
+    virtual bool OnMessage(const std::string& a_name, const std::string& a_arg)
+    {
+        (void)a_name;
+        (void)a_arg;
+        return false;
+    }
+
+    // A fresh copy with the same editor-set values (see ComponentT).
+    virtual std::shared_ptr<Component> Clone() const = 0;
+
+    SceneObject& GetObject() const;
+    Scene& GetScene() const;
+    bool HasObject() const { return m_object != nullptr; }
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool a_enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsStarted() const { return m_started; }
+    bool IsDestroyed() const { return m_destroyed; }
+
+    // Calls OnMessage(a_method, "") after a_delay seconds of engine time, unless this component is gone.
+    void Invoke(const std::string& a_method, float a_delay);
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_destroyed = false;
+    bool m_notifiedEnabled = false; // the last OnEnable/OnDisable sent
+};
+
+// Base for concrete components: gives them Clone() through their copy constructor.
+template <class T> class ComponentT : public Component
+{
+public:
+    std::shared_ptr<Component> Clone() const override
+    {
+        return std::make_shared<T>(static_cast<const T&>(*this));
+    }
+};

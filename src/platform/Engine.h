@@ -1,0 +1,28 @@
+// The frame loop: samples input, runs one scene frame, hands finished HTTP answers over, draws.
+#pragma once
+
+#include <memory>
+
+#include "platform/Scene.h"
+#include "platform/Window.h"
+
+class Engine
+{
+public:
+    static constexpr float c_headlessFrame = 1.0f / 60.0f; // simulated seconds per headless frame
+
+    Engine(std::unique_ptr<Window> a_window, Services a_services);
+
+    Scene& GetScene() { return *m_scene; }
+    Window& GetWindow() { return *m_window; }
+
+    // One frame of a_deltaTime seconds (headless: c_headlessFrame). False once the game should end.
+    bool Frame(float a_deltaTime);
+    bool Frame() { return Frame(c_headlessFrame); }
+    bool IsRunning() const { return m_running; }
+
+private:
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Scene> m_scene;
+    bool m_running = true;
+};

@@ -1,0 +1,32 @@
+// The log: one line per message, to standard error and to a log file, plus the log-message event.
+#pragma once
+
+#include <functional>
+#include <string>
+
+enum class LogLevel
+{
+    eInfo,
+    eWarning,
+    eError
+};
+
+class Log
+{
+public:
+    using Listener = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(const std::string& a_line) { Write(LogLevel::eInfo, a_line); }
+    static void Warning(const std::string& a_line) { Write(LogLevel::eWarning, a_line); }
+    static void Error(const std::string& a_line) { Write(LogLevel::eError, a_line); }
+    static void Write(LogLevel a_level, const std::string& a_line);
+
+    // Appends to this file from now on (created when missing); false when it cannot be opened.
+    static bool OpenFile(const std::string& a_path);
+    static void CloseFile();
+    static void SetStderr(bool a_on);
+
+    // The log-message event; listeners are called on the writing thread, in order of subscription.
+    static int Subscribe(Listener a_listener);
+    static void Unsubscribe(int a_id);
+};

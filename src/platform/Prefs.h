@@ -1,0 +1,31 @@
+// The game's access to the preference store in use (the file store in the game, a memory store in tests).
+#pragma once
+
+#include <memory>
+
+#include "platform/PrefStore.h"
+
+class Prefs
+{
+public:
+    // Makes a_store the store every caller sees; a memory store until the app sets one.
+    static void Use(std::shared_ptr<PrefStore> a_store);
+    static PrefStore& Store();
+
+    static bool SetInt(const std::string& a_key, int a_value) { return Store().SetInt(a_key, a_value); }
+    static bool SetFloat(const std::string& a_key, float a_value) { return Store().SetFloat(a_key, a_value); }
+    static bool SetString(const std::string& a_key, const std::string& a_value)
+    {
+        return Store().SetString(a_key, a_value);
+    }
+    static int GetInt(const std::string& a_key, int a_default = 0) { return Store().GetInt(a_key, a_default); }
+    static float GetFloat(const std::string& a_key, float a_default = 0)
+    {
+        return Store().GetFloat(a_key, a_default);
+    }
+    static std::string GetString(const std::string& a_key, const std::string& a_default = "")
+    {
+        return Store().GetString(a_key, a_default);
+    }
+    static bool HasKey(const std::string& a_key) { return Store().HasKey(a_key); }
+};

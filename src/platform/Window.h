@@ -1,0 +1,29 @@
+// The video and input seam: a window (or none) that draws the scene through the main camera and
+// samples the pointer. HeadlessWindow draws nothing and takes its pointer from the automation.
+#pragma once
+
+#include <string>
+
+#include "platform/InputState.h"
+
+class Scene;
+
+class Window
+{
+public:
+    virtual ~Window() = default;
+    // Handles pending window events; false once the player closed the window.
+    virtual bool PumpEvents() = 0;
+    virtual PointerSample SamplePointer() = 0;
+    // Drawable size in pixels.
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual void Render(const Scene& a_scene) = 0;
+    // Writes the last drawn frame as PNG; false with a reason when it cannot.
+    virtual bool Screenshot(const std::string& a_path, std::string& a_error) = 0;
+    // Real windows pace frames by the clock; a headless one runs as fast as it can.
+    virtual bool IsHeadless() const = 0;
+    // The automation's pointer: overrides the device's until ReleaseOverride.
+    virtual void OverridePointer(const PointerSample& a_sample) = 0;
+    virtual void ReleaseOverride() = 0;
+};

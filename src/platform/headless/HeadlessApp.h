@@ -1,0 +1,23 @@
+// Application services without a desktop: opened addresses are logged and remembered, not opened.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/AppServices.h"
+
+class HeadlessApp : public AppServices
+{
+public:
+    explicit HeadlessApp(std::string a_version = "0.0.0") : m_version(std::move(a_version)) {}
+    std::string GetVersion() const override { return m_version; }
+    void Quit() override { m_quit = true; }
+    bool IsQuitRequested() const override { return m_quit; }
+    void OpenURL(const std::string& a_url) override;
+    const std::vector<std::string>& GetOpenedUrls() const { return m_opened; }
+
+private:
+    std::string m_version;
+    bool m_quit = false;
+    std::vector<std::string> m_opened;
+};

@@ -1,0 +1,37 @@
+// Audio without a sound card: plays nothing, keeps exact account of what was played.
+#pragma once
+
+#include <vector>
+
+#include "platform/AudioDevice.h"
+
+class HeadlessAudio : public AudioDevice
+{
+public:
+    void PlayOneShot(const std::string& a_clip, float a_volume) override { m_played.push_back({a_clip, a_volume}); }
+    void PlayMusic(const std::string& a_clip) override
+    {
+        m_music = a_clip;
+        m_musicPlaying = true;
+    }
+    void StopMusic() override { m_musicPlaying = false; }
+    void SetMusicVolume(float a_volume) override { m_musicVolume = a_volume; }
+    float GetMusicVolume() const override { return m_musicVolume; }
+    bool IsMusicPlaying() const override { return m_musicPlaying; }
+    void SetMasterVolume(float a_volume) override { m_masterVolume = a_volume; }
+    float GetMasterVolume() const override { return m_masterVolume; }
+    std::vector<PlayedSound> TakePlayed() override
+    {
+        std::vector<PlayedSound> out;
+        out.swap(m_played);
+        return out;
+    }
+    const std::string& GetMusicClip() const { return m_music; }
+
+private:
+    std::vector<PlayedSound> m_played;
+    std::string m_music;
+    bool m_musicPlaying = false;
+    float m_musicVolume = 1;
+    float m_masterVolume = 1;
+};

@@ -1,0 +1,181 @@
+// The program as scripts and bots see it: the command line and the automation commands.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace
+{
+struct RunResult
+{
+    int status = -1;
+    std::string out;
+    std::vector<json> lines; // stdout lines parsed as JSON
+};
+
+class Automation : public ::testing::Test
+{
+protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("skirmora-auto-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the game with the arguments; stderr goes to a file in the test directory.
+    RunResult Run(const std::string& a_args, const std::string& a_stdin = "")
+    {
+        const fs::path input = dir / "stdin.txt";
+        std::ofstream(input) << a_stdin;
+        const std::string cmd = std::string(SKIRMORA_BINARY) + " " + a_args + " < '" + input.string() + "' 2> '" +
+                                (dir / "stderr.txt").string() + "'";
+        RunResult r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        const int raw = ::pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] == '{') r.lines.push_back(json::parse(line, nullptr, false));
+        return r;
+    }
+    RunResult Script(const std::string& a_script, const std::string& a_extra = "")
+    {
+        return Run("--headless --seed 1 --data-dir '" + (dir / "data").string() + "' --script - " + a_extra, a_script);
+    }
+    std::string Stderr() const
+    {
+        std::ifstream in(dir / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+} // namespace
+
+TEST_F(Automation, StateTextsAndUnknownCommandsAnswerOneJsonLineEach)
+{
+    RunResult r = Script("state\ntexts\nfly away\n# a comment\n\nprefs\n");
+    ASSERT_EQ(r.status, 0) << Stderr();
+    ASSERT_EQ(r.lines.size(), 4u) << r.out;
+
+    const json& state = r.lines[0];
+    EXPECT_EQ(state["view"], "menu") << "the game starts at the menu view";
+    EXPECT_EQ(state["language"], "en");
+    EXPECT_TRUE(state["sounds"].is_array());
+
+    const json& texts = r.lines[1]["texts"];
+    ASSERT_TRUE(texts.is_array());
+    bool title = false;
+    for (auto& t : texts) title |= (t["text"] == "Skirmora");
+    EXPECT_TRUE(title) << texts.dump();
+
+    EXPECT_NE(r.lines[2]["error"].get<std::string>().find("fly"), std::string::npos);
+    EXPECT_TRUE(r.lines[3]["prefs"].is_object());
+}
+
+TEST_F(Automation, LanguageFlagHoldsForThisRunOnly)
+{
+    RunResult r = Script("texts\nstate\nprefs\n", "--lang DE");
+    ASSERT_EQ(r.status, 0) << Stderr();
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[1]["language"], "de");
+    bool german = false;
+    for (auto& t : r.lines[0]["texts"]) german |= (t["text"] == "Hauptmenü");
+    EXPECT_TRUE(german) << r.lines[0].dump();
+    EXPECT_FALSE(r.lines[2]["prefs"].contains("LNG")) << "--lang is not stored";
+}
+
+TEST_F(Automation, TapReportsObjectsItCannotFindOrHit)
+{
+    RunResult r = Script("tap NoSuchButton\ntap menu_title\ntapxy 0 0\ntapxy x y\nstate\n");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 5u) << r.out;
+    EXPECT_NE(r.lines[0]["error"].get<std::string>().find("not found"), std::string::npos);
+    EXPECT_NE(r.lines[1]["error"].get<std::string>().find("not hittable"), std::string::npos) << "a label has no collider";
+    EXPECT_NE(r.lines[2]["error"].get<std::string>().find("not on the screen"), std::string::npos)
+        << "world (0, 0) lies below the menu view";
+    EXPECT_TRUE(r.lines[3].contains("error"));
+    EXPECT_EQ(r.lines[4]["view"], "menu") << "the script goes on after errors";
+}
+
+TEST_F(Automation, WaitAndFramesAdvanceTheGameAndQuitEndsTheScript)
+{
+    RunResult r = Script("wait 0.5\nframes 30\nwait -1\nframes lots\nquit\nstate\n");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 2u) << "nothing runs after quit: " << r.out;
+    EXPECT_TRUE(r.lines[0].contains("error"));
+    EXPECT_TRUE(r.lines[1].contains("error"));
+}
+
+TEST_F(Automation, ScreenshotWithoutDrawingIsAnErrorLine)
+{
+    RunResult r = Script("screenshot shot.png\n");
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_TRUE(r.lines[0].contains("error"));
+}
+
+struct CommandLineCase
+{
+    const char* args;
+    int status;
+    const char* outputHas; // on stdout or stderr
+};
+
+class CommandLineStatus : public Automation, public ::testing::WithParamInterface<CommandLineCase>
+{
+};
+
+TEST_P(CommandLineStatus, BadFlagsAndValuesExitWithTwoAndSayWhy)
+{
+    const CommandLineCase& c = GetParam();
+    RunResult r = Run(std::string(c.args) + " --data-dir '" + (dir / "data").string() + "'");
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE((r.out + Stderr()).find(c.outputHas), std::string::npos) << r.out << Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineStatus,
+    ::testing::Values(CommandLineCase{"--help", 0, "--data-dir"}, CommandLineCase{"--version", 0, "skirmora "},
+                      CommandLineCase{"--frobnicate", 2, "frobnicate"},
+                      CommandLineCase{"--headless --script - --seed banana", 2, "seed"},
+                      CommandLineCase{"--headless --script - --seed 99999999999", 2, "seed"},
+                      CommandLineCase{"--headless --script - --window 540", 2, "WIDTHxHEIGHT"},
+                      CommandLineCase{"--headless --script - --window 10x10", 2, "WIDTHxHEIGHT"},
+                      CommandLineCase{"--headless --script - --server-url ftp://x", 2, "http"},
+                      CommandLineCase{"--headless", 2, "--script"},
+                      CommandLineCase{"--headless --script /nonexistent/script.txt", 1, "cannot read script"}));
+
+TEST_F(Automation, DataDirectoryIsCreatedWithLogAndStore)
+{
+    RunResult r = Script("state\n");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::is_directory(dir / "data"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "skirmora.log"));
+}
+
+TEST_F(Automation, DefaultDataDirectoryFollowsXdgDataHome)
+{
+    const std::string cmd = "XDG_DATA_HOME='" + (dir / "xdg").string() + "' " + SKIRMORA_BINARY +
+                            " --headless --script - < /dev/null > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "xdg" / "skirmora"));
+}
