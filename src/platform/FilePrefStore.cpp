@@ -1,0 +1,261 @@
+#include "platform/FilePrefStore.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+
+using Json = nlohmann::json;
+
+namespace
+{
+// One entry per key, {"key": {tag: value}}, so the kind survives a reload. Floats are written
+// as the double they convert to exactly, which the JSON number text round-trips. Strings that
+// are not UTF-8 cannot be JSON text and go as hexadecimal bytes.
+constexpr const char* c_intTag = "i";
+constexpr const char* c_floatTag = "f";
+constexpr const char* c_stringTag = "s";
+constexpr const char* c_bytesTag = "b";
+
+std::string DirOf(const std::string& a_path)
+{
+    const size_t slash = a_path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : a_path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& a_path)
+{
+    return a_path.substr(a_path.rfind('/') + 1);
+}
+
+bool WriteAll(int a_fd, const std::string& a_text)
+{
+    for (size_t done = 0; done < a_text.size();)
+    {
+        const ssize_t n = write(a_fd, a_text.data() + done, a_text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int a_fd, std::string& a_text)
+{
+    char buffer[16384];
+    for (;;)
+    {
+        const ssize_t n = read(a_fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        a_text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string ToHex(const std::string& a_bytes)
+{
+    static constexpr char c_digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : a_bytes)
+    {
+        hex += c_digits[c >> 4];
+        hex += c_digits[c & 0x0F];
+    }
+    return hex;
+}
+
+bool FromHex(const std::string& a_hex, std::string& a_bytes)
+{
+    const auto nibble = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (a_hex.size() % 2 != 0) return false;
+    for (size_t i = 0; i < a_hex.size(); i += 2)
+    {
+        const int hi = nibble(a_hex[i]), lo = nibble(a_hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        a_bytes += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+Json Encode(const PrefValue& a_value)
+{
+    if (const int* i = std::get_if<int>(&a_value)) return {{c_intTag, *i}};
+    if (const float* f = std::get_if<float>(&a_value))
+    {
+        if (std::isnan(*f)) return {{c_floatTag, "nan"}};
+        if (std::isinf(*f)) return {{c_floatTag, *f < 0 ? "-inf" : "inf"}};
+        return {{c_floatTag, static_cast<double>(*f)}};
+    }
+    const std::string& s = std::get<std::string>(a_value);
+    if (Utf8::IsValid(s)) return {{c_stringTag, s}};
+    return {{c_bytesTag, ToHex(s)}};
+}
+
+bool Decode(const Json& a_entry, PrefValue& a_value)
+{
+    if (!a_entry.is_object() || a_entry.size() != 1) return false;
+    const std::string& tag = a_entry.begin().key();
+    const Json& v = a_entry.begin().value();
+    if (tag == c_intTag && v.is_number_unsigned())
+    {
+        if (v.get<std::uint64_t>() > INT_MAX) return false;
+        a_value = static_cast<int>(v.get<std::uint64_t>());
+        return true;
+    }
+    if (tag == c_intTag && v.is_number_integer())
+    {
+        const std::int64_t i = v.get<std::int64_t>();
+        if (i < INT_MIN || i > INT_MAX) return false;
+        a_value = static_cast<int>(i);
+        return true;
+    }
+    if (tag == c_floatTag && v.is_number())
+    {
+        const double d = v.get<double>();
+        if (std::fabs(d) > FLT_MAX) return false;
+        a_value = static_cast<float>(d);
+        return true;
+    }
+    if (tag == c_floatTag && v.is_string())
+    {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s != "nan" && s != "inf" && s != "-inf") return false;
+        a_value = s == "nan" ? NAN : s == "inf" ? INFINITY : -INFINITY;
+        return true;
+    }
+    if (tag == c_stringTag && v.is_string())
+    {
+        a_value = v.get<std::string>();
+        return true;
+    }
+    std::string bytes;
+    if (tag == c_bytesTag && v.is_string() && FromHex(v.get_ref<const std::string&>(), bytes))
+    {
+        a_value = bytes;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+FilePrefStore::FilePrefStore(std::string a_path) : m_path(std::move(a_path)) {}
+
+bool FilePrefStore::Load()
+{
+    m_loaded = true;
+    m_values.clear();
+    m_persisted = true;
+    // A crash between writing the temporary and renaming it leaves it behind; the file itself is whole.
+    unlink(TempPath(m_path).c_str());
+
+    // Non-blocking, so a pipe in the file's place cannot hang the start.
+    const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return true;
+    std::string why, text;
+    struct stat st = {};
+    if (fd < 0 || fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = "not a file";
+    else if (!ReadAll(fd, text))
+        why = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    if (why.empty() && Parse(text)) return true;
+
+    m_values.clear();
+    SetAside(why.empty() ? "not a store file" : why);
+    return false;
+}
+
+bool FilePrefStore::Parse(const std::string& a_text)
+{
+    const Json root = Json::parse(a_text, nullptr, false);
+    if (!root.is_object()) return false;
+    for (const auto& [key, entry] : root.items())
+    {
+        PrefValue value;
+        if (!Decode(entry, value)) return false;
+        m_values[key] = std::move(value);
+    }
+    return true;
+}
+
+std::string FilePrefStore::Serialise() const
+{
+    Json root = Json::object();
+    for (const auto& [key, value] : m_values)
+        root[key] = Encode(value);
+    // Keys are meant to be ASCII; one that is not UTF-8 is written with U+FFFD rather than lost.
+    return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool FilePrefStore::Persist()
+{
+    assert(m_loaded &&
+           "FilePrefStore: call Load() first, or this change replaces the file with a near-empty store");
+    const std::string text = Serialise();
+    const std::string temp = TempPath(m_path);
+
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0 && close(fd) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), m_path.c_str()) != 0)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+    {
+        unlink(temp.c_str());
+        Log::Warning("Prefs: could not save " + NameOf(m_path) +
+                     ", old contents kept: " + std::strerror(error));
+        return false;
+    }
+
+    // Makes the rename itself durable. The new contents are in place already, so a file system
+    // that cannot sync a directory is no reason to report failure.
+    const int dir = open(DirOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+void FilePrefStore::SetAside(const std::string& a_why)
+{
+    const std::string base = m_path + ".bad-" + DateTime::FileStamp(DateTime::Now());
+    std::string target = base;
+    struct stat st = {};
+    for (int n = 2; lstat(target.c_str(), &st) == 0; ++n)
+        target = base + "-" + std::to_string(n);
+    if (std::rename(m_path.c_str(), target.c_str()) != 0)
+    {
+        Log::Warning("Prefs: store unreadable (" + a_why + ") and not set aside (" + std::strerror(errno) +
+                     "), going on with defaults");
+        return;
+    }
+    Log::Warning("Prefs: store unreadable, set aside as " + NameOf(target) + " (" + a_why + ")");
+}
