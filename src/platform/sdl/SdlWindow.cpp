@@ -1,0 +1,264 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace
+{
+// Room left for the title bar and frame when the window is fitted to the display.
+constexpr int c_decoration = 48;
+
+// Only what the window started: the sound backend may still hold SDL's audio.
+void ShutDownSdl()
+{
+    IMG_Quit();
+    TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// The requested size, shrunk (keeping its aspect) until it fits the display's usable area.
+void FitToDisplay(int& a_width, int& a_height)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    const float fit = std::min(static_cast<float>(usable.w) / static_cast<float>(a_width),
+                               static_cast<float>(usable.h - c_decoration) / static_cast<float>(a_height));
+    if (fit >= 1 || fit <= 0) return;
+    a_width = std::max(1, static_cast<int>(static_cast<float>(a_width) * fit));
+    a_height = std::max(1, static_cast<int>(static_cast<float>(a_height) * fit));
+}
+} // namespace
+
+std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::string& a_error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        a_error = std::string("SDL cannot start its video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere; only take them when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
+    {
+        a_error = "there is no display to open a window on";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (TTF_Init() != 0)
+    {
+        a_error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Warning(std::string("SdlWindow: no PNG support, sprites draw as rectangles: ") + IMG_GetError());
+    // Smooth scaling for rotated and zoomed art; text is drawn at its own size.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    int width = std::max(1, a_config.width), height = std::max(1, a_config.height);
+    if (!a_config.sizeGiven) FitToDisplay(width, height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (a_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(a_config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window)
+    {
+        a_error = std::string("SDL cannot open a window: ") + SDL_GetError();
+        ShutDownSdl();
+        return nullptr;
+    }
+    // Render targets are required: every frame is drawn into one (see SdlWindow::m_frame).
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                               (a_config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
+    if (!renderer)
+    {
+        Log::Info(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
+                  "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer)
+    {
+        a_error = std::string("SDL has no renderer for the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        ShutDownSdl();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info(std::string("SdlWindow: renderer ") + info.name);
+    return std::make_unique<SdlWindow>(window, renderer, a_config.assetDir);
+}
+
+SdlWindow::SdlWindow(SDL_Window* a_window, SDL_Renderer* a_renderer, const std::string& a_assetDir)
+    : m_window(a_window), m_renderer(a_renderer),
+      m_sceneRenderer(std::make_unique<SdlRenderer>(a_renderer, a_assetDir))
+{
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlWindow::~SdlWindow()
+{
+    // Textures and fonts go before the renderer and the libraries that made them.
+    m_sceneRenderer.reset();
+    if (m_frame) SDL_DestroyTexture(m_frame);
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    ShutDownSdl();
+}
+
+int SdlWindow::GetWidth() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return w;
+}
+
+int SdlWindow::GetHeight() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return h;
+}
+
+Vec2 SdlWindow::ToDrawable(float a_x, float a_y) const
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(GetWidth()) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(GetHeight()) / static_cast<float>(wh) : 1.0f;
+    return {a_x * sx, static_cast<float>(GetHeight()) - a_y * sy};
+}
+
+bool SdlWindow::PumpEvents()
+{
+    m_primaryPressed = m_secondaryPressed = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            m_closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_closed = true;
+            break;
+        case SDL_MOUSEMOTION:
+            // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                m_device.position =
+                    ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            m_device.position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT)
+            {
+                m_primaryHeld = down;
+                m_primaryPressed |= down;
+            }
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+            {
+                m_secondaryHeld = down;
+                m_secondaryPressed |= down;
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        {
+            if (e.type == SDL_FINGERDOWN && m_finger < 0) m_finger = e.tfinger.fingerId;
+            if (e.tfinger.fingerId != m_finger) break;
+            // Finger positions are fractions of the window.
+            m_device.position = {e.tfinger.x * static_cast<float>(GetWidth()),
+                                 (1.0f - e.tfinger.y) * static_cast<float>(GetHeight())};
+            if (e.type == SDL_FINGERDOWN)
+            {
+                m_primaryHeld = true;
+                m_primaryPressed = true;
+            }
+            else if (e.type == SDL_FINGERUP)
+            {
+                m_primaryHeld = false;
+                m_finger = -1;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    m_device.primary = m_primaryHeld || m_primaryPressed;
+    m_device.secondary = m_secondaryHeld || m_secondaryPressed;
+    return !m_closed;
+}
+
+PointerSample SdlWindow::SamplePointer()
+{
+    return m_override ? *m_override : m_device;
+}
+
+void SdlWindow::Render(const Scene& a_scene)
+{
+    const int w = GetWidth(), h = GetHeight();
+    if (w <= 0 || h <= 0) return;
+    if (!m_frame || w != m_frameWidth || h != m_frameHeight)
+    {
+        if (m_frame) SDL_DestroyTexture(m_frame);
+        m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        m_frameWidth = w;
+        m_frameHeight = h;
+        m_hasFrame = false;
+        if (!m_frame)
+        {
+            Log::Error(std::string("SdlWindow: no frame texture: ") + SDL_GetError());
+            return;
+        }
+    }
+    SDL_SetRenderTarget(m_renderer, m_frame);
+    m_sceneRenderer->Draw(a_scene, w, h);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_RenderCopy(m_renderer, m_frame, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    m_hasFrame = true;
+}
+
+bool SdlWindow::Screenshot(const std::string& a_path, std::string& a_error)
+{
+    if (!m_hasFrame)
+    {
+        a_error = "nothing has been drawn yet";
+        return false;
+    }
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot)
+    {
+        a_error = std::string("no memory for the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderTarget(m_renderer, m_frame);
+    const bool read =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    bool saved = false;
+    if (!read)
+        a_error = std::string("cannot read the frame: ") + SDL_GetError();
+    else if (IMG_SavePNG(shot, a_path.c_str()) != 0)
+        a_error = "cannot write " + a_path + ": " + IMG_GetError();
+    else
+        saved = true;
+    SDL_FreeSurface(shot);
+    return saved;
+}

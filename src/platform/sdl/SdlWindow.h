@@ -1,0 +1,67 @@
+// The real window: SDL2 drawing, text and pointer behind the Window seam.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Window.h"
+
+struct WindowConfig
+{
+    std::string title = "Skirmora";
+    int width = 540; // requested size in screen coordinates; scaled down to fit the display
+    int height = 960;
+    bool sizeGiven = false; // --window: use exactly this size
+    bool fullscreen = false;
+    bool vsync = true;    // let presenting wait for the display (ignored by the software renderer)
+    std::string assetDir; // packaged art and fonts
+};
+
+// A window, or nullptr with the reason in a_error (no display, no driver).
+std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::string& a_error);
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+class SdlRenderer;
+
+class SdlWindow : public Window
+{
+public:
+    // Takes ownership; SDL stays initialised while the window lives.
+    SdlWindow(SDL_Window* a_window, SDL_Renderer* a_renderer, const std::string& a_assetDir);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool PumpEvents() override;
+    PointerSample SamplePointer() override;
+    int GetWidth() const override;
+    int GetHeight() const override;
+    void Render(const Scene& a_scene) override;
+    bool Screenshot(const std::string& a_path, std::string& a_error) override;
+    bool IsHeadless() const override { return false; }
+    void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
+    void ReleaseOverride() override { m_override.reset(); }
+
+private:
+    // Window coordinates to drawable pixels, origin at the bottom left.
+    Vec2 ToDrawable(float a_x, float a_y) const;
+
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    // Each frame is drawn here first, so a screenshot reads the finished frame, not a presented buffer.
+    SDL_Texture* m_frame = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    bool m_hasFrame = false;
+    std::unique_ptr<SdlRenderer> m_sceneRenderer;
+    bool m_closed = false;
+
+    PointerSample m_device;
+    // A press and release inside one pump still shows as pressed for one frame.
+    bool m_primaryPressed = false, m_secondaryPressed = false;
+    bool m_primaryHeld = false, m_secondaryHeld = false;
+    long long m_finger = -1; // the touch that acts as the primary button; -1: none
+    std::optional<PointerSample> m_override;
+};
