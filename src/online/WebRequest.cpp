@@ -1,0 +1,91 @@
+#include "online/WebRequest.h"
+
+#include <vector>
+
+#include "localisation/LNG.h"
+#include "online/ServerConfig.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Md5.h"
+
+std::string WebRequest::m_url;
+std::string WebRequest::m_result;
+
+namespace
+{
+HttpClient* s_client = nullptr;
+
+std::string ScriptUrl()
+{
+    std::string base = ServerConfig::GetBaseUrl();
+    if (!base.empty() && base.back() == '/') base.pop_back();
+    return base + WebRequest::c_scriptPath;
+}
+
+// n delimiters give n + 1 pieces; empty pieces are kept.
+std::vector<std::string> Split(const std::string& a_text, char a_delimiter)
+{
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    for (;;)
+    {
+        const std::string::size_type end = a_text.find(a_delimiter, start);
+        if (end == std::string::npos)
+        {
+            pieces.push_back(a_text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(a_text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+} // namespace
+
+void WebRequest::SetClient(HttpClient* a_client)
+{
+    s_client = a_client;
+}
+
+void WebRequest::PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool a_postit)
+{
+    if (!s_client)
+    {
+        Log::Warning("WebRequest: no HTTP client, highscore request not sent");
+        return;
+    }
+    const std::string days = std::to_string(a_days);
+    const std::string kills = std::to_string(a_kills);
+    const std::string deaths = std::to_string(a_deaths);
+    const std::string check = DoMagic(days + kills + deaths);
+
+    m_url = ScriptUrl();
+    std::string request =
+        m_url + "?days=" + days + "&kills=" + kills + "&deaths=" + deaths + "&hash=" + check;
+    if (a_postit) request += "&postit=1";
+
+    m_result = "";
+    s_client->Get(request,
+                  [](const HttpResponse& a_response) { m_result = a_response.ok ? a_response.body : ""; });
+}
+
+std::string WebRequest::DoMagic(const std::string& a_str)
+{
+    return Md5::Hex(a_str);
+}
+
+bool WebRequest::ParseRank(const std::string& a_body, std::string& a_rank, std::string& a_count)
+{
+    a_rank.clear();
+    a_count.clear();
+    if (a_body.find(c_endMarker) == std::string::npos) return false;
+    // The marker holds a '/', so there are always at least two pieces.
+    const std::vector<std::string> pieces = Split(a_body, '/');
+    a_rank = pieces[0];
+    a_count = pieces[1];
+    return true;
+}
+
+std::string WebRequest::FormatRank(const std::string& a_rank, const std::string& a_count)
+{
+    return a_rank + " " + LNG::Get("OF") + " " + a_count;
+}

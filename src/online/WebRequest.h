@@ -1,0 +1,34 @@
+// The highscore client: asks the highscore script for a result's world rank, posting the result
+// when asked to. The answer waits in m_result until the menu reads and clears it.
+#pragma once
+
+#include <string>
+
+class HttpClient;
+
+class WebRequest
+{
+public:
+    static constexpr const char* c_scriptPath = "/highscore2/highscore_qrv.php";
+    static constexpr const char* c_endMarker = "/VEX_RESULT_END";
+
+    // The script's address, taken from the server setting when a request starts.
+    static std::string m_url;
+    // The body of the last answer; "" while none is waiting or after a failed transfer.
+    static std::string m_result;
+
+    // The client requests go through; nullptr (the start) sends nothing. Not owned.
+    static void SetClient(HttpClient* a_client);
+
+    // Starts the request and returns at once; the answer lands in m_result on the main thread.
+    static void PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool a_postit);
+
+    // The check value: MD5 of a_str's UTF-8 bytes, 32 lower-case hex digits.
+    static std::string DoMagic(const std::string& a_str);
+
+    // True when a_body carries the end marker; then a_rank and a_count are the first two
+    // '/'-separated pieces of the whole body. Both are emptied when it returns false.
+    static bool ParseRank(const std::string& a_body, std::string& a_rank, std::string& a_count);
+    // The rank as the player reads it, "12 of 345" in English.
+    static std::string FormatRank(const std::string& a_rank, const std::string& a_count);
+};

@@ -1,0 +1,184 @@
+#include "platform/curl/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace
+{
+struct EasyDeleter
+{
+    void operator()(CURL* a_handle) const { curl_easy_cleanup(a_handle); }
+};
+
+struct BodySink
+{
+    std::string body;
+    bool tooLarge = false;
+};
+
+std::size_t WriteBody(char* a_data, std::size_t a_size, std::size_t a_count, void* a_sink)
+{
+    BodySink& sink = *static_cast<BodySink*>(a_sink);
+    const std::size_t bytes = a_size * a_count;
+    if (sink.body.size() + bytes > CurlHttpClient::c_maxBodyBytes)
+    {
+        sink.tooLarge = true;
+        return 0; // anything but `bytes` makes curl give up the transfer
+    }
+    sink.body.append(a_data, bytes);
+    return bytes;
+}
+
+// curl calls this while connecting and transferring; a non-zero return aborts the transfer, which
+// is how the destructor gets a hanging server off its back without waiting for the time-out.
+int CheckStop(void* a_stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(a_stopping)->load() ? 1 : 0;
+}
+
+void InitCurlOnce()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once,
+                   []
+                   {
+                       if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+                           Log::Error("Http: curl_global_init failed");
+                   });
+}
+} // namespace
+
+CurlHttpClient::CurlHttpClient(long a_connectTimeoutMs, long a_transferTimeoutMs)
+    : m_connectTimeoutMs(a_connectTimeoutMs), m_transferTimeoutMs(a_transferTimeoutMs)
+{
+    InitCurlOnce();
+    m_worker = std::thread(&CurlHttpClient::WorkerLoop, this);
+}
+
+CurlHttpClient::~CurlHttpClient()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+std::string CurlHttpClient::StripQuery(const std::string& a_url)
+{
+    return a_url.substr(0, a_url.find_first_of("?#"));
+}
+
+void CurlHttpClient::Get(const std::string& a_url, Callback a_done)
+{
+    const std::uint64_t id = m_nextId++;
+    m_callbacks.emplace(id, Waiting{std::move(a_done), StripQuery(a_url)});
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(Job{id, a_url});
+    }
+    m_wake.notify_one();
+}
+
+void CurlHttpClient::Poll()
+{
+    std::vector<Finished> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        finished.swap(m_finished);
+    }
+    for (Finished& entry : finished)
+    {
+        const auto found = m_callbacks.find(entry.id);
+        if (found == m_callbacks.end()) continue;
+        // Taken out before the call: the callback may start the next request.
+        Waiting waiting = std::move(found->second);
+        m_callbacks.erase(found);
+        if (!entry.response.ok)
+            Log::Warning("Http: GET " + waiting.logUrl + " failed: " + entry.response.error);
+        if (waiting.done) waiting.done(entry.response);
+    }
+}
+
+void CurlHttpClient::WorkerLoop()
+{
+    for (;;)
+    {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping) return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        HttpResponse response = Transfer(job.url);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished.push_back(Finished{job.id, std::move(response)});
+    }
+}
+
+HttpResponse CurlHttpClient::Transfer(const std::string& a_url)
+{
+    HttpResponse response;
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy)
+    {
+        response.error = "curl_easy_init failed";
+        return response;
+    }
+    CURL* handle = easy.get();
+    BodySink sink;
+
+    curl_easy_setopt(handle, CURLOPT_URL, a_url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Name look-ups must not use alarm(): we are not on the main thread.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, m_transferTimeoutMs);
+    // Refuses up front when the server announces a bigger answer; the write callback catches the rest.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(c_maxBodyBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckStop);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &m_stopping);
+
+    const CURLcode code = curl_easy_perform(handle);
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+
+    // curl's own texts only: its error buffer may quote the address, and the query is private.
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        response.error = "answer larger than " + std::to_string(c_maxBodyBytes) + " bytes";
+    else if (code == CURLE_ABORTED_BY_CALLBACK)
+        response.error = "cancelled";
+    else if (code != CURLE_OK)
+        response.error = curl_easy_strerror(code);
+    else if (status >= 400)
+        response.error = "HTTP status " + std::to_string(status);
+    else
+    {
+        response.ok = true;
+        response.body = std::move(sink.body);
+    }
+    return response;
+}

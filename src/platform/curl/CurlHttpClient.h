@@ -1,0 +1,78 @@
+// HTTP GET over libcurl. One worker thread runs the transfers one after another; finished answers
+// wait in a queue until Poll() hands them to their callbacks on the main thread.
+// A failed transfer, a status of 400 or more and an answer over c_maxBodyBytes all come back with
+// ok false, an empty body and a one-line reason; the failure is logged without the query string.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/HttpClient.h"
+
+class CurlHttpClient : public HttpClient
+{
+public:
+    static constexpr long c_defaultConnectTimeoutMs = 5000;
+    static constexpr long c_defaultTransferTimeoutMs = 15000;
+    // Our answers are a few bytes; anything bigger is not ours and is cut off.
+    static constexpr std::size_t c_maxBodyBytes = 64 * 1024;
+
+    explicit CurlHttpClient(long a_connectTimeoutMs = c_defaultConnectTimeoutMs,
+                            long a_transferTimeoutMs = c_defaultTransferTimeoutMs);
+    // Aborts the running transfer, drops queued and undelivered ones (their callbacks are not
+    // called) and joins the worker.
+    ~CurlHttpClient() override;
+
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void Get(const std::string& a_url, Callback a_done) override;
+    void Poll() override;
+    // A request was started and its callback has not run yet.
+    bool IsBusy() const override { return !m_callbacks.empty(); }
+
+    // The URL without query and fragment: what may go into the log.
+    static std::string StripQuery(const std::string& a_url);
+
+private:
+    struct Job
+    {
+        std::uint64_t id;
+        std::string url;
+    };
+    struct Finished
+    {
+        std::uint64_t id;
+        HttpResponse response;
+    };
+    // Main thread only; the worker never touches a callback.
+    struct Waiting
+    {
+        Callback done;
+        std::string logUrl;
+    };
+
+    void WorkerLoop();
+    HttpResponse Transfer(const std::string& a_url);
+
+    const long m_connectTimeoutMs;
+    const long m_transferTimeoutMs;
+
+    std::uint64_t m_nextId = 1;
+    std::unordered_map<std::uint64_t, Waiting> m_callbacks;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::vector<Finished> m_finished;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_worker;
+};
