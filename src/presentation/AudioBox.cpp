@@ -1,0 +1,16 @@
+#include "presentation/AudioBox.h"
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+bool AudioBox::Play(const std::string& a_clipName, float a_volScale)
+{
+    for (const NamedAudioClip& c : m_clips)
+    {
+        if (c.name != a_clipName) continue;
+        GetScene().Audio().PlayOneShot(c.clip.empty() ? c.name : c.clip, a_volScale);
+        return true;
+    }
+    Log::Info("AudioBox: Sound not found: " + a_clipName);
+    return false;
+}
