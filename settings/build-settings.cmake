@@ -11,3 +11,4 @@ set(SKIRMORA_PRIVACY_URL    "https://example.org/privacy" CACHE STRING "Privacy 
 set(SKIRMORA_ENGINE_PRIVACY_URL "https://example.org/engine-privacy" CACHE STRING "Data-protection page named in the privacy notice")
 set(SKIRMORA_SERVER_URL     "http://127.0.0.1:8642"   CACHE STRING "Highscore service base URL")
 set(SKIRMORA_ADS_GAME_ID    "0000000"                 CACHE STRING "Advertising service game identifier")
+set(SKIRMORA_SAVE_CHECK_PREFIX "Skm"                   CACHE STRING "Three characters mixed into every save check value")

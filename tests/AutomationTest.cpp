@@ -31,9 +31,8 @@ protected:
 
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("skirmora-auto-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("skirmora-auto-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -44,14 +43,15 @@ protected:
     {
         const fs::path input = dir / "stdin.txt";
         std::ofstream(input) << a_stdin;
-        const std::string cmd = std::string(SKIRMORA_BINARY) + " " + a_args + " < '" + input.string() + "' 2> '" +
-                                (dir / "stderr.txt").string() + "'";
+        const std::string cmd = std::string(SKIRMORA_BINARY) + " " + a_args + " < '" + input.string() +
+                                "' 2> '" + (dir / "stderr.txt").string() + "'";
         RunResult r;
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return r;
         std::array<char, 4096> buf;
         size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+            r.out.append(buf.data(), n);
         const int raw = ::pclose(p);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::istringstream lines(r.out);
@@ -61,7 +61,8 @@ protected:
     }
     RunResult Script(const std::string& a_script, const std::string& a_extra = "")
     {
-        return Run("--headless --seed 1 --data-dir '" + (dir / "data").string() + "' --script - " + a_extra, a_script);
+        return Run("--headless --seed 1 --data-dir '" + (dir / "data").string() + "' --script - " + a_extra,
+                   a_script);
     }
     std::string Stderr() const
     {
@@ -85,7 +86,8 @@ TEST_F(Automation, StateTextsAndUnknownCommandsAnswerOneJsonLineEach)
     const json& texts = r.lines[1]["texts"];
     ASSERT_TRUE(texts.is_array());
     bool title = false;
-    for (auto& t : texts) title |= (t["text"] == "Skirmora");
+    for (auto& t : texts)
+        title |= (t["text"] == "Skirmora");
     EXPECT_TRUE(title) << texts.dump();
 
     EXPECT_NE(r.lines[2]["error"].get<std::string>().find("fly"), std::string::npos);
@@ -99,7 +101,8 @@ TEST_F(Automation, LanguageFlagHoldsForThisRunOnly)
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(r.lines[1]["language"], "de");
     bool german = false;
-    for (auto& t : r.lines[0]["texts"]) german |= (t["text"] == "Hauptmenü");
+    for (auto& t : r.lines[0]["texts"])
+        german |= (t["text"] == "Hauptmenü");
     EXPECT_TRUE(german) << r.lines[0].dump();
     EXPECT_FALSE(r.lines[2]["prefs"].contains("LNG")) << "--lang is not stored";
 }
@@ -110,7 +113,8 @@ TEST_F(Automation, TapReportsObjectsItCannotFindOrHit)
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.lines.size(), 5u) << r.out;
     EXPECT_NE(r.lines[0]["error"].get<std::string>().find("not found"), std::string::npos);
-    EXPECT_NE(r.lines[1]["error"].get<std::string>().find("not hittable"), std::string::npos) << "a label has no collider";
+    EXPECT_NE(r.lines[1]["error"].get<std::string>().find("not hittable"), std::string::npos)
+        << "a label has no collider";
     EXPECT_NE(r.lines[2]["error"].get<std::string>().find("not on the screen"), std::string::npos)
         << "world (0, 0) lies below the menu view";
     EXPECT_TRUE(r.lines[3].contains("error"));
@@ -154,7 +158,8 @@ TEST_P(CommandLineStatus, BadFlagsAndValuesExitWithTwoAndSayWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineStatus,
-    ::testing::Values(CommandLineCase{"--help", 0, "--data-dir"}, CommandLineCase{"--version", 0, "skirmora "},
+    ::testing::Values(CommandLineCase{"--help", 0, "--data-dir"},
+                      CommandLineCase{"--version", 0, "skirmora "},
                       CommandLineCase{"--frobnicate", 2, "frobnicate"},
                       CommandLineCase{"--headless --script - --seed banana", 2, "seed"},
                       CommandLineCase{"--headless --script - --seed 99999999999", 2, "seed"},
@@ -162,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"--headless --script - --window 10x10", 2, "WIDTHxHEIGHT"},
                       CommandLineCase{"--headless --script - --server-url ftp://x", 2, "http"},
                       CommandLineCase{"--headless", 2, "--script"},
-                      CommandLineCase{"--headless --script /nonexistent/script.txt", 1, "cannot read script"}));
+                      CommandLineCase{"--headless --script /nonexistent/script.txt", 1,
+                                      "cannot read script"}));
 
 TEST_F(Automation, DataDirectoryIsCreatedWithLogAndStore)
 {

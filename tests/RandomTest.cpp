@@ -11,7 +11,8 @@ std::vector<uint32_t> Raw(int a_seed)
 {
     Random::InitState(a_seed);
     std::vector<uint32_t> out;
-    for (int i = 0; i < 4; ++i) out.push_back(Random::NextUInt());
+    for (int i = 0; i < 4; ++i)
+        out.push_back(Random::NextUInt());
     return out;
 }
 } // namespace
@@ -26,7 +27,8 @@ TEST(Random, SeedsGiveTheSequenceOfTheReferenceGenerator)
 
     Random::InitState(42);
     std::vector<int> draws;
-    for (int i = 0; i < 6; ++i) draws.push_back(Random::Range(-5, 10));
+    for (int i = 0; i < 6; ++i)
+        draws.push_back(Random::Range(-5, 10));
     EXPECT_EQ(draws, (std::vector<int>{7, 7, 3, -2, 4, 2}));
 }
 

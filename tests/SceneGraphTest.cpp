@@ -53,7 +53,8 @@ TEST(SceneGraph, EulerAnglesRoundTripAndRotationsCompose)
         ExpectNear(back * v, q * v);
     }
     // z first, then x, then y.
-    ExpectNear(Quat::Euler(90, 90, 0) * Vec3(0, 1, 0), Quat::Euler(0, 90, 0) * (Quat::Euler(90, 0, 0) * Vec3(0, 1, 0)));
+    ExpectNear(Quat::Euler(90, 90, 0) * Vec3(0, 1, 0),
+               Quat::Euler(0, 90, 0) * (Quat::Euler(90, 0, 0) * Vec3(0, 1, 0)));
     ExpectNear((Quat::Euler(0, 0, 45) * Quat::Euler(0, 0, 45)) * Vec3(1, 0, 0), {0, 1, 0});
 }
 
@@ -121,7 +122,8 @@ TEST(SceneGraph, HandlesReadAsGoneAfterDestroyNeverDangle)
     SceneObject* o = scene.CreateObject("o");
     SceneObject* child = scene.CreateObject("c", o);
     Handle<SceneObject> ho = o->GetHandle(), hc = child->GetHandle();
-    Handle<Marker> hm = child->AddComponent<Marker>() ? child->GetComponentHandle<Marker>() : Handle<Marker>();
+    Handle<Marker> hm =
+        child->AddComponent<Marker>() ? child->GetComponentHandle<Marker>() : Handle<Marker>();
     scene.Commit();
     scene.Destroy(o);
     EXPECT_TRUE(ho) << "Destroy waits for the end of the frame";
@@ -155,7 +157,8 @@ TEST(SceneGraph, CameraMapsScreenPointsToWorldAndBack)
     cam->m_orthographicSize = 50;
     ExpectNear(cam->ScreenToWorldPoint({540, 960, 10}), {0, 100, 0});
     ExpectNear(cam->ScreenToWorldPoint({0, 0, 0}), {-50 * 1080.0f / 1920.0f, 50, -10});
-    ExpectNear(cam->WorldToScreenPoint({10, 120, 0}), {540 + 10 * 1920 / 100.0f, 960 + 20 * 1920 / 100.0f, 10}, 1e-2f);
+    ExpectNear(cam->WorldToScreenPoint({10, 120, 0}),
+               {540 + 10 * 1920 / 100.0f, 960 + 20 * 1920 / 100.0f, 10}, 1e-2f);
     scene.Input().BeginFrame({}, 1080, 0);
     EXPECT_FLOAT_EQ(cam->GetAspect(), 9.0f / 16.0f) << "a zero screen height is guarded";
 }
@@ -163,7 +166,8 @@ TEST(SceneGraph, CameraMapsScreenPointsToWorldAndBack)
 TEST(SceneGraph, RaycastFindsTheNearestColliderOnTheMaskedLayers)
 {
     Scene scene;
-    auto box = [&](const char* a_name, float a_z, int a_layer) {
+    auto box = [&](const char* a_name, float a_z, int a_layer)
+    {
         SceneObject* o = scene.CreateObject(a_name);
         o->SetPosition({0, 0, a_z});
         o->SetLayer(a_layer);
@@ -184,5 +188,6 @@ TEST(SceneGraph, RaycastFindsTheNearestColliderOnTheMaskedLayers)
     EXPECT_FALSE(scene.Raycast(ray, 10.5f, 1u << 8)) << "beyond the maximum distance";
     EXPECT_FALSE(scene.Raycast({{3, 0, -10}, {0, 0, 1}}, 100, ~0u)) << "beside every box";
     near->SetActive(false);
-    EXPECT_EQ(scene.Raycast(ray, 100, (1u << 5) | (1u << 8))->object, far) << "inactive colliders are not hit";
+    EXPECT_EQ(scene.Raycast(ray, 100, (1u << 5) | (1u << 8))->object, far)
+        << "inactive colliders are not hit";
 }

@@ -148,7 +148,8 @@ TEST_F(SceneLifecycle, DestroyAtEndOfFrameLetsTheFrameFinish)
     Handle<SceneObject> hb = b->GetHandle();
     scene.Commit();
     ShortFrame();
-    EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(Take(), (Journal{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable",
+                               "b.OnDestroy"}));
     EXPECT_FALSE(hb) << "a destroyed object reads as gone";
     ShortFrame();
     EXPECT_EQ(Take(), (Journal{"a.Update", "a.LateUpdate"}));
@@ -201,12 +202,14 @@ TEST_F(SceneLifecycle, FixedStepsFollowEngineTimeNotFrames)
     for (int i = 0; i < 60; ++i) // one second of 1/60 s frames
     {
         scene.Tick(1.0f / 60.0f);
-        for (auto& e : Take()) fixed += (e == "a.FixedUpdate");
+        for (auto& e : Take())
+            fixed += (e == "a.FixedUpdate");
     }
     EXPECT_EQ(fixed, 50);
     scene.Tick(0.1f); // one long frame catches up
     int late = 0;
-    for (auto& e : Take()) late += (e == "a.FixedUpdate");
+    for (auto& e : Take())
+        late += (e == "a.FixedUpdate");
     EXPECT_EQ(late, 5);
     EXPECT_NEAR(scene.GetTime().time, 1.1, 1e-6);
 }
@@ -220,8 +223,10 @@ TEST_F(SceneLifecycle, InvokeCallsByNameAfterTheDelayUnlessTheTargetIsGone)
     scene.Commit();
     scene.DestroyImmediate(b);
     Take();
-    for (int i = 0; i < 29; ++i) scene.Tick(1.0f / 60.0f);
-    for (auto& e : Take()) EXPECT_EQ(e.find("Message"), std::string::npos) << e;
+    for (int i = 0; i < 29; ++i)
+        scene.Tick(1.0f / 60.0f);
+    for (auto& e : Take())
+        EXPECT_EQ(e.find("Message"), std::string::npos) << e;
     scene.Tick(1.0f / 60.0f);
     Journal j = Take();
     EXPECT_NE(std::find(j.begin(), j.end(), "a.Message:Ping"), j.end());

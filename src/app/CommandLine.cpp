@@ -41,24 +41,31 @@ int CommandLine::Parse(int a_argc, const char* const* a_argv, Options& a_options
     app.add_option("--data-dir", a_options.dataDir, "Where saves, settings and the log are kept")
         ->default_str(DefaultDataDir());
     app.add_flag("--headless", a_options.headless, "Run without a window (needs --script)");
-    app.add_option("--script", a_options.script, "Automation script, one command per line ('-' for standard input)");
-    auto* seedOpt = app.add_option("--seed", seed, "First seed of the random generator (default: from the clock)")
-                        ->check(CLI::Range(-2147483648LL, 2147483647LL));
+    app.add_option("--script", a_options.script,
+                   "Automation script, one command per line ('-' for standard input)");
+    auto* seedOpt =
+        app.add_option("--seed", seed, "First seed of the random generator (default: from the clock)")
+            ->check(CLI::Range(-2147483648LL, 2147483647LL));
     app.add_option("--lang", a_options.language, "Language for this run only (en, de, ru, zh, ...)");
     app.add_option("--server-url", a_options.serverUrl, "Highscore service base URL")
         ->envname("SKIRMORA_SERVER_URL")
-        ->check([](const std::string& a_url) {
-            const bool ok = (a_url.rfind("http://", 0) == 0 || a_url.rfind("https://", 0) == 0) &&
-                            a_url.find_first_of(" \t\r\n") == std::string::npos;
-            return ok ? std::string() : std::string("must be an http:// or https:// address");
-        });
-    auto* windowOpt = app.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
-                          ->check([](const std::string& a_text) {
-                              int w, h;
-                              return ParseWindowSize(a_text, w, h)
-                                         ? std::string()
-                                         : std::string("must be WIDTHxHEIGHT, each 64 to 16384, e.g. 540x960");
-                          });
+        ->check(
+            [](const std::string& a_url)
+            {
+                const bool ok = (a_url.rfind("http://", 0) == 0 || a_url.rfind("https://", 0) == 0) &&
+                                a_url.find_first_of(" \t\r\n") == std::string::npos;
+                return ok ? std::string() : std::string("must be an http:// or https:// address");
+            });
+    auto* windowOpt =
+        app.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
+            ->check(
+                [](const std::string& a_text)
+                {
+                    int w, h;
+                    return ParseWindowSize(a_text, w, h)
+                               ? std::string()
+                               : std::string("must be WIDTHxHEIGHT, each 64 to 16384, e.g. 540x960");
+                });
     app.add_flag("--fullscreen", a_options.fullscreen, "Fill the screen");
 
     try

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -7,18 +8,24 @@
 #include "app/ScriptRunner.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
+#include "online/WebRequest.h"
 #include "platform/Engine.h"
 #include "platform/FilePrefStore.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
 
 GameApp::GameApp(Options a_options) : m_options(std::move(a_options)) {}
 
-GameApp::~GameApp() { Log::CloseFile(); }
+GameApp::~GameApp()
+{
+    Log::CloseFile();
+}
 
 void GameApp::SetUpServices()
 {
@@ -29,8 +36,9 @@ void GameApp::SetUpServices()
     store->Load();
     Prefs::Use(store);
 
-    const int seed = m_options.seed ? *m_options.seed
-                                    : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
+    const int seed = m_options.seed
+                         ? *m_options.seed
+                         : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
     if (!m_options.serverUrl.empty()) ServerConfig::SetBaseUrl(m_options.serverUrl);
@@ -42,14 +50,30 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
 {
     Services services = Services::Headless();
     services.app = std::make_shared<HeadlessApp>(SKIRMORA_VERSION);
+    // The highscore service is reached for real, with or without a window.
+    services.http = std::make_shared<CurlHttpClient>();
+    WebRequest::SetClient(services.http.get());
     if (m_options.headless)
     {
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
         const int h = m_options.windowSizeGiven ? m_options.windowHeight : 1920;
         return std::make_unique<Engine>(std::make_unique<HeadlessWindow>(w, h), std::move(services));
     }
-    a_err << "skirmora: this build has no window yet; run it with --headless --script FILE\n";
-    return nullptr;
+    WindowConfig config;
+    config.width = m_options.windowWidth;
+    config.height = m_options.windowHeight;
+    config.sizeGiven = m_options.windowSizeGiven;
+    config.fullscreen = m_options.fullscreen;
+    config.assetDir = SKIRMORA_ASSET_DIR;
+    std::string error;
+    std::unique_ptr<Window> window = CreateSdlWindow(config, error);
+    if (!window)
+    {
+        a_err << "skirmora: cannot open a window: " << error
+              << "\n(run with --headless --script FILE to play without one)\n";
+        return nullptr;
+    }
+    return std::make_unique<Engine>(std::move(window), std::move(services));
 }
 
 int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err)
@@ -79,12 +103,20 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     if (script)
     {
         ScriptRunner runner(*engine, a_out);
-        for (std::string line; engine->IsRunning() && !runner.IsQuitRequested() && std::getline(*script, line);)
+        for (std::string line;
+             engine->IsRunning() && !runner.IsQuitRequested() && std::getline(*script, line);)
             runner.Execute(line);
         if (runner.IsQuitRequested() || engine->GetWindow().IsHeadless()) return 0;
     }
-    while (engine->Frame())
+    // A real window: frames as long as the clock says, a stall counted as one long frame at most.
+    constexpr float c_maxFrame = 0.1f;
+    auto last = std::chrono::steady_clock::now();
+    for (;;)
     {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), c_maxFrame);
+        last = now;
+        if (!engine->Frame(dt)) break;
     }
     return 0;
 }

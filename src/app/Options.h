@@ -6,12 +6,12 @@
 
 struct Options
 {
-    std::string dataDir;               // resolved and created
+    std::string dataDir; // resolved and created
     bool headless = false;
-    std::string script;                // "" none, "-" standard input
-    std::optional<int> seed;           // the generator's first seed; from the clock otherwise
-    std::string language;              // this run only; "" = the stored one
-    std::string serverUrl;             // "" = the build's setting
+    std::string script;      // "" none, "-" standard input
+    std::optional<int> seed; // the generator's first seed; from the clock otherwise
+    std::string language;    // this run only; "" = the stored one
+    std::string serverUrl;   // "" = the build's setting
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowSizeGiven = false;

@@ -6,6 +6,7 @@
 
 #include "app/StateReport.h"
 #include "app/Tapping.h"
+#include "campaign/GUIMap.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 
@@ -13,7 +14,7 @@ using nlohmann::json;
 
 namespace
 {
-constexpr int c_dragFrames = 10;        // frames the pointer takes to travel while dragging
+constexpr int c_dragFrames = 10; // frames the pointer takes to travel while dragging
 constexpr double c_maxWaitSeconds = 3600;
 
 std::string Trim(const std::string& a_s)
@@ -46,7 +47,8 @@ std::vector<std::string> Words(const std::string& a_text)
 {
     std::istringstream in(a_text);
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 } // namespace
@@ -60,11 +62,15 @@ void ScriptRunner::Report(const json& a_object)
     m_out.flush();
 }
 
-void ScriptRunner::Error(const std::string& a_message) { Report({{"error", a_message}}); }
+void ScriptRunner::Error(const std::string& a_message)
+{
+    Report({{"error", a_message}});
+}
 
 void ScriptRunner::CollectSounds()
 {
-    for (auto& s : m_engine.GetScene().Audio().TakePlayed()) m_sounds.push_back(s.clip);
+    for (auto& s : m_engine.GetScene().Audio().TakePlayed())
+        m_sounds.push_back(s.clip);
 }
 
 void ScriptRunner::RunFrames(int a_frames)
@@ -106,24 +112,36 @@ void ScriptRunner::Execute(const std::string& a_line)
     const std::string cmd = line.substr(0, space);
     const std::string args = space == std::string::npos ? "" : Trim(line.substr(space));
 
-    if (cmd == "tap") CmdTap(args);
-    else if (cmd == "tapxy") CmdTapXY(args);
-    else if (cmd == "tapsector") CmdTapSector(args);
-    else if (cmd == "drag") CmdDrag(args);
-    else if (cmd == "wait") CmdWait(args);
-    else if (cmd == "frames") CmdFrames(args);
+    if (cmd == "tap")
+        CmdTap(args);
+    else if (cmd == "tapxy")
+        CmdTapXY(args);
+    else if (cmd == "tapsector")
+        CmdTapSector(args);
+    else if (cmd == "drag")
+        CmdDrag(args);
+    else if (cmd == "wait")
+        CmdWait(args);
+    else if (cmd == "frames")
+        CmdFrames(args);
     else if (cmd == "state")
     {
         CollectSounds();
         Report(StateReport::State(m_engine.GetScene(), m_sounds));
         m_sounds.clear();
     }
-    else if (cmd == "texts") Report(StateReport::Texts(m_engine.GetScene()));
-    else if (cmd == "names") Report(StateReport::Names(m_engine.GetScene()));
-    else if (cmd == "prefs") Report(StateReport::Prefs());
-    else if (cmd == "screenshot") CmdScreenshot(args);
-    else if (cmd == "quit") m_quit = true;
-    else Error("unknown command: " + cmd);
+    else if (cmd == "texts")
+        Report(StateReport::Texts(m_engine.GetScene()));
+    else if (cmd == "names")
+        Report(StateReport::Names(m_engine.GetScene()));
+    else if (cmd == "prefs")
+        Report(StateReport::Prefs());
+    else if (cmd == "screenshot")
+        CmdScreenshot(args);
+    else if (cmd == "quit")
+        m_quit = true;
+    else
+        Error("unknown command: " + cmd);
 }
 
 void ScriptRunner::CmdTap(const std::string& a_name)
@@ -132,15 +150,17 @@ void ScriptRunner::CmdTap(const std::string& a_name)
     Scene& scene = m_engine.GetScene();
     bool seen = false;
     std::optional<Vec2> point;
-    scene.Walk([&](SceneObject& o) {
-        if (point || !o.IsActiveSelf()) return false;
-        if (o.GetName() == a_name)
+    scene.Walk(
+        [&](SceneObject& o)
         {
-            seen = true;
-            point = Tapping::ScreenPointOf(scene, o);
-        }
-        return !point;
-    });
+            if (point || !o.IsActiveSelf()) return false;
+            if (o.GetName() == a_name)
+            {
+                seen = true;
+                point = Tapping::ScreenPointOf(scene, o);
+            }
+            return !point;
+        });
     if (!point) return Error(seen ? "not hittable: " + a_name : "not found: " + a_name);
     TapAt(*point);
 }
@@ -149,7 +169,8 @@ void ScriptRunner::CmdTapXY(const std::string& a_args)
 {
     auto w = Words(a_args);
     float x, y;
-    if (w.size() != 2 || !ParseFloat(w[0], x) || !ParseFloat(w[1], y)) return Error("tapxy needs X Y (world units)");
+    if (w.size() != 2 || !ParseFloat(w[0], x) || !ParseFloat(w[1], y))
+        return Error("tapxy needs X Y (world units)");
     std::string err;
     if (!PressWorld({x, y, 0}, err)) Error("tapxy " + a_args + ": " + err);
 }
@@ -157,8 +178,13 @@ void ScriptRunner::CmdTapXY(const std::string& a_args)
 void ScriptRunner::CmdTapSector(const std::string& a_args)
 {
     long long index;
-    if (!ParseInt(a_args, index) || index < 0 || index > 63) return Error("tapsector needs a sector index 0 to 63");
-    Error("tapsector: there is no sector map in the scene");
+    if (!ParseInt(a_args, index) || index < 0 || index > 63)
+        return Error("tapsector needs a sector index 0 to 63");
+    GUIMap* map = m_engine.GetScene().FindComponent<GUIMap>();
+    if (!map) return Error("tapsector: there is no sector map in the scene");
+    std::string err;
+    if (!PressWorld(map->GetCellCentre(static_cast<int>(index)), err))
+        Error("tapsector " + a_args + ": " + err);
 }
 
 void ScriptRunner::CmdDrag(const std::string& a_args)
@@ -171,11 +197,13 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     const std::string name = Trim(a_args.substr(0, a_args.rfind(w[w.size() - 2])));
     Scene& scene = m_engine.GetScene();
     std::optional<Vec2> from;
-    scene.Walk([&](SceneObject& o) {
-        if (from || !o.IsActiveSelf()) return false;
-        if (o.GetName() == name) from = Tapping::ScreenPointOf(scene, o);
-        return !from;
-    });
+    scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (from || !o.IsActiveSelf()) return false;
+            if (o.GetName() == name) from = Tapping::ScreenPointOf(scene, o);
+            return !from;
+        });
     if (!from) return Error("not found or not hittable: " + name);
     auto to = Tapping::ScreenPointOfWorld(scene, {x, y, 0});
     if (!to) return Error("drag " + a_args + ": point is not on the screen");
@@ -185,7 +213,8 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     for (int i = 1; i <= c_dragFrames; ++i)
     {
         const float t = static_cast<float>(i) / c_dragFrames;
-        win.OverridePointer({{from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t}, true, false});
+        win.OverridePointer(
+            {{from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t}, true, false});
         RunFrames(1);
     }
     win.OverridePointer({*to, false, false});
@@ -204,7 +233,8 @@ void ScriptRunner::CmdWait(const std::string& a_args)
 void ScriptRunner::CmdFrames(const std::string& a_args)
 {
     long long n;
-    if (!ParseInt(a_args, n) || n < 0 || n > 216000) return Error("frames needs a count between 0 and 216000");
+    if (!ParseInt(a_args, n) || n < 0 || n > 216000)
+        return Error("frames needs a count between 0 and 216000");
     RunFrames(static_cast<int>(n));
 }
 

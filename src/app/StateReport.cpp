@@ -1,6 +1,8 @@
 #include "app/StateReport.h"
 
 #include "app/Tapping.h"
+#include "campaign/GUIMap.h"
+#include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -28,32 +30,85 @@ json StateReport::State(Scene& a_scene, const std::vector<std::string>& a_sounds
     s["view"] = ViewName(a_scene);
     s["language"] = LNG::m_language;
     s["sounds"] = a_sounds;
+    Campaign(a_scene, s);
     return s;
+}
+
+void StateReport::Campaign(Scene& a_scene, json& a_state)
+{
+    if (GameLoop* loop = a_scene.FindComponent<GameLoop>())
+    {
+        a_state["day"] = loop->GetDay();
+        json soldiers = json::array();
+        if (loop->GetSoldiers())
+            for (const auto& s : *loop->GetSoldiers())
+                soldiers.push_back({{"name", s->m_name},
+                                    {"hp", s->m_hp},
+                                    {"head", s->m_headId},
+                                    {"body", s->m_bodyId},
+                                    {"weapon", s->m_weaponId},
+                                    {"shield", s->m_shieldId},
+                                    {"helmet", s->m_helmetId},
+                                    {"battles", s->m_battles},
+                                    {"kills", s->m_kills}});
+        a_state["soldiers"] = soldiers;
+        json items = json::array();
+        if (loop->GetUnusedItems())
+            for (const auto& e : *loop->GetUnusedItems())
+                items.push_back({{"ident", e->ident},
+                                 {"type", static_cast<int>(e->type)},
+                                 {"spriteId", e->spriteId},
+                                 {"amount", e->amount}});
+        a_state["spareItems"] = items;
+    }
+    if (GUIMap* map = a_scene.FindComponent<GUIMap>())
+    {
+        a_state["playerSector"] = map->GetPlayerSectorIndex();
+        a_state["selectedSector"] = map->GetSelectedSectorIndex();
+        const TextLabel* caption = map->m_txtSectorInfoButton.Get();
+        const SceneObject* button = caption ? caption->GetObject().GetParent() : nullptr;
+        a_state["actionButton"] = {{"shown", button && button->IsActiveInHierarchy()},
+                                   {"caption", caption ? caption->m_text : ""}};
+        const TextLabel* info = map->m_txtSectorInfo.Get();
+        a_state["sectorInfo"] = info && info->GetObject().IsActiveInHierarchy() ? info->m_text : "";
+        json sectors = json::array();
+        if (map->GetSectors())
+            for (const auto& sq : *map->GetSectors())
+                sectors.push_back({{"passable", sq->m_passable},
+                                   {"enemyForce", sq->m_enemyForce},
+                                   {"recruitChance", sq->m_recruitChance},
+                                   {"lootChance", sq->m_lootChance}});
+        a_state["map"] = sectors;
+    }
 }
 
 json StateReport::Texts(Scene& a_scene)
 {
     json list = json::array();
-    a_scene.Walk([&](SceneObject& o) {
-        if (!o.IsActiveSelf()) return false;
-        if (!Tapping::InView(a_scene, o.GetPosition())) return true;
-        if (auto* t = o.GetComponent<TextLabel>(); t && t->IsActiveAndEnabled() && !t->m_text.empty())
-            list.push_back({{"object", o.GetName()}, {"text", t->m_text}});
-        if (auto* t = o.GetComponent<MeshText>(); t && t->IsActiveAndEnabled() && !t->m_text.empty())
-            list.push_back({{"object", o.GetName()}, {"text", t->m_text}});
-        return true;
-    });
+    a_scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (!o.IsActiveSelf()) return false;
+            if (!Tapping::InView(a_scene, o.GetPosition())) return true;
+            if (auto* t = o.GetComponent<TextLabel>(); t && t->IsActiveAndEnabled() && !t->m_text.empty())
+                list.push_back({{"object", o.GetName()}, {"text", t->m_text}});
+            if (auto* t = o.GetComponent<MeshText>(); t && t->IsActiveAndEnabled() && !t->m_text.empty())
+                list.push_back({{"object", o.GetName()}, {"text", t->m_text}});
+            return true;
+        });
     return {{"texts", list}};
 }
 
 json StateReport::Names(Scene& a_scene)
 {
     json list = json::array();
-    a_scene.Walk([&](SceneObject& o) {
-        if (!o.IsActiveSelf()) return false;
-        if (Tapping::ScreenPointOf(a_scene, o)) list.push_back(o.GetName());
-        return true;
-    });
+    a_scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (!o.IsActiveSelf()) return false;
+            if (Tapping::ScreenPointOf(a_scene, o)) list.push_back(o.GetName());
+            return true;
+        });
     return {{"names", list}};
 }
 

@@ -17,4 +17,7 @@ public:
     static nlohmann::json Prefs();
     // The camera's view name, or "moving" between views.
     static std::string ViewName(Scene& a_scene);
+
+private:
+    static void Campaign(Scene& a_scene, nlohmann::json& a_state);
 };

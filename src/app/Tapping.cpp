@@ -19,7 +19,10 @@ std::optional<Vec2> Tapping::ScreenPointOfWorld(Scene& a_scene, const Vec3& a_wo
     return Vec2{s.x, s.y};
 }
 
-bool Tapping::InView(Scene& a_scene, const Vec3& a_world) { return ScreenPointOfWorld(a_scene, a_world).has_value(); }
+bool Tapping::InView(Scene& a_scene, const Vec3& a_world)
+{
+    return ScreenPointOfWorld(a_scene, a_world).has_value();
+}
 
 std::optional<Vec2> Tapping::ScreenPointOf(Scene& a_scene, SceneObject& a_object)
 {

@@ -74,6 +74,15 @@ public:
         return nullptr;
     }
 
+    template <class T> Handle<T> FindComponentHandle() const
+    {
+        for (const auto* list : {&m_walk, &m_added})
+            for (auto& c : *list)
+                if (auto t = std::dynamic_pointer_cast<T>(c); t && c->IsActiveAndEnabled())
+                    return Handle<T>(t);
+        return {};
+    }
+
     // The main camera: the first active Camera.
     Camera* GetMainCamera() const;
     // Nearest hit of active colliders on layers in a_layerMask within a_maxDistance.

@@ -31,5 +31,8 @@ inline constexpr float c_orthoSize = 50;      // every view but the battle
 inline constexpr float c_battleOrthoSize = 5; // the battlefield is seen close up
 
 // Two camera positions are the same view within 1e-5 units.
-inline bool Same(const Vec3& a_a, const Vec3& a_b) { return (a_a - a_b).SqrMagnitude() < 1e-10f; }
+inline bool Same(const Vec3& a_a, const Vec3& a_b)
+{
+    return (a_a - a_b).SqrMagnitude() < 1e-10f;
+}
 } // namespace CameraViews

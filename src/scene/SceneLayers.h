@@ -16,5 +16,5 @@ inline constexpr unsigned c_guiMask = (1u << c_ui) | (1u << c_buttons);
 
 // Sorting layers, back to front.
 inline constexpr std::array<std::string_view, 6> c_sortingLayers = {"Background", "Default", "Characters",
-                                                                    "Effects", "UI", "Overlay"};
+                                                                    "Effects",    "UI",      "Overlay"};
 } // namespace SceneLayers

@@ -1,0 +1,54 @@
+#include "scene/SceneParts.h"
+
+#include "platform/BoxCollider.h"
+#include "platform/ClickHandler.h"
+#include "platform/Scene.h"
+#include "platform/SpriteView.h"
+#include "platform/TextLabel.h"
+
+SceneObject* SceneParts::Sprite(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
+                                const std::string& a_sprite, const Vec3& a_localPos, const Vec2& a_size,
+                                const std::string& a_sortingLayer, int a_order)
+{
+    SceneObject* o = a_scene.CreateObject(a_name, a_parent);
+    o->SetLocalPosition(a_localPos);
+    auto* view = o->AddComponent<SpriteView>();
+    view->m_sprite = a_sprite;
+    view->m_size = a_size;
+    view->m_sortingLayer = a_sortingLayer;
+    view->m_sortingOrder = a_order;
+    return o;
+}
+
+SceneObject* SceneParts::Panel(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
+                               const Vec3& a_localPos, const Vec2& a_size, const Color& a_color)
+{
+    SceneObject* o = Sprite(a_scene, a_name, a_parent, "gui_panel", a_localPos, a_size, "Background", 1);
+    o->GetComponent<SpriteView>()->m_color = a_color;
+    return o;
+}
+
+TextLabel* SceneParts::Label(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
+                             const std::string& a_text, const Vec3& a_localPos, float a_fontSize,
+                             const Vec2& a_box)
+{
+    SceneObject* o = a_scene.CreateObject(a_name, a_parent);
+    o->SetLocalPosition(a_localPos);
+    auto* label = o->AddComponent<TextLabel>();
+    label->m_text = a_text;
+    label->m_fontSize = a_fontSize;
+    label->m_boxSize = a_box;
+    label->m_alignment = TextAlign::eCenter;
+    return label;
+}
+
+SceneObject* SceneParts::Button(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
+                                const std::string& a_sprite, const Vec3& a_localPos, const Vec2& a_size,
+                                int a_layer)
+{
+    SceneObject* o = Sprite(a_scene, a_name, a_parent, a_sprite, a_localPos, a_size, "UI", 0);
+    o->SetLayer(a_layer);
+    o->AddComponent<BoxCollider>()->m_size = {a_size.x, a_size.y, 0.2f};
+    o->AddComponent<ClickHandler>()->m_handlerName = a_name;
+    return o;
+}
