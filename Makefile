@@ -46,3 +46,18 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)
+
+# Fuzzes the save-game reader and writer (clang with libFuzzer; kept out of the CMake build).
+# New inputs go to $(FUZZ_BUILD)/corpus; fuzz/corpus holds the seeds and is only read.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SOURCES := fuzz/SaveGameFuzz.cpp src/persistence/SaveGameCodec.cpp src/platform/Utf8.cpp \
+	src/platform/Md5.cpp src/platform/Log.cpp src/platform/DateTime.cpp
+
+.PHONY: fuzz
+fuzz:
+	mkdir -p $(FUZZ_BUILD)/corpus
+	clang++ -std=c++20 -g -O1 -Wall -Wextra -Wpedantic -fsanitize=fuzzer,address,undefined \
+		-fno-sanitize-recover=undefined -Isrc $(FUZZ_SOURCES) -lcrypto -pthread -o $(FUZZ_BUILD)/save_game_fuzz
+	$(FUZZ_BUILD)/save_game_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
+		$(FUZZ_BUILD)/corpus fuzz/corpus

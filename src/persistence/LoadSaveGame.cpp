@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,6 @@ bool LoadSaveGame::LoadGame(int a_slot)
     const std::string stored = Prefs::GetString(GetSlotKey(a_slot));
     if (stored.empty()) return false;
 
-    // The check value in the design is WebRequest's MD5 of the text; Md5::Hex gives the same digest.
     std::string reason;
     const std::optional<SaveGameData> data =
         SaveGameCodec::Read(stored, BuildSettings::c_saveCheckPrefix, &reason);
@@ -144,7 +144,7 @@ bool LoadSaveGame::LoadGame(int a_slot)
         items->push_back(defs[i]);
     }
 
-    loop->Init(data->m_day, soldiers, nullptr);
+    loop->Init(data->m_day, soldiers, items);
     map->InitMap(table, data->m_playerSector);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "persistence/SaveGameCodec.h"
 #include "platform/Component.h"

@@ -69,7 +69,12 @@ std::optional<std::vector<std::string>> SplitList(const std::string& a_field, in
 {
     std::vector<std::string> pieces = Utf8::Split(a_field, SaveGameCodec::c_listDelimiter);
     const long long count = static_cast<long long>(pieces.size());
-    if (!pieces.back().empty() || (count - 1) % a_width != 0)
+    if (!pieces.back().empty())
+    {
+        Fail(a_reason, std::string(a_what) + ": last value not closed");
+        return std::nullopt;
+    }
+    if ((count - 1) % a_width != 0)
     {
         Fail(a_reason, std::string(a_what) + ": " + std::to_string(count - 1) + " values");
         return std::nullopt;
@@ -115,6 +120,7 @@ std::string SaveGameCodec::Describe(const std::string& a_prefix, const DateTime&
 
 std::string SaveGameCodec::CheckValue(const std::string& a_checkPrefix, const std::string& a_content)
 {
+    // The same digest as WebRequest::DoMagic; called directly so the codec needs no online code.
     return Md5::Hex(a_checkPrefix + a_content);
 }
 
