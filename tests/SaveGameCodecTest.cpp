@@ -25,7 +25,7 @@ SaveGameData MakeData()
     data.m_soldiers = {{"Ironfist", 3, 0, 5, 0, 1, 100, 4, 11}, {"Zed Zed", 15, 0, 15, -1, -1, 0, 2, 0}};
     data.m_sectors.resize(SaveGameCodec::c_sectorCount);
     data.m_sectors[9] = {0, 33, true, 47};
-    data.m_sectors[10] = {-3, 12, true, 2147483647};
+    data.m_sectors[10] = {1000, 12, true, 100}; // the highest values a sector may hold
     data.m_items = {{1, 2, 4}, {0, 15, 1}};
     return data;
 }
@@ -125,7 +125,7 @@ TEST(SaveGameCodecTest, WritesDocumentedLayoutAndReadsItBack)
 
     std::string map;
     for (int i = 0; i < SaveGameCodec::c_sectorCount; ++i)
-        map += i == 9 ? "0}33}1}47}" : i == 10 ? "-3}12}1}2147483647}" : "0}0}0}0}";
+        map += i == 9 ? "0}33}1}47}" : i == 10 ? "1000}12}1}100}" : "0}0}0}0}";
     const std::string content = data.m_description +
                                 "{9{12{Ironfist}3}0}5}0}1}100}4}11}Zed Zed}15}0}15}-1}-1}0}2}0}{" + map +
                                 "{1}2}4}0}15}1}";
@@ -142,9 +142,9 @@ TEST(SaveGameCodecTest, WritesDocumentedLayoutAndReadsItBack)
     EXPECT_EQ(back->m_soldiers[1].m_shieldId, -1);
     EXPECT_EQ(back->m_soldiers[0].m_kills, 11);
     ASSERT_EQ(back->m_sectors.size(), 64u);
-    EXPECT_EQ(back->m_sectors[10].m_enemyForce, -3);
     EXPECT_EQ(back->m_sectors[10].m_lootChance, 12);
-    EXPECT_EQ(back->m_sectors[10].m_recruitChance, 2147483647);
+    EXPECT_EQ(back->m_sectors[10].m_recruitChance, 100);
+    EXPECT_EQ(back->m_sectors[10].m_enemyForce, 1000);
     EXPECT_TRUE(back->m_sectors[10].m_passable);
     EXPECT_FALSE(back->m_sectors[11].m_passable);
     ASSERT_EQ(back->m_items.size(), 2u);
@@ -244,6 +244,13 @@ TEST(SaveGameCodecTest, ContentRulesHoldAtTheirEdges)
         {"257 map values", ContentWithField(4, map + "0}"), false},
         {"map without closing brace", ContentWithField(4, map.substr(0, map.size() - 1)), false},
         {"passable 2 is impassable", ContentWithField(4, MapWith(9, "0}33}2}47}")), false},
+        {"force 1000", ContentWithField(4, MapWith(9, "1000}33}1}47}")), true},
+        {"force 1001", ContentWithField(4, MapWith(9, "1001}33}1}47}")), false},
+        {"force -1", ContentWithField(4, MapWith(9, "-1}33}1}47}")), false},
+        {"loot 100", ContentWithField(4, MapWith(9, "0}100}1}47}")), true},
+        {"loot 101", ContentWithField(4, MapWith(9, "0}101}1}47}")), false},
+        {"recruit -1", ContentWithField(4, MapWith(9, "0}33}1}-1}")), false},
+        {"recruit 2147483647", ContentWithField(4, MapWith(9, "0}33}1}2147483647}")), false},
         {"no items", ContentWithField(5, ""), true},
         {"last ids of each kind", ContentWithField(5, "0}15}1}1}7}1}2}7}1}"), true},
         {"weapon 16", ContentWithField(5, "0}16}1}"), false},

@@ -3,6 +3,7 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/CopyMap.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 
@@ -190,4 +191,44 @@ TEST(SceneGraph, RaycastFindsTheNearestColliderOnTheMaskedLayers)
     near->SetActive(false);
     EXPECT_EQ(scene.Raycast(ray, 100, (1u << 5) | (1u << 8))->object, far)
         << "inactive colliders are not hit";
+}
+
+namespace
+{
+struct PartsHolder : ComponentT<PartsHolder>
+{
+    Handle<SceneObject> m_part;
+    Handle<TextLabel> m_label;
+    Handle<SceneObject> m_outside;
+    void RemapReferences(const CopyMap& a_map) override
+    {
+        a_map.Remap(m_part);
+        a_map.Remap(m_label);
+        a_map.Remap(m_outside);
+    }
+};
+} // namespace
+
+TEST(SceneGraph, ACopysReferencesIntoTheTemplatePointAtTheCopysOwnParts)
+{
+    Scene scene;
+    SceneObject* outside = scene.CreateObject("outside");
+    SceneObject* templ = scene.CreateObject("fighter");
+    SceneObject* part = scene.CreateObject("head", templ);
+    SceneObject* labelObj = scene.CreateObject("bar", templ);
+    labelObj->AddComponent<TextLabel>()->m_text = "first";
+    labelObj->AddComponent<TextLabel>()->m_text = "second";
+    auto* holder = templ->AddComponent<PartsHolder>();
+    holder->m_part = part->GetHandle();
+    holder->m_label = Handle<TextLabel>(std::dynamic_pointer_cast<TextLabel>(labelObj->GetComponents()[1]));
+    holder->m_outside = outside->GetHandle();
+
+    SceneObject* copy = scene.Instantiate(*templ);
+    auto* copied = copy->GetComponent<PartsHolder>();
+    EXPECT_EQ(copied->m_part.Get(), copy->FindChild("head"));
+    ASSERT_NE(copied->m_label.Get(), nullptr);
+    EXPECT_EQ(&copied->m_label->GetObject(), copy->FindChild("bar"));
+    EXPECT_EQ(copied->m_label->m_text, "second") << "the same component of the kind, by position";
+    EXPECT_EQ(copied->m_outside.Get(), outside) << "references outside the template stay";
+    EXPECT_EQ(holder->m_part.Get(), part) << "the template keeps its own";
 }

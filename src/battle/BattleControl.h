@@ -1,26 +1,85 @@
-// The battle controller: sets up the battlefield from the roster and a sector's enemy force, runs
-// the fight and writes the results back into the roster records.
+// The battle controller: sets up the battlefield from the roster and a sector's enemy force,
+// scatters the props, lets the player arrange the soldiers, starts the fight, notices its end and
+// writes the results back into the roster records and the lifetime statistics.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "battle/CharacterControl.h"
 #include "data/SoldierDef.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+class SceneObject;
+class GUI3dMaster;
+class AudioBox;
+class GUIMap;
+class GameLoop;
+class LoadSaveGame;
 
 using SoldierList = std::vector<std::shared_ptr<SoldierDef>>;
 
 class BattleControl : public ComponentT<BattleControl>
 {
 public:
+    static constexpr const char* c_playerSoldierNames = "soldierPlayer";
+
+    // Editor-set.
+    Handle<SceneObject> m_soldierTemplate;
+    Handle<SceneObject> m_enemyTemplate;
+    Handle<SceneObject> m_messageTemplate;
+    Handle<SceneObject> m_propParent;
+    Vec2 m_leftMinSpawn, m_leftMaxSpawn;
+    Vec2 m_rightMinSpawn, m_rightMaxSpawn;
+    float m_dragHeightOffset = 0.25f;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
     // Lays out the battlefield for the living soldiers of a_soldiers against a_enemyCount enemies.
     void InitBattlefield(std::shared_ptr<SoldierList> a_soldiers, int a_enemyCount);
     void StartBattle();
     // True from StartBattle until the results have been written back into the roster.
-    bool IsBattleActive() const { return m_battleActive; }
+    bool IsBattleActive() const { return m_isBattleActive; }
+    // The fight runs: started and its end not yet detected.
+    bool IsFightingActive() const { return m_isBattleActive && m_endBattleTime == 0; }
+    bool IsBattleWon() const { return m_isBattleWon; }
+    float GetDamageDoneByPlayer() const { return m_damageDoneByPlayer; }
+    float GetDamageDoneByEnemy() const { return m_damageDoneByEnemy; }
+    int GetAliveSoldiersCount() const;
+    const std::vector<std::shared_ptr<SoldierDef>>& GetDeadSoldiers() const { return m_soldierDiedDefs; }
+    void EndBattle();
+    void DisplayAnimatedMessage(const std::string& a_msg);
+    void PlaceProps(int a_sectorId);
+
+    // "idle", "formation", "fighting" or "ending".
+    std::string GetPhase() const;
+    // The fighters of the running battle (none before the first start).
+    const std::shared_ptr<FighterList>& GetFighters() const { return m_chars; }
+    // Fighters set up and not yet started (the formation).
+    std::vector<CharacterControl*> GetSetUpFighters() const;
 
 private:
-    std::shared_ptr<SoldierList> m_soldiers;
-    int m_enemyCount = 0;
-    bool m_battleActive = false;
+    SceneObject* SpawnFighter(const SceneObject& a_template, const Vec2& a_min, const Vec2& a_max);
+
+    std::shared_ptr<FighterList> m_chars;
+    std::shared_ptr<SoldierList> m_soldierDefs;
+    std::vector<std::shared_ptr<SoldierDef>> m_soldierDiedDefs;
+    bool m_isBattleActive = false;
+    bool m_isBattleWon = false;
+    double m_endBattleTime = 0;
+    float m_startHpPlayer = 0, m_startHpEnemy = 0;
+    float m_damageDoneByPlayer = 0, m_damageDoneByEnemy = 0;
+    int m_playerSectorIndex = 0;
+    Handle<SceneObject> m_dragDropSoldier;
+    Vec3 m_mousePos{0, 0, 0};
+    Handle<GUI3dMaster> m_guiMaster;
+    Handle<AudioBox> m_audioBox;
+    Handle<GUIMap> m_guiMap;
+    Handle<GameLoop> m_gameLoop;
+    Handle<LoadSaveGame> m_loadSave;
 };

@@ -62,6 +62,7 @@ public:
     // Items per kind (weapon, shield, helmet): the catalogue's numbering within each kind.
     static constexpr int32_t c_itemsPerKind[3] = {16, 8, 8};
     // Keeps the day seed (day + roster + spare entries + 42) and the days still to come inside int.
+    static constexpr int32_t c_maxEnemyForce = 1000;
     static constexpr int32_t c_maxDay = 1000000000;
 
     // The slot description: a_prefix (the autosave mark or nothing), then

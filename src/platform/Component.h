@@ -28,6 +28,7 @@
 
 class SceneObject;
 class Scene;
+class CopyMap;
 
 class Component : public std::enable_shared_from_this<Component>
 {
@@ -60,6 +61,8 @@ public:
 
     // A fresh copy with the same editor-set values (see ComponentT).
     virtual std::shared_ptr<Component> Clone() const = 0;
+    // After a template copy: point references into the template at the copy's own parts.
+    virtual void RemapReferences(const CopyMap& a_map) { (void)a_map; }
 
     SceneObject& GetObject() const;
     Scene& GetScene() const;

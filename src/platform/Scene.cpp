@@ -6,6 +6,7 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/CopyMap.h"
 #include "platform/Log.h"
 
 namespace
@@ -32,9 +33,10 @@ SceneObject* Scene::CreateObject(const std::string& a_name, SceneObject* a_paren
     return o.get();
 }
 
-std::shared_ptr<SceneObject> Scene::CopyTree(const SceneObject& a_source, SceneObject* a_parent)
+std::shared_ptr<SceneObject> Scene::CopyTree(const SceneObject& a_source, SceneObject* a_parent, CopyMap& a_map)
 {
     SceneObject* copy = CreateObject(a_source.m_name, a_parent);
+    a_map.Add(&a_source, copy);
     copy->m_layer = a_source.m_layer;
     copy->m_activeSelf = a_source.m_activeSelf;
     copy->m_localPosition = a_source.m_localPosition;
@@ -43,7 +45,7 @@ std::shared_ptr<SceneObject> Scene::CopyTree(const SceneObject& a_source, SceneO
     for (auto& c : a_source.m_components)
         if (!c->m_destroyed) copy->Attach(c->Clone());
     for (auto& child : a_source.m_children)
-        if (!child->m_destroyed) CopyTree(*child, copy);
+        if (!child->m_destroyed) CopyTree(*child, copy, a_map);
     return copy->shared_from_this();
 }
 
@@ -51,8 +53,12 @@ SceneObject* Scene::Instantiate(const SceneObject& a_template, SceneObject* a_pa
                                 const std::string& a_name)
 {
     assert(!a_template.m_destroyed && "Scene::Instantiate: the template has been destroyed");
-    auto copy = CopyTree(a_template, a_parent);
+    CopyMap map;
+    auto copy = CopyTree(a_template, a_parent, map);
     copy->m_name = a_name.empty() ? a_template.m_name + "(Clone)" : a_name;
+    std::vector<Component*> copied;
+    copy->GetComponentsInChildren<Component>(copied, true);
+    for (Component* c : copied) c->RemapReferences(map);
     return copy.get();
 }
 

@@ -38,8 +38,9 @@ public:
     // A new, active, empty object under a_parent (the root when nullptr).
     SceneObject* CreateObject(const std::string& a_name, SceneObject* a_parent = nullptr);
     // A deep copy of a template: the object, its children and components with their editor-set
-    // values, under a_parent. Named a_name, or the template's name + "(Clone)". Its creation steps
-    // run at the next commit point, after the caller has placed and set up the copy.
+    // values, under a_parent. Named a_name, or the template's name + "(Clone)". References the copied
+    // components hold into the template tree are pointed at the copy (RemapReferences). Its creation
+    // steps run at the next commit point, after the caller has placed and set up the copy.
     SceneObject* Instantiate(const SceneObject& a_template, SceneObject* a_parent = nullptr,
                              const std::string& a_name = "");
     // Destroys at the end of this frame; the object still exists until then.
@@ -111,7 +112,7 @@ private:
     void EndOfFrame();
     void Purge();
     void AddInvoke(Component& a_component, const std::string& a_method, float a_delay);
-    std::shared_ptr<SceneObject> CopyTree(const SceneObject& a_source, SceneObject* a_parent);
+    std::shared_ptr<SceneObject> CopyTree(const SceneObject& a_source, SceneObject* a_parent, CopyMap& a_map);
 
     Services m_services;
     EngineTime m_time;

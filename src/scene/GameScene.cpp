@@ -1,13 +1,14 @@
 #include "scene/GameScene.h"
 
-#include "battle/BattleControl.h"
 #include "campaign/GameLoop.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "presentation/AudioBox.h"
 #include "presentation/GUI3dMaster.h"
 #include "scene/CameraViews.h"
+#include "scene/BattleScreen.h"
 #include "scene/MapScreen.h"
 #include "scene/MenuScreen.h"
 #include "scene/SoundClips.h"
@@ -22,6 +23,7 @@ void GameScene::Build(Scene& a_scene)
     // The single components every screen finds at creation.
     SceneObject* hub = a_scene.CreateObject("GameLogic");
     hub->AddComponent<GameLoop>();
+    hub->AddComponent<LoadSaveGame>();
 
     SceneObject* buttons = a_scene.CreateObject("GUI3dMaster");
     buttons->AddComponent<GUI3dMaster>();
@@ -33,9 +35,9 @@ void GameScene::Build(Scene& a_scene)
     for (const char* name : SoundClips::c_names)
         box->m_clips.push_back({name, name});
 
-    a_scene.CreateObject("Battlefield")->AddComponent<BattleControl>();
 
     MenuScreen::Build(a_scene);
     MapScreen::Build(a_scene);
+    BattleScreen::Build(a_scene);
     a_scene.Commit();
 }

@@ -1,0 +1,133 @@
+#include "scene/BattleScreen.h"
+
+#include <string>
+
+#include "battle/Anim.h"
+#include "battle/BattleControl.h"
+#include "battle/CharAnim.h"
+#include "battle/CharacterControl.h"
+#include "battle/Projectile.h"
+#include "localisation/LNGText.h"
+#include "platform/BoxCollider.h"
+#include "platform/Scene.h"
+#include "platform/SpriteView.h"
+#include "platform/TextLabel.h"
+#include "presentation/AnimatedMessage.h"
+#include "scene/CameraViews.h"
+#include "scene/SceneLayers.h"
+#include "scene/SceneParts.h"
+
+namespace
+{
+// Clips of every fighter: every clip above "idle", "dead" above everything, so that the
+// fighters' requests without override can win. Frames are body poses within the look's group.
+const std::vector<Anim> c_fighterClips = {
+    Anim("idle", 0.45f, 0, {0, 2}),
+    Anim("run", 0.1f, 10, {3, 4, 5, 6}),
+    Anim("attack", 0.25f, 20, {1}),
+    Anim("hurt", 0.2f, 30, {7}),
+    Anim("dead", 0.5f, 100, {7}),
+};
+
+// A part of a fighter: name, local position, size, drawn on the characters' sorting layer.
+struct Part
+{
+    const char* name;
+    Vec3 pos;
+    Vec2 size;
+};
+constexpr Part c_parts[] = {
+    {"shield", {0.22f, 0.45f, 0}, {0.6f, 0.6f}}, {"body", {0, 0.5f, 0}, {1.0f, 1.0f}},
+    {"head", {0, 1.05f, 0}, {0.7f, 0.7f}},       {"helmet", {0, 1.2f, 0}, {0.75f, 0.75f}},
+    {"weapon", {0.3f, 0.6f, 0}, {0.9f, 0.9f}},   {"hpbar", {0, 1.65f, 0}, {0.8f, 0.12f}},
+};
+const std::vector<std::string> c_hpBarSprites = {"gui_hpbar_0", "gui_hpbar_1", "gui_hpbar_2", "gui_hpbar_3"};
+constexpr int c_propCount = 10;
+
+const Vec2 c_leftMin{175.6f, -3.2f}, c_leftMax{177.4f, -0.6f};
+const Vec2 c_rightMin{178.6f, -3.2f}, c_rightMax{180.4f, -0.6f};
+
+SceneObject* FighterTemplate(Scene& a_scene, SceneObject* a_parent, const char* a_name, bool a_left,
+                             SceneObject* a_projectile)
+{
+    SceneObject* root = a_scene.CreateObject(a_name, a_parent);
+    root->SetActive(false);
+    root->SetLayer(SceneLayers::c_buttons); // a press on a soldier reports its root object
+    auto* box = root->AddComponent<BoxCollider>();
+    box->m_center = {0, 0.75f, 0};
+    box->m_size = {0.9f, 1.5f, 0.3f};
+
+    auto* anim = root->AddComponent<CharAnim>();
+    anim->m_animations = c_fighterClips;
+    auto* fighter = root->AddComponent<CharacterControl>();
+    fighter->m_teamLeft = a_left;
+    fighter->m_hpBarSprites = c_hpBarSprites;
+    fighter->m_projectileTemplate = a_projectile->GetHandle();
+
+    for (const Part& p : c_parts)
+    {
+        SceneObject* o = SceneParts::Sprite(a_scene, p.name, root, "", p.pos, p.size, "Characters", 0);
+        Handle<SpriteView> view = o->GetComponentHandle<SpriteView>();
+        const std::string name = p.name;
+        if (name == "shield") anim->m_shieldSprite = view;
+        if (name == "body") anim->m_bodySprite = view;
+        if (name == "head") anim->m_headSprite = view;
+        if (name == "helmet") anim->m_helmetSprite = view;
+        if (name == "weapon") anim->m_weaponSprite = view;
+        if (name == "hpbar")
+        {
+            anim->m_hpSprite = view;
+            fighter->m_hpBar = view;
+            o->SetActive(false);
+        }
+    }
+    return root;
+}
+} // namespace
+
+void BattleScreen::Build(Scene& a_scene)
+{
+    const Vec3 view{CameraViews::c_battle.x, CameraViews::c_battle.y, 0};
+    SceneObject* root = a_scene.CreateObject("BattleScreen");
+    root->SetPosition(view);
+    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5}, {6, 10}, "Background", 0);
+
+    SceneObject* templates = a_scene.CreateObject("battle_templates", root);
+    SceneObject* projectile =
+        SceneParts::Sprite(a_scene, "projectile_template", templates, "", {0, 0, 0}, {0.6f, 0.6f}, "Effects", 0);
+    projectile->SetActive(false);
+    projectile->AddComponent<Projectile>();
+    SceneObject* soldier = FighterTemplate(a_scene, templates, "soldier_template", true, projectile);
+    SceneObject* enemy = FighterTemplate(a_scene, templates, "enemy_template", false, projectile);
+
+    SceneObject* message = a_scene.CreateObject("battle_message", templates);
+    message->SetActive(false);
+    message->AddComponent<AnimatedMessage>();
+    TextLabel* text = SceneParts::Label(a_scene, "battle_message_text", message, "", {0, 0, 0}, 10, {60, 14});
+    text->m_color = {1.0f, 0.9f, 0.4f, 1};
+    text->m_sortingLayer = "Overlay";
+
+    SceneObject* props = a_scene.CreateObject("battle_props", root);
+    for (int i = 0; i < c_propCount; ++i)
+        SceneParts::Sprite(a_scene, "prop_" + std::to_string(i), props, "chars_props_" + std::to_string(i),
+                           {0, 0, 0}, {1.1f, 1.1f}, "Characters", 0);
+
+    SceneObject* field = a_scene.CreateObject("Battlefield");
+    auto* battle = field->AddComponent<BattleControl>();
+    battle->m_soldierTemplate = soldier->GetHandle();
+    battle->m_enemyTemplate = enemy->GetHandle();
+    battle->m_messageTemplate = message->GetHandle();
+    battle->m_propParent = props->GetHandle();
+    battle->m_leftMinSpawn = c_leftMin;
+    battle->m_leftMaxSpawn = c_leftMax;
+    battle->m_rightMinSpawn = c_rightMin;
+    battle->m_rightMaxSpawn = c_rightMax;
+
+    // Shown before the fight only; the turn driver binds it and hides it.
+    SceneObject* begin = SceneParts::Button(a_scene, "BtnBeginBattle", root, "gui_button_action", {0, -4.3f, -1},
+                                            {3.2f, 0.9f}, SceneLayers::c_ui);
+    TextLabel* caption = SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f, {3, 0.8f});
+    caption->GetObject().AddComponent<LNGText>()->m_lngKey = "BEGIN_BATTLE";
+    TextLabel* info = SceneParts::Label(a_scene, "battle_info", root, "", {0, 4.2f, -1}, 0.28f, {5.2f, 1.2f});
+    info->GetObject().AddComponent<LNGText>()->m_lngKey = "BATTLE_INFO";
+}
