@@ -1,7 +1,9 @@
 #include "app/StateReport.h"
 
 #include "app/Tapping.h"
+#include "battle/BattleControl.h"
 #include "campaign/GUIMap.h"
+#include "persistence/LoadSaveGame.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "platform/BoxCollider.h"
@@ -79,6 +81,37 @@ void StateReport::Campaign(Scene& a_scene, json& a_state)
                                    {"recruitChance", sq->m_recruitChance},
                                    {"lootChance", sq->m_lootChance}});
         a_state["map"] = sectors;
+    }
+    if (BattleControl* battle = a_scene.FindComponent<BattleControl>())
+    {
+        json fighters = json::array();
+        std::vector<CharacterControl*> list;
+        if (battle->GetFighters() && battle->IsBattleActive())
+        {
+            for (const auto& h : *battle->GetFighters())
+                if (CharacterControl* c = h.Get()) list.push_back(c);
+        }
+        else
+            list = battle->GetSetUpFighters();
+        for (CharacterControl* c : list)
+        {
+            const Vec3 p = c->GetObject().GetPosition();
+            fighters.push_back({{"name", c->m_soldierName},
+                                {"left", c->m_teamLeft},
+                                {"hp", c->m_healthPoints},
+                                {"x", p.x},
+                                {"y", p.y}});
+        }
+        a_state["battle"] = {{"phase", battle->GetPhase()}, {"won", battle->IsBattleWon()}, {"fighters", fighters}};
+    }
+    if (a_scene.FindComponent<LoadSaveGame>())
+    {
+        json stats = json::object();
+        for (const char* key : {LoadSaveGame::c_prefAlltimeKills, LoadSaveGame::c_prefAlltimeDeaths,
+                                LoadSaveGame::c_prefAlltimeDays, LoadSaveGame::c_prefBestRunDays,
+                                LoadSaveGame::c_prefBestRunKills, LoadSaveGame::c_prefBestRunDeaths})
+            stats[key] = Prefs::GetInt(key, 0);
+        a_state["stats"] = stats;
     }
 }
 

@@ -217,12 +217,6 @@ void GameLoop::RemoveItemsFromPlayer(int a_soldierIndex)
     RemoveItemFromPlayer(a_soldierIndex, eWeapon);
 }
 
-void GameLoop::UpdateSoldierList(bool a_dead)
-{
-    // The roster rows on screen come with the soldier list; the choice of list is kept for it.
-    m_showDeadList = a_dead;
-}
-
 int GameLoop::GetAliveSoldierCount() const
 {
     if (!m_soldiers) return 0;

@@ -49,8 +49,12 @@ public:
     void AssignItemToPlayer(int a_soldierIndex, int a_itemIndex);
     void RemoveItemFromPlayer(int a_soldierIndex, eItemType a_itemType);
     void RemoveItemsFromPlayer(int a_soldierIndex);
-    // Rebuilds the roster list on screen with the living (false) or the fallen (true).
+    // The lists on screen (GameLoopLists.cpp): the roster rows of the living (false) or the fallen
+    // (true), the switch between them, the spare items of one kind, and one item row.
     void UpdateSoldierList(bool a_dead);
+    void BtnDeadAliveSwitch();
+    void UpdateInventory(eItemType a_type);
+    SceneObject* SpawnItem(const std::shared_ptr<ItemDef>& a_item);
 
     int GetAliveSoldierCount() const;
     int GetHurtSoldierCount() const;

@@ -52,3 +52,13 @@ SceneObject* SceneParts::Button(Scene& a_scene, const std::string& a_name, Scene
     o->AddComponent<ClickHandler>()->m_handlerName = a_name;
     return o;
 }
+
+SceneObject* SceneParts::Find(Scene& a_scene, const std::string& a_name)
+{
+    SceneObject* found = nullptr;
+    a_scene.Walk([&](SceneObject& o) {
+        if (!found && o.GetName() == a_name) found = &o;
+        return !found;
+    });
+    return found;
+}

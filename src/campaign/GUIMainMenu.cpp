@@ -1,0 +1,300 @@
+#include "campaign/GUIMainMenu.h"
+
+#include <string>
+
+#include "battle/BattleControl.h"
+#include "campaign/GUIMap.h"
+#include "campaign/GUIRest.h"
+#include "campaign/GameLoop.h"
+#include "localisation/LNG.h"
+#include "online/GUIEnd.h"
+#include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
+#include "platform/Camera.h"
+#include "platform/NumberFormat.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+#include "presentation/AudioBox.h"
+#include "presentation/SteamStuff.h"
+#include "presentation/TextAnim.h"
+#include "scene/CameraViews.h"
+
+const Vec3 GUIMainMenu::m_ingameCameraPos = CameraViews::c_ingame;
+const Vec3 GUIMainMenu::m_menuCameraPos = CameraViews::c_menu;
+const Vec3 GUIMainMenu::m_inventoryCameraPos = CameraViews::c_inventory;
+const Vec3 GUIMainMenu::m_battleCameraPos = CameraViews::c_battle;
+const Vec3 GUIMainMenu::m_popupCameraPos = CameraViews::c_popup;
+const Vec3 GUIMainMenu::m_endPopupCameraPos = CameraViews::c_end;
+
+namespace
+{
+constexpr int c_conquestOdds = 25;       // one chance in 25 after a travel, a rest or a won battle
+constexpr int c_startSector = 56;
+constexpr float c_healPerDay = 10;
+constexpr float c_travelPause = 1.0f;    // seconds the action button and the map stay blocked
+constexpr float c_cameraSnapSqr = 0.1f;  // the camera snaps home within sqrt(0.1) units
+} // namespace
+
+Camera* GUIMainMenu::GetCamera() const { return GetScene().GetMainCamera(); }
+
+void GUIMainMenu::PlaySound(const char* a_clip, float a_volume)
+{
+    if (AudioBox* box = m_audioBox.Get()) box->Play(a_clip, a_volume);
+}
+
+void GUIMainMenu::PlayClick(float a_volume) { PlaySound("click", a_volume); }
+
+bool GUIMainMenu::OnMessage(const std::string& a_name, const std::string&)
+{
+    if (a_name != "BtnExitReappear") return false;
+    BtnExitReappear();
+    return true;
+}
+
+void GUIMainMenu::Update()
+{
+    const double now = GetScene().GetTime().time;
+    GameLoop* loop = m_gameLoop.Get();
+    GUIRest* rest = m_guiRest.Get();
+    if (m_isBattleActive && loop && !loop->IsBattleActive())
+        AfterBattle();
+    else if (m_isRestActive && (!rest || !rest->IsRestActive()))
+        AfterRest();
+
+    if (m_btnTravelRestAttackReappearTime != 0 && now > m_btnTravelRestAttackReappearTime)
+    {
+        if (SceneObject* b = m_btnTravelRestAttack.Get()) b->SetActive(true);
+        m_btnTravelRestAttackReappearTime = 0;
+        if (GUIMap* map = m_guiMap.Get()) map->BlockInput(false);
+    }
+
+    if (!WebRequest::m_result.empty())
+    {
+        std::string rank, count;
+        if (WebRequest::ParseRank(WebRequest::m_result, rank, count))
+        {
+            const std::string v = WebRequest::FormatRank(rank, count);
+            const std::string loading = LNG::Get("LOADING");
+            // An empty search text would never finish replacing.
+            if (TextLabel* stats = m_achievementsStatsTxt.Get(); stats && !loading.empty())
+                for (size_t at = stats->m_text.find(loading); at != std::string::npos;
+                     at = stats->m_text.find(loading, at + v.size()))
+                    stats->m_text.replace(at, loading.size(), v);
+            if (GUIEnd* end = m_guiEnd.Get()) end->SetWebResult(v);
+        }
+        WebRequest::m_result.clear();
+    }
+
+    UpdatePopups();
+    UpdateCamera();
+}
+
+void GUIMainMenu::BtnNewGame()
+{
+    PlayClick();
+    GameLoop* loop = m_gameLoop.Get();
+    GUIMap* map = m_guiMap.Get();
+    if (!loop || !map) return;
+    loop->Init(0, nullptr, nullptr);
+    map->InitMap(nullptr, c_startSector);
+    ShowIntroPopup();
+    SelectSoldier(0);
+    UpdateSoldierMenu();
+    UpdateItemCounters();
+    UpdateDayText(loop->GetDay());
+}
+
+void GUIMainMenu::BtnBattleTravel()
+{
+    GameLoop* loop = m_gameLoop.Get();
+    GUIMap* map = m_guiMap.Get();
+    if (!loop || !map) return;
+    // Nothing may start while a battle or a rest runs.
+    if (m_isBattleActive || m_isRestActive) return;
+    MapSquareRef s = map->GetSelectedSector();
+    if (!s || !s->m_passable) return;
+
+    loop->NewDay();
+    if (LoadSaveGame* save = m_loadSave.Get()) save->AddAllTimeDays(1);
+    UpdateDayText(loop->GetDay());
+    loop->HealSoldiers(static_cast<int>(c_healPerDay));
+
+    if (s->m_enemyForce >= 1)
+    {
+        loop->InitBattle(s);
+        ShowPreBattleGui(true);
+        MoveCamera(m_battleCameraPos, false);
+        PlaySound("drums", 0.8f);
+        return;
+    }
+
+    if (map->TravelOrRest())
+    {
+        loop->HealSoldiers(static_cast<int>(c_healPerDay));
+        if (GUIRest* rest = m_guiRest.Get())
+        {
+            rest->Show(map->GetPlayerSector());
+            m_isRestActive = true;
+        }
+        MoveCamera(m_battleCameraPos, false);
+        return;
+    }
+
+    PlaySound("march", 0.4f);
+    m_enemyConqueredSector = EnemyConquerSectorByChance();
+    if (m_enemyConqueredSector != -1) StartPopups(false);
+    UpdateSoldierMenu();
+    DisplayAnimatedMessage(LNG::Get("DAY") + " " + std::to_string(loop->GetDay()));
+    if (SceneObject* b = m_btnTravelRestAttack.Get()) b->SetActive(false);
+    m_btnTravelRestAttackReappearTime = GetScene().GetTime().time + c_travelPause;
+    map->BlockInput(true);
+    if (LoadSaveGame* save = m_loadSave.Get()) save->SaveGame(0);
+}
+
+void GUIMainMenu::BtnBeginBattle()
+{
+    PlayClick();
+    GameLoop* loop = m_gameLoop.Get();
+    if (!loop || m_isBattleActive) return;
+    loop->StartBattle();
+    ShowPreBattleGui(false);
+    m_isBattleActive = true;
+}
+
+int GUIMainMenu::EnemyConquerSectorByChance()
+{
+    const int roll = Random::Range(0, c_conquestOdds);
+    if (roll != 0) return -1;
+    GUIMap* map = m_guiMap.Get();
+    return map ? map->EnemyConquerRandomSector() : -1;
+}
+
+void GUIMainMenu::AfterBattle()
+{
+    m_isBattleActive = false;
+    GameLoop* loop = m_gameLoop.Get();
+    GUIMap* map = m_guiMap.Get();
+    BattleControl* b = loop ? loop->GetBattleControl() : nullptr;
+    if (!loop || !map || !b) return;
+    if (b->IsBattleWon())
+    {
+        bool ended = false;
+        if (SteamStuff* steam = m_steam.Get())
+        {
+            steam->WonBattle();
+            if (b->GetDeadSoldiers().empty()) steam->UnlockAchievement("FLAWLESS_VICTORY");
+        }
+        if (map->GetEnemySectorCount() == 1)
+        {
+            GameOver();
+            ended = true;
+        }
+        else
+        {
+            map->SetPlayerSector(map->GetSelectedSectorIndex());
+            m_enemyConqueredSector = EnemyConquerSectorByChance();
+        }
+        const int d = loop->GetDay();
+        if (d >= 5 && d % 3 == 1) GetScene().GetServices().ads->Show("video");
+        if (ended) return;
+    }
+    SelectSoldier(loop->GetFirstAliveSoldierIndex());
+    UpdateSoldierMenu();
+    StartPopups(true);
+    UpdateSoldierMenu();
+    map->UpdatePlayerSector();
+}
+
+void GUIMainMenu::AfterRest()
+{
+    m_isRestActive = false;
+    m_enemyConqueredSector = EnemyConquerSectorByChance();
+    StartPopups(false);
+    UpdateSoldierMenu();
+    if (GUIMap* map = m_guiMap.Get()) map->UpdatePlayerSector();
+    if (LoadSaveGame* save = m_loadSave.Get()) save->SaveGame(0);
+    MoveCamera(m_ingameCameraPos, false);
+}
+
+void GUIMainMenu::StartPopups(bool a_showBattleReport)
+{
+    GameLoop* loop = m_gameLoop.Get();
+    if (!loop) return;
+    m_popupNewSoldiers = loop->GetNewRecruit() != nullptr;
+    m_popupNewItems = loop->GetNewItem() != nullptr;
+    m_popupLostSector = m_enemyConqueredSector != -1;
+    if (!a_showBattleReport) return;
+    BattleControl* b = loop->GetBattleControl();
+    if (!b) return;
+    m_popupDeadSoldiers = !b->GetDeadSoldiers().empty();
+    if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(b->IsBattleWon() ? "YOU_WON" : "YOU_LOST");
+    const float dP = b->GetDamageDoneByPlayer();
+    const float dE = b->GetDamageDoneByEnemy();
+    // Float ratios on purpose: no enemy damage gives an infinite ratio, none at all gives no ratio.
+    const float ratio = dP / dE;
+    const char* comment = "COMMENT_LOSE";
+    if (b->IsBattleWon())
+        comment = ratio > 3 ? "COMMENT_WIN_3" : ratio > 2 ? "COMMENT_WIN_2" : dP > dE ? "COMMENT_WIN_1" : "COMMENT_WIN_0";
+    const std::string body = LNG::Get("DAMAGE_DONE") + ": " + NumberFormat::Float(dP) + "\n" +
+                             LNG::Get("DAMAGE_RECEIVED") + ": " + NumberFormat::Float(dE) + "\n\n" + LNG::Get(comment);
+    if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(body);
+    MoveCamera(m_popupCameraPos, false);
+}
+
+void GUIMainMenu::GameOver()
+{
+    GameLoop* loop = m_gameLoop.Get();
+    GUIMap* map = m_guiMap.Get();
+    if (!loop || !map) return;
+    const int days = loop->GetDay();
+    if (SteamStuff* steam = m_steam.Get()) steam->GameOver(days);
+    int kills = 0;
+    int rosterSize = 0;
+    if (loop->GetSoldiers())
+    {
+        for (const auto& s : *loop->GetSoldiers()) kills += s->m_kills;
+        rosterSize = static_cast<int>(loop->GetSoldiers()->size());
+    }
+    const int deaths = rosterSize - loop->GetAliveSoldierCount();
+    WebRequest::PostOrGetHighscore(days, kills, deaths, true);
+    if (LoadSaveGame* save = m_loadSave.Get()) save->SetBestRun(days, kills, deaths);
+    if (GUIEnd* end = m_guiEnd.Get()) end->Go(days, kills, deaths);
+    loop->Init(0, nullptr, nullptr);
+    map->InitMap(nullptr, c_startSector);
+    UpdateItemCounters();
+    SelectSoldier(0);
+    UpdateSoldierMenu();
+    UpdateDayText(loop->GetDay());
+    MoveCamera(m_endPopupCameraPos, false);
+}
+
+void GUIMainMenu::MoveCamera(const Vec3& a_newPos, bool a_animate)
+{
+    m_gotoPos = a_newPos;
+    Camera* cam = GetCamera();
+    if (!cam) return;
+    if (!a_animate) cam->GetObject().SetPosition(a_newPos);
+    const bool battle = CameraViews::Same(a_newPos, m_battleCameraPos);
+    cam->m_vignette = battle;
+    cam->m_orthographicSize = battle ? CameraViews::c_battleOrthoSize : CameraViews::c_orthoSize;
+}
+
+void GUIMainMenu::UpdateCamera()
+{
+    Camera* cam = GetCamera();
+    if (!cam) return;
+    SceneObject& o = cam->GetObject();
+    const Vec3 pos = o.GetPosition();
+    if (CameraViews::Same(pos, m_gotoPos)) return;
+    const Vec3 d = m_gotoPos - pos;
+    if (d.SqrMagnitude() > c_cameraSnapSqr)
+    {
+        // At most the whole way in one step: a long frame must not overshoot.
+        float step = GetScene().GetTime().deltaTime * m_menuSwitchSpeed;
+        if (step > 1) step = 1;
+        o.SetPosition(pos + d * step);
+    }
+    else
+        o.SetPosition(m_gotoPos);
+}

@@ -1,0 +1,111 @@
+// GUIMainMenu: the popups (intro, battle report, pending news) and the short animated messages.
+#include <string>
+
+#include "battle/BattleControl.h"
+#include "campaign/GUIMainMenu.h"
+#include "campaign/GameLoop.h"
+#include "localisation/LNG.h"
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+#include "presentation/AnimatedMessage.h"
+#include "presentation/TextAnim.h"
+#include "scene/CameraViews.h"
+
+namespace
+{
+constexpr int c_listedFallen = 3; // names shown before "and N more"
+
+std::string ReplaceAll(std::string a_text, const std::string& a_from, const std::string& a_to)
+{
+    if (a_from.empty()) return a_text;
+    for (size_t at = a_text.find(a_from); at != std::string::npos; at = a_text.find(a_from, at + a_to.size()))
+        a_text.replace(at, a_from.size(), a_to);
+    return a_text;
+}
+} // namespace
+
+void GUIMainMenu::ShowPopup(const std::string& a_captionKey, const std::string& a_body)
+{
+    if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(a_captionKey);
+    if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(a_body);
+}
+
+void GUIMainMenu::UpdatePopups()
+{
+    const double now = GetScene().GetTime().time;
+    if (m_btnPopupOkReappearTime != 0 && now > m_btnPopupOkReappearTime)
+    {
+        if (SceneObject* ok = m_btnPopupOk.Get()) ok->SetActive(true);
+        m_btnPopupOkReappearTime = 0;
+    }
+    Camera* cam = GetCamera();
+    if (!cam || !CameraViews::Same(cam->GetObject().GetPosition(), m_ingameCameraPos)) return;
+    GameLoop* loop = m_gameLoop.Get();
+
+    if (m_popupDeadSoldiers)
+    {
+        m_popupDeadSoldiers = false;
+        m_popupDeadSoldiersInfo = true;
+        UpdateItemCounters();
+        PlaySound("fail", 0.5f);
+        std::string body;
+        BattleControl* b = loop ? loop->GetBattleControl() : nullptr;
+        const int n = b ? static_cast<int>(b->GetDeadSoldiers().size()) : 0;
+        for (int i = 0; i < n && i < c_listedFallen; ++i) body += b->GetDeadSoldiers()[i]->m_name + "\n";
+        if (n > c_listedFallen) body += ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", std::to_string(n - c_listedFallen)) + "\n";
+        ShowPopup("FALLEN_SOLDIERS", body);
+    }
+    else if (m_popupDeadSoldiersInfo)
+    {
+        m_popupDeadSoldiersInfo = false;
+        ShowPopup("LOAD_SAVE_INFO_TITLE", LNG::Get("LOAD_SAVE_INFO"));
+    }
+    else if (m_popupNewSoldiers)
+    {
+        m_popupNewSoldiers = false;
+        PlaySound("hello", 0.2f);
+        const auto recruit = loop ? loop->GetNewRecruit() : nullptr;
+        ShowPopup("NEW_SOLDIERS", recruit ? recruit->m_name : "");
+        if (loop) loop->ResetNewRecruit();
+    }
+    else if (m_popupNewItems)
+    {
+        m_popupNewItems = false;
+        PlaySound("success", 0.5f);
+        const auto item = loop ? loop->GetNewItem() : nullptr;
+        ShowPopup("NEW_ITEMS", item ? LNG::Get(item->ident) : "");
+        if (loop) loop->ResetNewItem();
+        UpdateItemCounters();
+    }
+    else if (m_popupLostSector)
+    {
+        m_popupLostSector = false;
+        PlaySound("fail", 0.5f);
+        ShowPopup("LOST_SECTOR", LNG::Get("LOST_SECTOR_MSG"));
+        m_enemyConqueredSector = -1;
+    }
+    else
+        return;
+
+    if (SceneObject* ok = m_btnPopupOk.Get()) ok->SetActive(false);
+    m_btnPopupOkReappearTime = now + m_hidePopupBtnDur;
+    MoveCamera(m_popupCameraPos, false);
+}
+
+void GUIMainMenu::ShowIntroPopup()
+{
+    ShowPopup("INTRO_CAPTION", LNG::Get("INTRO_TEXT"));
+    MoveCamera(m_popupCameraPos, false);
+}
+
+void GUIMainMenu::DisplayAnimatedMessage(const std::string& a_msg)
+{
+    if (SceneObject* old = m_animMsg.Get()) GetScene().DestroyImmediate(old);
+    const SceneObject* templ = m_messageTemplate.Get();
+    if (!templ) return;
+    SceneObject* copy = GetScene().Instantiate(*templ);
+    copy->SetActive(true);
+    m_animMsg = copy->GetHandle();
+    if (AnimatedMessage* msg = copy->GetComponent<AnimatedMessage>()) msg->m_message = a_msg;
+}
