@@ -23,8 +23,9 @@ build: $(BUILD)/CMakeCache.txt
 build-san: $(SANBUILD)/CMakeCache.txt
 	cmake --build $(SANBUILD) -j $(JOBS)
 
+# The game against a local highscore service, started for the game and stopped after it unless one runs already.
 play: deps build
-	./$(BUILD)/skirmora $(ARGS)
+	bash server/scripts/play-with-service ./$(BUILD)/server/skirmora-highscore ./$(BUILD)/skirmora $(ARGS)
 
 # Every test, in the normal build and again under AddressSanitizer + UndefinedBehaviorSanitizer.
 test: deps

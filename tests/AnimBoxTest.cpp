@@ -24,7 +24,8 @@ protected:
         object = scene.CreateObject("box");
         object->SetPosition({1, 1, 0});
         box = object->AddComponent<AnimBox>();
-        box->m_posis = {{"show", {4, 5, 0}}, {"hide", {-3, 1, 0}}, {"origin", {0, 0, 0}}, {"show", {9, 9, 9}}};
+        box->m_posis = {
+            {"show", {4, 5, 0}}, {"hide", {-3, 1, 0}}, {"origin", {0, 0, 0}}, {"show", {9, 9, 9}}};
         scene.Commit();
     }
     void TearDown() override { Random::ClearScript(); }
@@ -57,11 +58,10 @@ TEST_F(AnimBoxTest, ChangePosPicksTheFirstEntryAndTheOriginStopsAGlide)
         Vec3 target; // the glide target afterwards, starting from a glide to "hide"
     };
     const Case cases[] = {
-        {"show", true, {4, 5, 0}},    // the first of two entries named "show"
-        {"origin", true, {0, 0, 0}},  // a glide to the origin cannot run: the glide stops
-        {"Show", false, {-3, 1, 0}},  // names match exactly; the glide in progress goes on
-        {"nowhere", false, {-3, 1, 0}},
-        {"", false, {-3, 1, 0}},
+        {"show", true, {4, 5, 0}},   // the first of two entries named "show"
+        {"origin", true, {0, 0, 0}}, // a glide to the origin cannot run: the glide stops
+        {"Show", false, {-3, 1, 0}}, // names match exactly; the glide in progress goes on
+        {"nowhere", false, {-3, 1, 0}}, {"", false, {-3, 1, 0}},
     };
     for (const Case& c : cases)
     {
@@ -84,7 +84,8 @@ TEST_F(AnimBoxTest, StoppingAtTheOriginEntryLeavesTheBoxWhereItIs)
     const Vec3 midway = Pos();
     ASSERT_NE(midway, Vec3(1, 1, 0));
     ASSERT_TRUE(box->ChangePos("origin"));
-    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
     EXPECT_EQ(Pos(), midway);
     EXPECT_FALSE(box->IsMoving());
 }
@@ -155,7 +156,8 @@ TEST_F(AnimBoxTest, ShakeTurnsFromTheStartRotationEveryTwentiethOfASecond)
     Random::Script({0.5, -0.5, 0.25, -1, 0, 1, 0.1, 0.2, 0.3});
     Frame(0.02f); // t 0.02: a step
     ExpectSameRotation(other->GetLocalRotation(), Quat::Euler(0, 0, 30) * Quat::Euler(5, -5, 2.5f));
-    for (int i = 0; i < 3; ++i) Frame(0.02f); // t 0.04 .. 0.08: the next step comes at 0.08
+    for (int i = 0; i < 3; ++i)
+        Frame(0.02f); // t 0.04 .. 0.08: the next step comes at 0.08
     EXPECT_EQ(Random::ScriptLeft(), 3u);
     ExpectSameRotation(other->GetLocalRotation(), Quat::Euler(0, 0, 30) * Quat::Euler(-10, 0, 10));
     Frame(0.02f);
@@ -193,14 +195,15 @@ TEST_F(AnimBoxTest, ShakeRunsWhileTheFlagIsOnAndRestoresOnceItHasBeenOffFor10Ms)
     EXPECT_FALSE(other->GetLocalRotation() == start);
     Frame(0.004f); // 12 ms: back to the start rotation exactly
     EXPECT_TRUE(other->GetLocalRotation() == start);
-    for (int i = 0; i < 10; ++i) Frame(0.02f);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.02f);
     EXPECT_TRUE(other->GetLocalRotation() == start);
 }
 
 TEST_F(AnimBoxTest, HopWithSpeed3AndHeight1TakesTwoThirdsOfASecond)
 {
-    // Frames a hair longer than 1/60 s, so the last step ends just past progress 2.
-    const float frame = 0.0167f;
+    // At 1/60 s the steps add up to exactly 2: the hop must end there, landed, not one step later.
+    const float frame = 1.0f / 60.0f;
     object->SetPosition({10, 0, 0});
     box->Bounce({1, 0, 0}, {0, -1, 0}, 3, 1);
     EXPECT_EQ(box->GetBounceProgress(), 0);
@@ -222,16 +225,18 @@ TEST_F(AnimBoxTest, HopWithSpeed3AndHeight1TakesTwoThirdsOfASecond)
         else
             secondTop = std::max(secondTop, p.y);
     }
-    EXPECT_EQ(frames, 40); // 40 × 0.0167 s ≈ 2/3 s
+    EXPECT_GE(frames, 40); // 2/3 s; float rounding may leave a sliver for a 41st frame
+    EXPECT_LE(frames, 41);
     // Up the screen 1 and back while 1 forward; then half of each.
     EXPECT_NEAR(firstTop, 1, 1e-3f);
     ExpectNear(atHalfway, {11, 0, 0}, 0.01f);
     EXPECT_NEAR(secondTop, 0.5f, 1e-3f);
-    ExpectNear(Pos(), {11.5f, 0, 0}, 0.02f);
+    ExpectNear(Pos(), {11.5f, 0, 0}, 1e-3f);
 
     // Over: the box stays put.
     const Vec3 landed = Pos();
-    for (int i = 0; i < 10; ++i) Frame(frame);
+    for (int i = 0; i < 10; ++i)
+        Frame(frame);
     EXPECT_EQ(Pos(), landed);
 }
 

@@ -114,12 +114,13 @@ TEST(SoundClipTable, HoldsEveryNumberedFamilyAndNoDuplicates)
     for (const Family& f : {Family{"battle_", 23}, Family{"arrow_", 2}, Family{"firework_", 6}})
     {
         SCOPED_TRACE(f.prefix);
-        for (int i = 0; i < f.count; ++i) EXPECT_EQ(names.count(f.prefix + std::to_string(i)), 1u) << i;
+        for (int i = 0; i < f.count; ++i)
+            EXPECT_EQ(names.count(f.prefix + std::to_string(i)), 1u) << i;
         EXPECT_EQ(names.count(f.prefix + std::to_string(f.count)), 0u);
         EXPECT_EQ(names.count(std::string(f.prefix) + "00"), 0u); // no leading zeros
     }
-    for (const char* single : {"click", "drums", "march", "win", "lose", "die", "dice", "boing", "boing2", "fail",
-                               "hello", "success", "shot", "clap"})
+    for (const char* single : {"click", "drums", "march", "win", "lose", "die", "dice", "boing", "boing2",
+                               "fail", "hello", "success", "shot", "clap"})
         EXPECT_EQ(names.count(single), 1u) << single;
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/BattleControl.h"
 #include "battle/CharacterControl.h"
+#include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GameLoop.h"
 #include "data/Items.h"
@@ -46,8 +47,8 @@ protected:
         battle = scene.FindComponent<BattleControl>();
         stats = scene.FindComponent<LoadSaveGame>();
         ASSERT_TRUE(loop && map && battle && stats);
-        scene.GetMainCamera()->GetObject().SetPosition(CameraViews::c_battle);
-        scene.GetMainCamera()->m_orthographicSize = CameraViews::c_battleOrthoSize;
+        scene.Tick(c_frame); // the start-up puts the camera on the menu
+        scene.FindComponent<GUIMainMenu>()->MoveCamera(CameraViews::c_battle, false);
         loop->Init(0, nullptr, nullptr);
         map->InitMap(nullptr, GUIMap::c_startSector);
         scene.Tick(c_frame);
@@ -143,14 +144,15 @@ TEST_F(BattleControlTest, PropsDependOnTheSectorOnlyAndTheDaySeedIsRestored)
             SceneObject* p = props->GetChild(i);
             out.push_back(p->IsActiveSelf() ? p->GetPosition().x : -1);
             if (p->IsActiveSelf())
+            {
                 EXPECT_EQ(p->GetComponent<SpriteView>()->m_sortingOrder,
                           static_cast<int>(std::fabs(p->GetPosition().y * 100 - 1000)));
+            }
         }
         return out;
     };
     battle->PlaceProps(57);
     const auto first = layout();
-    const uint32_t afterFirst = Random::NextUInt();
     loop->NewDay();
     battle->PlaceProps(12);
     EXPECT_NE(layout(), first);
@@ -161,7 +163,6 @@ TEST_F(BattleControlTest, PropsDependOnTheSectorOnlyAndTheDaySeedIsRestored)
     const uint32_t daySeeded = Random::NextUInt();
     battle->PlaceProps(57);
     EXPECT_EQ(Random::NextUInt(), daySeeded);
-    (void)afterFirst;
 }
 
 TEST_F(BattleControlTest, AFightIsDecidedByTheFightersAndWrittenBackThreeSecondsLater)

@@ -58,7 +58,8 @@ protected:
     static float Approach(float a_from, float a_target, int a_steps)
     {
         float v = a_from;
-        for (int i = 0; i < a_steps; ++i) v += (a_target - v) * 0.1f;
+        for (int i = 0; i < a_steps; ++i)
+            v += (a_target - v) * 0.1f;
         return v;
     }
 };
@@ -67,7 +68,8 @@ protected:
 TEST_F(BattleMusicTest, SilentOutsideAFight)
 {
     Audio().SetMusicVolume(0.7f);
-    for (int i = 0; i < 10; ++i) Step();
+    for (int i = 0; i < 10; ++i)
+        Step();
     EXPECT_FALSE(Audio().IsMusicPlaying());
     EXPECT_FLOAT_EQ(Audio().GetMusicVolume(), 0.7f);
 }
@@ -79,7 +81,8 @@ TEST_F(BattleMusicTest, StartsFromSilenceAndClosesATenthOfTheGapPerStep)
     Step();
     ASSERT_TRUE(Audio().IsMusicPlaying());
     EXPECT_FLOAT_EQ(Audio().GetMusicVolume(), 0.01f); // 0 + (0.1 - 0) / 10
-    for (int i = 1; i < 20; ++i) Step();
+    for (int i = 1; i < 20; ++i)
+        Step();
     EXPECT_FLOAT_EQ(Audio().GetMusicVolume(), Approach(0, 0.1f, 20));
     EXPECT_LT(Audio().GetMusicVolume(), 0.1f);
 }
@@ -87,16 +90,19 @@ TEST_F(BattleMusicTest, StartsFromSilenceAndClosesATenthOfTheGapPerStep)
 TEST_F(BattleMusicTest, ARaisedTargetIsApproachedAndALoweredOneWaitsForTheNextFight)
 {
     StartFight();
-    for (int i = 0; i < 10; ++i) Step();
+    for (int i = 0; i < 10; ++i)
+        Step();
     const float reached = Audio().GetMusicVolume();
 
     music->m_volume = 0.5f;
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     EXPECT_NEAR(Audio().GetMusicVolume(), Approach(reached, 0.5f, 5), 1e-6f);
 
     const float raised = Audio().GetMusicVolume();
     music->m_volume = 0.02f;
-    for (int i = 0; i < 10; ++i) Step();
+    for (int i = 0; i < 10; ++i)
+        Step();
     EXPECT_FLOAT_EQ(Audio().GetMusicVolume(), raised);
     EXPECT_TRUE(Audio().IsMusicPlaying());
 }
@@ -104,7 +110,8 @@ TEST_F(BattleMusicTest, ARaisedTargetIsApproachedAndALoweredOneWaitsForTheNextFi
 TEST_F(BattleMusicTest, StopsAtTheFirstStepAfterTheEndAndTheNextFightStartsFromSilence)
 {
     StartFight();
-    for (int i = 0; i < 30; ++i) Step();
+    for (int i = 0; i < 30; ++i)
+        Step();
 
     enemy->m_healthPoints = 0;
     Step(); // its fixed step still fades in; the controller notices the end in its frame update
@@ -116,7 +123,8 @@ TEST_F(BattleMusicTest, StopsAtTheFirstStepAfterTheEndAndTheNextFightStartsFromS
     EXPECT_FLOAT_EQ(Audio().GetMusicVolume(), atEnd); // stopped, not faded out
 
     // After the write-back, a new fight.
-    for (int i = 0; i < 200 && battle->IsBattleActive(); ++i) Step();
+    for (int i = 0; i < 200 && battle->IsBattleActive(); ++i)
+        Step();
     ASSERT_FALSE(battle->IsBattleActive());
     Step();
     StartFight();

@@ -48,13 +48,13 @@ TEST(AnimateColor, PulsesToTheTargetColourAtHalfwayAndBackTwicePerCycle)
 {
     struct Case
     {
-        float elapsed;     // one frame of this length, at speed 1
-        float p;           // the blend position it gives
+        float elapsed; // one frame of this length, at speed 1
+        float p;       // the blend position it gives
         float progressAfter;
     };
     const Case cases[] = {
-        {0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f},  {0.75f, 0.75f, 0.75f}, {1.25f, 0.75f, 1.25f},
-        {1.5f, 0.5f, 1.5f},    {1.75f, 0.25f, 1.75f}, {2.5f, 0.5f, 0},      {2.25f, 0.25f, 0},
+        {0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f},    {0.75f, 0.75f, 0.75f}, {1.25f, 0.75f, 1.25f},
+        {1.5f, 0.5f, 1.5f},    {1.75f, 0.25f, 1.75f}, {2.5f, 0.5f, 0},       {2.25f, 0.25f, 0},
     };
     const Color from{1, 0, 0, 1}, to{0, 0, 1, 0.5f};
     for (const Case& c : cases)
@@ -74,7 +74,10 @@ TEST(AnimateColor, PulsesToTheTargetColourAtHalfwayAndBackTwicePerCycle)
         EXPECT_NEAR(view->m_color.b, t, 1e-5f);
         EXPECT_NEAR(view->m_color.a, 1 - 0.5f * t, 1e-5f);
         EXPECT_NEAR(pulse->GetProgress(), c.progressAfter, 1e-6f);
-        if (c.p == 0.5f) EXPECT_EQ(view->m_color, to);
+        if (c.p == 0.5f)
+        {
+            EXPECT_EQ(view->m_color, to);
+        }
     }
 }
 
@@ -84,9 +87,11 @@ TEST(AnimateColor, FollowsItsSpeedOverManyFrames)
     SceneObject* o = scene.CreateObject("pulse");
     auto* view = o->AddComponent<SpriteView>();
     o->AddComponent<AnimateColor>(); // white to black at 0.1 per second: halfway after 5 s
-    for (int i = 0; i < 250; ++i) scene.Tick(0.02f);
+    for (int i = 0; i < 250; ++i)
+        scene.Tick(0.02f);
     EXPECT_NEAR(view->m_color.r, 0, 1e-4f);
-    for (int i = 0; i < 250; ++i) scene.Tick(0.02f);
+    for (int i = 0; i < 250; ++i)
+        scene.Tick(0.02f);
     EXPECT_NEAR(view->m_color.r, 1, 1e-3f); // back at the start colour after 10 s
 }
 
@@ -165,8 +170,12 @@ TEST(ChangeRenderQueue, ShiftsItsOwnRendererOrEveryDescendantsOnce)
         auto* change = root->AddComponent<ChangeRenderQueue>();
         change->m_queueChange = 5;
         change->m_withChildren = c.withChildren;
-        for (int i = 0; i < 3; ++i) scene.Tick(0.02f);
-        if (own) EXPECT_EQ(own->m_drawQueue, c.own);
+        for (int i = 0; i < 3; ++i)
+            scene.Tick(0.02f);
+        if (own)
+        {
+            EXPECT_EQ(own->m_drawQueue, c.own);
+        }
         EXPECT_EQ(child->m_drawQueue, c.child);
         EXPECT_EQ(inactiveChild->m_drawQueue, c.inactiveChild);
         EXPECT_EQ(grandchild->m_drawQueue, c.grandchild);

@@ -2,6 +2,7 @@
 // fog, chance consumption and recovery, the enemy's reconquest, and taps through the button layer.
 #include <gtest/gtest.h>
 
+#include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GameLoop.h"
 #include "data/Soldiers.h"
@@ -39,7 +40,8 @@ protected:
         loop = scene.FindComponent<GameLoop>();
         ASSERT_NE(map, nullptr);
         ASSERT_NE(loop, nullptr);
-        scene.GetMainCamera()->GetObject().SetPosition(CameraViews::c_ingame);
+        scene.Tick(1.0f / 60); // the start-up puts the camera on the menu
+        scene.FindComponent<GUIMainMenu>()->MoveCamera(CameraViews::c_ingame, false);
         loop->Init(0, nullptr, nullptr);
         map->InitMap(nullptr, GUIMap::c_startSector);
     }

@@ -14,9 +14,11 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/ResourceFolder.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
 
@@ -67,6 +69,7 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     config.assetDir = SKIRMORA_ASSET_DIR;
     std::string error;
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
+    if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(SKIRMORA_SOUND_ASSET_DIR));
     if (!window)
     {
         a_err << "skirmora: cannot open a window: " << error
@@ -94,6 +97,7 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     }
 
     SetUpServices();
+    ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
     std::unique_ptr<Engine> engine = MakeEngine(a_err);
     if (!engine) return 1;
     GameScene::Build(engine->GetScene());

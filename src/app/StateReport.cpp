@@ -2,8 +2,10 @@
 
 #include "app/Tapping.h"
 #include "battle/BattleControl.h"
+#include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "persistence/LoadSaveGame.h"
+#include "presentation/TextAnim.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "platform/BoxCollider.h"
@@ -103,6 +105,13 @@ void StateReport::Campaign(Scene& a_scene, json& a_state)
                                 {"y", p.y}});
         }
         a_state["battle"] = {{"phase", battle->GetPhase()}, {"won", battle->IsBattleWon()}, {"fighters", fighters}};
+    }
+    if (GUIMainMenu* menu = a_scene.FindComponent<GUIMainMenu>())
+    {
+        const TextLabel* caption = menu->m_popupCaption.Get();
+        const TextAnim* body = menu->m_popupTxt.Get();
+        a_state["popup"] = {{"caption", caption ? caption->m_text : ""}, {"body", body ? body->GetText() : ""}};
+        a_state["menuPage"] = menu->GetMenuPage();
     }
     if (a_scene.FindComponent<LoadSaveGame>())
     {

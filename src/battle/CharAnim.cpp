@@ -4,6 +4,7 @@
 
 #include "battle/CharacterControl.h"
 #include "data/ResourceControl.h"
+#include "platform/CopyMap.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -90,24 +91,11 @@ bool CharAnim::CurrentIs(const char* a_name) const
     return current && current->m_name == a_name;
 }
 
-void CharAnim::AdoptOwnPart(Handle<SpriteView>& a_view) const
-{
-    const SpriteView* view = a_view.Get();
-    if (!view || !HasObject()) return;
-    const SceneObject& self = GetObject();
-    for (const SceneObject* o = &view->GetObject(); o; o = o->GetParent())
-        if (o == &self) return;
-    const std::string& partName = view->GetObject().GetName();
-    const SceneObject* own = self.FindDescendant(partName);
-    a_view = own ? own->GetComponentHandle<SpriteView>() : Handle<SpriteView>();
-    if (!a_view) Log::Warning("CharAnim: " + self.GetName() + " has no part " + partName + " of its own");
-}
-
-void CharAnim::AdoptOwnParts()
+void CharAnim::RemapReferences(const CopyMap& a_map)
 {
     for (Handle<SpriteView>* view :
          {&m_headSprite, &m_bodySprite, &m_helmetSprite, &m_weaponSprite, &m_shieldSprite, &m_hpSprite})
-        AdoptOwnPart(*view);
+        a_map.Remap(*view);
 }
 
 void CharAnim::ShowHead(int a_index)
@@ -123,7 +111,6 @@ void CharAnim::ShowBody(int a_index)
 void CharAnim::SetLookAndItems(const std::shared_ptr<SoldierDef>& a_def)
 {
     if (!a_def) return;
-    AdoptOwnParts();
     m_lookHasBeenSet = true;
     m_headId = a_def->m_headId;
     m_bodyId = a_def->m_bodyId;
@@ -141,7 +128,6 @@ void CharAnim::SetLookAndItems(const std::shared_ptr<SoldierDef>& a_def)
 
 void CharAnim::Start()
 {
-    AdoptOwnParts();
     m_charCon = GetObject().GetComponentHandle<CharacterControl>();
     for (Anim& clip : m_animations)
     {

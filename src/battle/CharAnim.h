@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 
 class CharacterControl;
+class CopyMap;
 class SpriteView;
 
 class CharAnim : public ComponentT<CharAnim>
@@ -36,10 +37,13 @@ public:
 
     void Start() override;
     void Update() override;
+    void RemapReferences(const CopyMap& a_map) override;
 
     // Dresses the parts from the record; also initialises a fighter on the same object.
     void SetLookAndItems(const std::shared_ptr<SoldierDef>& a_def);
-    // Asks for a clip by name; see the priority rule in the source. True when a_name plays now.
+    // Asks for a clip by name. Without override it replaces only a clip of lower priority; the
+    // clip already playing is kept as it is. "attack" also starts a weapon swing unless one runs,
+    // "hurt" always shows the hurt face. True when a_name plays now or a swing already runs.
     bool SetAnimation(const std::string& a_name, bool a_overridePriority);
     void ProgressAnimation(float a_dt);
 
@@ -53,9 +57,6 @@ public:
 
 private:
     bool CurrentIs(const char* a_name) const;
-    // A copy of a template still points at the template's part views: take our own same-named ones.
-    void AdoptOwnParts();
-    void AdoptOwnPart(Handle<SpriteView>& a_view) const;
     void ShowHead(int a_index);
     void ShowBody(int a_index);
     void PlaceParts(const Vec3& a_offset);

@@ -231,15 +231,22 @@ void GUIMainMenu::StartPopups(bool a_showBattleReport)
     if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(b->IsBattleWon() ? "YOU_WON" : "YOU_LOST");
     const float dP = b->GetDamageDoneByPlayer();
     const float dE = b->GetDamageDoneByEnemy();
-    // Float ratios on purpose: no enemy damage gives an infinite ratio, none at all gives no ratio.
-    const float ratio = dP / dE;
-    const char* comment = "COMMENT_LOSE";
-    if (b->IsBattleWon())
-        comment = ratio > 3 ? "COMMENT_WIN_3" : ratio > 2 ? "COMMENT_WIN_2" : dP > dE ? "COMMENT_WIN_1" : "COMMENT_WIN_0";
+    const char* comment = GetCommentKey(b->IsBattleWon(), dP, dE);
     const std::string body = LNG::Get("DAMAGE_DONE") + ": " + NumberFormat::Float(dP) + "\n" +
                              LNG::Get("DAMAGE_RECEIVED") + ": " + NumberFormat::Float(dE) + "\n\n" + LNG::Get(comment);
     if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(body);
     MoveCamera(m_popupCameraPos, false);
+}
+
+const char* GUIMainMenu::GetCommentKey(bool a_won, float a_damageDone, float a_damageReceived)
+{
+    if (!a_won) return "COMMENT_LOSE";
+    // A float ratio on purpose: no damage received is an infinite ratio, no damage at all none.
+    const float ratio = a_damageDone / a_damageReceived;
+    if (ratio > 3) return "COMMENT_WIN_3";
+    if (ratio > 2) return "COMMENT_WIN_2";
+    if (a_damageDone > a_damageReceived) return "COMMENT_WIN_1";
+    return "COMMENT_WIN_0";
 }
 
 void GUIMainMenu::GameOver()

@@ -116,6 +116,9 @@ public:
     void OnAdError(const std::string& a_message) override;
     void OnAdFinished(const std::string& a_placement, AdShowResult a_result) override;
 
+    // The language key of the battle report's comment for these damage tallies.
+    static const char* GetCommentKey(bool a_won, float a_damageDone, float a_damageReceived);
+
     // For the automation and tests.
     int GetSelectedSoldier() const { return m_selectedSoldier; }
     bool IsBattleRunning() const { return m_isBattleActive; }

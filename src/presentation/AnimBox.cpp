@@ -83,12 +83,14 @@ void AnimBox::Update()
 
     if (m_bounceProgress != -1)
     {
-        const float step = dt * m_bounceSpeed;
+        // The last step ends exactly at 2, so the box lands where the hop meant it to; a step
+        // past 2, or one more step from exactly 2, would leave it hanging above the ground.
+        const float step = std::min(dt * m_bounceSpeed, 2.0f - m_bounceProgress);
         const float h0 = DropSin(m_bounceProgress);
         const float h1 = DropSin(m_bounceProgress + step);
         const float forward = m_bounceProgress < 1 ? step : step * 0.5f;
         self.SetPosition(self.GetPosition() + m_bounceDir * forward + m_bounceUpDir * (h0 - h1));
         m_bounceProgress += step;
-        if (m_bounceProgress > 2) m_bounceProgress = -1;
+        if (m_bounceProgress >= 2) m_bounceProgress = -1;
     }
 }

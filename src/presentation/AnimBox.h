@@ -12,9 +12,9 @@ class AnimBox : public ComponentT<AnimBox>
 {
 public:
     // Editor-set.
-    bool m_shake = false;          // shakes for as long as this stays on
-    float m_speed = 3;             // fraction of the remaining way glided per second
-    float m_shakeIntensity = 1;    // largest shake angle in degrees about each axis
+    bool m_shake = false;       // shakes for as long as this stays on
+    float m_speed = 3;          // fraction of the remaining way glided per second
+    float m_shakeIntensity = 1; // largest shake angle in degrees about each axis
     std::vector<AnimBoxPos> m_posis;
     // Engine time until which the box shakes; callers may set it directly.
     float m_shakeEndTime = 0;

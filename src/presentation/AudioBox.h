@@ -2,8 +2,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -13,7 +13,9 @@ struct NamedAudioClip
     std::string clip; // the packaged clip's name; empty: the same as name
 
     NamedAudioClip() = default;
-    NamedAudioClip(std::string a_name, std::string a_clip) : name(std::move(a_name)), clip(std::move(a_clip)) {}
+    NamedAudioClip(std::string a_name, std::string a_clip) : name(std::move(a_name)), clip(std::move(a_clip))
+    {
+    }
 };
 
 class AudioBox : public ComponentT<AudioBox>

@@ -13,5 +13,6 @@ void ChangeRenderQueue::Start()
         GetObject().GetComponentsInChildren<SpriteView>(views, true);
     else if (SpriteView* own = GetObject().GetComponent<SpriteView>())
         views.push_back(own);
-    for (SpriteView* v : views) v->m_drawQueue += m_queueChange;
+    for (SpriteView* v : views)
+        v->m_drawQueue += m_queueChange;
 }

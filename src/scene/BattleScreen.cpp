@@ -13,6 +13,7 @@
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "presentation/AnimatedMessage.h"
+#include "presentation/BattleMusic.h"
 #include "scene/CameraViews.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
@@ -21,12 +22,13 @@ namespace
 {
 // Clips of every fighter: every clip above "idle", "dead" above everything, so that the
 // fighters' requests without override can win. Frames are body poses within the look's group.
+// Body poses: 0 standing, 1 striking, 2 and 3 running strides, 4 and 7 hurt, 5 lying, 6 breathing.
 const std::vector<Anim> c_fighterClips = {
-    Anim("idle", 0.45f, 0, {0, 2}),
-    Anim("run", 0.1f, 10, {3, 4, 5, 6}),
-    Anim("attack", 0.25f, 20, {1}),
-    Anim("hurt", 0.2f, 30, {7}),
-    Anim("dead", 0.5f, 100, {7}),
+    Anim("idle", 0.6f, 0, {0, 6}),
+    Anim("run", 0.1f, 10, {0, 2, 0, 3}),
+    Anim("attack", 0.3f, 20, {1}),
+    Anim("hurt", 0.15f, 30, {4, 7}),
+    Anim("dead", 1.0f, 100, {5}),
 };
 
 // A part of a fighter: name, local position, size, drawn on the characters' sorting layer.
@@ -36,10 +38,11 @@ struct Part
     Vec3 pos;
     Vec2 size;
 };
+// Every part is drawn one world unit square; the root stands at the feet.
 constexpr Part c_parts[] = {
-    {"shield", {0.22f, 0.45f, 0}, {0.6f, 0.6f}}, {"body", {0, 0.5f, 0}, {1.0f, 1.0f}},
-    {"head", {0, 1.05f, 0}, {0.7f, 0.7f}},       {"helmet", {0, 1.2f, 0}, {0.75f, 0.75f}},
-    {"weapon", {0.3f, 0.6f, 0}, {0.9f, 0.9f}},   {"hpbar", {0, 1.65f, 0}, {0.8f, 0.12f}},
+    {"shield", {0.16f, 0.56f, 0}, {1, 1}}, {"body", {0, 0.5f, 0}, {1, 1}},
+    {"head", {0.02f, 1.08f, 0}, {1, 1}},   {"helmet", {0.02f, 1.08f, 0}, {1, 1}},
+    {"weapon", {0.25f, 0.45f, 0}, {1, 1}}, {"hpbar", {0, 1.75f, 0}, {0.8f, 0.12f}},
 };
 const std::vector<std::string> c_hpBarSprites = {"gui_hpbar_0", "gui_hpbar_1", "gui_hpbar_2", "gui_hpbar_3"};
 constexpr int c_propCount = 10;
@@ -122,6 +125,9 @@ void BattleScreen::Build(Scene& a_scene)
     battle->m_leftMaxSpawn = c_leftMax;
     battle->m_rightMinSpawn = c_rightMin;
     battle->m_rightMaxSpawn = c_rightMax;
+
+    // Music while the fight runs.
+    a_scene.CreateObject("BattleMusic", root)->AddComponent<BattleMusic>();
 
     // Shown before the fight only; the turn driver binds it and hides it.
     SceneObject* begin = SceneParts::Button(a_scene, "BtnBeginBattle", root, "gui_button_action", {0, -4.3f, -1},

@@ -1,16 +1,24 @@
 #include "scene/GameScene.h"
 
+#include "campaign/GUIMainMenu.h"
 #include "campaign/GameLoop.h"
 #include "persistence/LoadSaveGame.h"
-#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "presentation/AudioBox.h"
 #include "presentation/GUI3dMaster.h"
-#include "scene/CameraViews.h"
+#include "presentation/SteamStuff.h"
 #include "scene/BattleScreen.h"
+#include "scene/CameraViews.h"
+#include "scene/EndScreen.h"
+#include "scene/InventoryScreen.h"
+#include "scene/ListTemplates.h"
 #include "scene/MapScreen.h"
 #include "scene/MenuScreen.h"
+#include "scene/PopupScreen.h"
+#include "scene/RestScreen.h"
+#include "scene/SceneParts.h"
+#include "scene/SoldierPanel.h"
 #include "scene/SoundClips.h"
 
 void GameScene::Build(Scene& a_scene)
@@ -24,20 +32,37 @@ void GameScene::Build(Scene& a_scene)
     SceneObject* hub = a_scene.CreateObject("GameLogic");
     hub->AddComponent<GameLoop>();
     hub->AddComponent<LoadSaveGame>();
+    GUIMainMenu* menu = hub->AddComponent<GUIMainMenu>();
+    a_scene.CreateObject("SteamStuff")->AddComponent<SteamStuff>();
 
-    SceneObject* buttons = a_scene.CreateObject("GUI3dMaster");
-    buttons->AddComponent<GUI3dMaster>();
-    auto* click = buttons->AddComponent<AudioSource>();
-    click->m_clip = "click";
+    // No sound of its own: every button's handler plays its click, once.
+    a_scene.CreateObject("GUI3dMaster")->AddComponent<GUI3dMaster>();
 
     SceneObject* sound = a_scene.CreateObject("AudioBox");
     auto* box = sound->AddComponent<AudioBox>();
-    for (const char* name : SoundClips::c_names)
-        box->m_clips.push_back({name, name});
+    for (const char* name : SoundClips::c_names) box->m_clips.push_back({name, name});
 
-
-    MenuScreen::Build(a_scene);
+    MenuScreen::Build(a_scene, *menu);
     MapScreen::Build(a_scene);
+    ListTemplates::Build(a_scene, *hub->GetComponent<GameLoop>());
+    SoldierPanel::Build(a_scene, *menu);
+    InventoryScreen::Build(a_scene, *menu);
     BattleScreen::Build(a_scene);
+    RestScreen::Build(a_scene);
+    PopupScreen::Build(a_scene, *menu);
+    EndScreen::Build(a_scene);
+
+    // The turn's buttons on the map and the battlefield.
+    if (SceneObject* action = SceneParts::Find(a_scene, "BtnBattleTravel"))
+    {
+        MenuScreen::Bind(*action, *menu, &GUIMainMenu::BtnBattleTravel);
+        menu->m_btnTravelRestAttack = action->GetHandle();
+    }
+    if (SceneObject* begin = SceneParts::Find(a_scene, "BtnBeginBattle"))
+        MenuScreen::Bind(*begin, *menu, &GUIMainMenu::BtnBeginBattle);
+    for (const char* name : {"BtnBeginBattle", "battle_info"})
+        if (SceneObject* o = SceneParts::Find(a_scene, name)) menu->m_preBattleGui.push_back(o->GetHandle());
+    if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows")) menu->m_soldierBtnParent = rows->GetHandle();
+
     a_scene.Commit();
 }

@@ -17,6 +17,8 @@ namespace
 constexpr int c_neutralMarkers = 4; // at most four free neighbours
 constexpr int c_enemyMarkers = 4;
 const Color c_panel{0.12f, 0.14f, 0.12f, 0.92f};
+const Vec3 c_infoCentre{13.8f, -13.6f, 0.4f};
+const Vec2 c_infoSize{27.6f, 12.2f};
 } // namespace
 
 void MapScreen::Build(Scene& a_scene)
@@ -67,32 +69,30 @@ void MapScreen::Build(Scene& a_scene)
     fog->SetActive(false); // a template
     map->m_fogTemplate = fog->GetHandle();
 
-    // Sector information, under the map.
-    SceneObject* info =
-        SceneParts::Panel(a_scene, "sector_info_panel", root, {-6, -24, 0.4f}, {40, 24}, c_panel);
+    // Right of the roster: the sector information, then the action button with its caption (the
+    // caption's parent is the button) and the busy wheel.
+    SceneObject* info = SceneParts::Panel(a_scene, "sector_info_panel", root, c_infoCentre, c_infoSize, c_panel);
     map->m_guiSectorInfo = info->GetHandle();
-    TextLabel* infoText =
-        SceneParts::Label(a_scene, "sector_info_text", root, "", {-6, -24, 0}, 2.2f, {36, 22});
+    TextLabel* infoText = SceneParts::Label(a_scene, "sector_info_text", root, "", c_infoCentre - Vec3(0, 0, 0.4f),
+                                            1.8f, {c_infoSize.x - 2, c_infoSize.y - 1.2f});
     infoText->m_alignment = TextAlign::eLeft;
     map->m_txtSectorInfo = infoText->GetObject().GetComponentHandle<TextLabel>();
 
-    // The action button with its caption (the caption's parent is the button), and the busy wheel.
     SceneObject* action = SceneParts::Button(a_scene, "BtnBattleTravel", root, "gui_button_action",
-                                             {19, -30, 0}, {12, 7}, SceneLayers::c_ui);
-    TextLabel* caption =
-        SceneParts::Label(a_scene, "action_caption", action, "", {0, 0, -0.1f}, 2.6f, {12, 4});
+                                             {c_infoCentre.x, -23.3f, 0}, {c_infoSize.x, 5.6f}, SceneLayers::c_ui);
+    TextLabel* caption = SceneParts::Label(a_scene, "action_caption", action, "", {0, 0, -0.1f}, 2.8f, {24, 4});
     map->m_txtSectorInfoButton = caption->GetObject().GetComponentHandle<TextLabel>();
     map->m_busyWheel =
-        SceneParts::Sprite(a_scene, "busy_wheel", root, "gui_busy", {19, -21, 0}, {4, 4}, "UI", 2)
+        SceneParts::Sprite(a_scene, "busy_wheel", root, "gui_busy", {24.5f, -23.3f, -0.2f}, {3.6f, 3.6f}, "UI", 2)
             ->GetHandle();
 
     // The map's menu panel, shown instead of the sector information, and its button.
-    SceneObject* menu =
-        SceneParts::Panel(a_scene, "map_menu_panel", root, {-6, -24, 0.4f}, {40, 24}, c_panel);
+    SceneObject* menu = SceneParts::Panel(a_scene, "map_menu_panel", root, c_infoCentre, c_infoSize, c_panel);
     menu->SetActive(false);
     map->m_guiMenu = menu->GetHandle();
-    SceneObject* menuBtn = SceneParts::Button(a_scene, "BtnMapMenu", root, "gui_button_menu", {-22, 44, 0},
-                                              {8, 6}, SceneLayers::c_ui);
+    SceneObject* menuBtn = SceneParts::Button(a_scene, "BtnMapMenu", root, "gui_button_menu", {-22, 45.5f, 0},
+                                              {9, 6}, SceneLayers::c_ui);
+    SceneParts::Label(a_scene, "map_menu_caption", menuBtn, "\u2630", {0, 0, -0.1f}, 3.5f, {8, 5});
     Handle<GUIMap> mapHandle = mapObj->GetComponentHandle<GUIMap>();
     menuBtn->GetComponent<ClickHandler>()->m_onClick = [mapHandle]
     {

@@ -1,46 +1,308 @@
 #include "scene/MenuScreen.h"
 
+#include <string>
+#include <utility>
+
+#include "campaign/GUIMainMenu.h"
 #include "localisation/LNGText.h"
+#include "platform/BoxCollider.h"
+#include "platform/ClickHandler.h"
 #include "platform/Scene.h"
+#include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "presentation/GUI3dButton.h"
 #include "scene/CameraViews.h"
 #include "scene/SceneLayers.h"
+#include "scene/SceneParts.h"
+#include "scene/SettingsPage.h"
 
 namespace
 {
-// One label with a language key, in world units relative to the menu view's centre.
+// Layout in world units relative to the menu view's centre; the screen is 56.25 x 100.
+constexpr float c_titleY = 41;
+constexpr float c_captionY = 31;
+constexpr float c_cardY = -4;
+const Vec2 c_cardSize{50, 60};
+
+// A fixed label of the menu: object name, language key, position, size, colour, alignment.
 struct MenuLabel
 {
     const char* name;
     const char* key;
-    Vec3 offset;
+    Vec3 pos;
     float fontSize;
+    Vec2 box;
     Color color;
+    TextAlign align;
 };
 
 constexpr MenuLabel c_labels[] = {
-    {"menu_title", "GAME_TITLE", {0, 34, 10}, 9, {1.0f, 0.85f, 0.35f, 1}},
-    {"menu_caption", "MAIN_MENU", {0, 24, 10}, 4, {1, 1, 1, 1}},
-    {"menu_credits", "MENU_CREDITS", {0, -42, 10}, 2, {0.8f, 0.8f, 0.8f, 1}},
+    {"menu_title", "GAME_TITLE", {0, c_titleY, 0}, 8, {50, 10}, MenuScreen::c_gold, TextAlign::eCenter},
+    {"menu_credits", "MENU_CREDITS", {0, -43.5f, 0}, 2, {50, 2.5f}, MenuScreen::c_dim, TextAlign::eCenter},
 };
-} // namespace
 
-void MenuScreen::Build(Scene& a_scene)
+// A main page button bound to a menu handler: object name (= handler name), caption key, place,
+// whether it needs a running campaign (the group m_btnsIngame), and its face.
+struct MenuButton
+{
+    const char* name;
+    const char* key;
+    void (GUIMainMenu::*handler)();
+    float y;
+    bool ingame;
+    bool primary;
+};
+
+constexpr MenuButton c_mainButtons[] = {
+    {"BtnResume", "RESUME", &GUIMainMenu::BtnResume, 19, true, true},
+    {"BtnSaveGame", "SAVE_GAME", &GUIMainMenu::BtnSaveGame, 11, true, false},
+    {"BtnNewGame", "NEW_GAME", &GUIMainMenu::BtnNewGame, 3, false, false},
+    {"BtnLoadGame", "LOAD_GAME", &GUIMainMenu::BtnLoadGame, -5, false, false},
+    {"BtnSettings", "SETTINGS", &GUIMainMenu::BtnSettings, -13, false, false},
+    {"BtnAchievements", "ACHIEVEMENTS", &GUIMainMenu::BtnAchievements, -21, false, false},
+    {"BtnExit", "EXIT", &GUIMainMenu::BtnExit, -29, false, false},
+};
+const Vec2 c_mainButtonSize{36, 6};
+constexpr float c_mainButtonFont = 2.8f;
+
+constexpr float c_slotTopY = 17;
+constexpr float c_slotStep = 7;
+const Vec2 c_slotSize{46, 5.6f};
+constexpr float c_slotFont = 2.3f;
+constexpr Color c_autosaveFace{0.20f, 0.24f, 0.28f, 1};
+
+// Statistics: ten caption lines; the nine values start at the captions' second line. Both labels
+// span the panel (captions from its left, values to its right), so that no line wraps.
+constexpr float c_statsFont = 2.5f;
+constexpr float c_statsY = 0;
+const Vec2 c_statsPanel{48, 31};
+const Vec2 c_statsBox{44, 28};
+
+// The link line under the main page: the left half opens the about page, the right the privacy one.
+constexpr float c_linksY = -38.5f;
+constexpr float c_linksFont = 2.3f;
+const Vec2 c_linkSize{22, 3.6f};
+constexpr Color c_link{0.80f, 0.53f, 0.0f, 1};
+
+const Vec3 c_closePos{23.5f, 45, 0};
+const Vec2 c_closeSize{6.5f, 6.5f};
+
+constexpr float c_footerY = -47.8f;
+
+TextLabel* AddLabel(Scene& a_scene, const MenuLabel& a_label, SceneObject* a_parent)
+{
+    TextLabel* label =
+        SceneParts::Label(a_scene, a_label.name, a_parent, "", a_label.pos, a_label.fontSize, a_label.box);
+    label->m_color = a_label.color;
+    label->m_alignment = a_label.align;
+    label->GetObject().AddComponent<LNGText>()->m_lngKey = a_label.key;
+    return label;
+}
+
+void BuildMainPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
+{
+    SceneObject* ingame = a_scene.CreateObject("menu_ingame_buttons", a_page);
+    for (const MenuButton& b : c_mainButtons)
+    {
+        SceneObject* parent = b.ingame ? ingame : a_page;
+        SceneObject* button = MenuScreen::TextButton(
+            a_scene, b.name, parent, b.key, {0, b.y, 0}, c_mainButtonSize,
+            b.primary ? MenuScreen::c_buttonPrimary : MenuScreen::c_buttonFace, c_mainButtonFont);
+        if (a_menu) MenuScreen::Bind(*button, *a_menu, b.handler);
+    }
+    if (a_menu) a_menu->m_btnsIngame = ingame->GetHandle();
+
+    // The links are reported by the 3D button layer and dispatched by the menu's late update.
+    TextLabel* links = SceneParts::Label(a_scene, "menu_links", a_page, "", {0, c_linksY, 0}, c_linksFont,
+                                         {50, c_linksFont * 1.5f});
+    links->m_color = c_link;
+    links->GetObject().AddComponent<LNGText>()->m_lngKey = "ABOUT_LEGAL_PRIVACY_POLICY";
+    for (const auto& [name, x] : {std::pair<const char*, float>{"_btn_legal", -c_linkSize.x / 2},
+                                  std::pair<const char*, float>{"_btn_privacy", c_linkSize.x / 2}})
+    {
+        SceneObject* link = a_scene.CreateObject(name, a_page);
+        link->SetLocalPosition({x, c_linksY, 0});
+        link->SetLayer(SceneLayers::c_ui);
+        link->AddComponent<BoxCollider>()->m_size = {c_linkSize.x, c_linkSize.y, 0.2f};
+    }
+}
+
+void BuildSlotPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
+{
+    // Each slot is one label; its place among the page's labels is its slot number.
+    for (int slot = 0; slot < MenuScreen::c_slotCount; ++slot)
+    {
+        const std::string name = "BtnLoadSaveGame_" + std::to_string(slot);
+        SceneObject* button = MenuScreen::TextButton(
+            a_scene, name, a_page, "", {0, c_slotTopY - c_slotStep * static_cast<float>(slot), 0}, c_slotSize,
+            slot == 0 ? c_autosaveFace : MenuScreen::c_buttonFace, c_slotFont);
+        TextLabel* label = button->AddComponent<TextLabel>();
+        label->m_fontSize = c_slotFont;
+        label->m_boxSize = {c_slotSize.x - 2, c_slotSize.y};
+        label->m_alignment = TextAlign::eCenter;
+        label->m_color = slot == 0 ? MenuScreen::c_gold : MenuScreen::c_text;
+        label->m_sortingOrder = 2;
+        if (!a_menu) continue;
+        Handle<GUIMainMenu> menu = a_menu->GetObject().GetComponentHandle<GUIMainMenu>();
+        button->GetComponent<ClickHandler>()->m_onClick = [menu, slot]
+        {
+            if (GUIMainMenu* m = menu.Get()) m->BtnLoadSaveGame(slot);
+        };
+    }
+}
+
+TextLabel* BuildStatsPage(Scene& a_scene, SceneObject* a_page)
+{
+    SceneParts::Panel(a_scene, "stats_panel", a_page, {0, c_statsY, 0.5f}, c_statsPanel,
+                      {0.10f, 0.12f, 0.16f, 1})
+        ->GetComponent<SpriteView>()
+        ->m_sortingOrder = 2;
+    TextLabel* captions =
+        SceneParts::Label(a_scene, "stats_captions", a_page, "", {0, c_statsY, 0}, c_statsFont, c_statsBox);
+    captions->m_alignment = TextAlign::eLeft;
+    captions->m_color = MenuScreen::c_dim;
+    captions->GetObject().AddComponent<LNGText>()->m_lngKey = "ACHIEVEMENTS_CAPTIONS";
+    // Nine value lines against ten caption lines: centred half a line lower, they start one line down.
+    TextLabel* values = SceneParts::Label(a_scene, "stats_values", a_page, "",
+                                          {0, c_statsY - c_statsFont / 2, 0}, c_statsFont, c_statsBox);
+    values->m_alignment = TextAlign::eRight;
+    values->m_color = MenuScreen::c_text;
+    return values;
+}
+
+void BuildTextPage(Scene& a_scene, SceneObject* a_page, const char* a_name, const char* a_key, float a_y,
+                   float a_fontSize, TextAlign a_align)
+{
+    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {47, 50});
+    text->m_alignment = a_align;
+    text->m_color = MenuScreen::c_text;
+    text->GetObject().AddComponent<LNGText>()->m_lngKey = a_key;
+}
+
+SceneObject* BuildCloseButton(Scene& a_scene, SceneObject* a_root, GUIMainMenu* a_menu)
+{
+    SceneObject* close = MenuScreen::TextButton(a_scene, "BtnCloseLoadSaveSettingsAbout", a_root, "",
+                                                c_closePos, c_closeSize, MenuScreen::c_buttonDanger, 1);
+    // A cross of two bars: the button closes a page, or the game from the main page.
+    for (float angle : {45.0f, -45.0f})
+    {
+        SceneObject* bar = SceneParts::Sprite(a_scene, "close_bar", close, "gui_bar", {0, 0, -0.05f},
+                                              {c_closeSize.x * 0.7f, 0.7f}, "UI", 2);
+        bar->SetLocalEulerAngles({0, 0, angle});
+        bar->GetComponent<SpriteView>()->m_color = MenuScreen::c_text;
+    }
+    if (a_menu) MenuScreen::Bind(*close, *a_menu, &GUIMainMenu::BtnCloseLoadSaveSettingsAbout);
+    return close;
+}
+
+void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
 {
     const Vec3 centre{CameraViews::c_menu.x, CameraViews::c_menu.y, 0};
     SceneObject* root = a_scene.CreateObject("MenuScreen");
     root->SetPosition(centre);
 
+    SceneParts::Panel(a_scene, "menu_background", root, {0, 0, 2}, {60, 104}, MenuScreen::c_background)
+        ->GetComponent<SpriteView>()
+        ->m_sortingOrder = 0;
+    SceneParts::Panel(a_scene, "menu_card", root, {0, c_cardY, 1}, c_cardSize, MenuScreen::c_card);
     for (const MenuLabel& l : c_labels)
+        AddLabel(a_scene, l, root);
+
+    TextLabel* caption =
+        SceneParts::Label(a_scene, "menu_caption", root, "", {0, c_captionY, 0}, 4.2f, {50, 6});
+    caption->m_color = MenuScreen::c_text;
+    caption->GetObject().AddComponent<LNGText>()->m_lngKey = "MAIN_MENU";
+    SceneParts::Panel(a_scene, "menu_caption_rule", root, {0, c_captionY - 3.3f, 0.5f}, {30, 0.25f},
+                      MenuScreen::c_gold)
+        ->GetComponent<SpriteView>()
+        ->m_sortingOrder = 2;
+
+    // The pages lie on the card; their contents are placed relative to the view's centre too.
+    auto page = [&](const char* a_name) { return a_scene.CreateObject(a_name, root); };
+    SceneObject* mainPage = page("main_page");
+    BuildMainPage(a_scene, mainPage, a_menu);
+    SceneObject* slotPage = page("load_save_page");
+    BuildSlotPage(a_scene, slotPage, a_menu);
+    SceneObject* settingsPage = page("settings_page");
+    SettingsPage::Build(a_scene, settingsPage);
+    SceneObject* statsPage = page("achievements_page");
+    TextLabel* stats = BuildStatsPage(a_scene, statsPage);
+    SceneObject* aboutPage = page("about_page");
+    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", 10, 2.5f, TextAlign::eCenter);
+    SceneObject* toPrivacy = MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
+                                                    {0, -22, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+    SceneObject* privacyPage = page("privacy_page");
+    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", 2, 1.75f, TextAlign::eLeft);
+    SceneObject* toAbout = MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, -25, 0},
+                                                  {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+
+    SceneObject* close = BuildCloseButton(a_scene, root, a_menu);
+
+    TextLabel* version =
+        SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 1.5f, {26, 2});
+    version->m_alignment = TextAlign::eRight;
+    version->m_color = MenuScreen::c_dim;
+    // The log display: small and faint in the corner; the newest line is on top.
+    TextLabel* debug =
+        SceneParts::Label(a_scene, "menu_debug_text", root, "", {-13, c_footerY, 0}, 1.0f, {28, 2});
+    debug->m_alignment = TextAlign::eLeft;
+    debug->m_color = {0.5f, 0.52f, 0.58f, 0.6f};
+
+    if (!a_menu) return;
+    MenuScreen::Bind(*toPrivacy, *a_menu, &GUIMainMenu::BtnPrivacyPolicy);
+    MenuScreen::Bind(*toAbout, *a_menu, &GUIMainMenu::BtnAbout);
+    a_menu->m_stdMenuCaption = caption->GetObject().GetComponentHandle<TextLabel>();
+    a_menu->m_mainMenuButtons = mainPage->GetHandle();
+    a_menu->m_loadSaveButtons = slotPage->GetHandle();
+    a_menu->m_settingsParent = settingsPage->GetHandle();
+    a_menu->m_achievementsParent = statsPage->GetHandle();
+    a_menu->m_aboutParent = aboutPage->GetHandle();
+    a_menu->m_privacyParent = privacyPage->GetHandle();
+    a_menu->m_achievementsStatsTxt = stats->GetObject().GetComponentHandle<TextLabel>();
+    a_menu->m_closeBtn = close->GetHandle();
+    a_menu->m_versionTxt = version->GetObject().GetComponentHandle<TextLabel>();
+    a_menu->m_debugText = debug->GetObject().GetComponentHandle<TextLabel>();
+}
+} // namespace
+
+void MenuScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
+{
+    BuildMenu(a_scene, &a_menu);
+}
+
+void MenuScreen::Bind(SceneObject& a_button, GUIMainMenu& a_menu, void (GUIMainMenu::*a_handler)())
+{
+    ClickHandler* click = a_button.GetComponent<ClickHandler>();
+    if (!click) click = a_button.AddComponent<ClickHandler>();
+    click->m_handlerName = a_button.GetName();
+    Handle<GUIMainMenu> menu = a_menu.GetObject().GetComponentHandle<GUIMainMenu>();
+    click->m_onClick = [menu, a_handler]
     {
-        SceneObject* o = a_scene.CreateObject(l.name, root);
-        o->SetLocalPosition(l.offset);
-        o->SetLayer(SceneLayers::c_ui);
-        auto* label = o->AddComponent<TextLabel>();
-        label->m_fontSize = l.fontSize;
-        label->m_color = l.color;
-        label->m_alignment = TextAlign::eCenter;
-        label->m_boxSize = {50, l.fontSize * 1.5f};
-        o->AddComponent<LNGText>()->m_lngKey = l.key;
-    }
+        if (GUIMainMenu* m = menu.Get()) (m->*a_handler)();
+    };
+}
+
+SceneObject* MenuScreen::TextButton(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
+                                    const std::string& a_lngKey, const Vec3& a_localPos, const Vec2& a_size,
+                                    const Color& a_face, float a_fontSize)
+{
+    SceneObject* button =
+        SceneParts::Button(a_scene, a_name, a_parent, "gui_button", a_localPos, a_size, SceneLayers::c_ui);
+    SpriteView* face = button->GetComponent<SpriteView>();
+    face->m_color = a_face;
+    face->m_sortingOrder = 1;
+    SceneObject* edge = SceneParts::Sprite(a_scene, a_name + "_edge", button, "gui_button_edge",
+                                           {0, 0, 0.05f}, {a_size.x + 0.6f, a_size.y + 0.6f}, "UI", 0);
+    edge->GetComponent<SpriteView>()->m_color = c_buttonEdge;
+    // A short pop when pressed; the layout is made for 9:16 and stays put on other screens.
+    GUI3dButton* pop = button->AddComponent<GUI3dButton>();
+    pop->m_clickAnimSize = 1.06f;
+    pop->m_changePosOnRatioChange = false;
+    if (a_lngKey.empty()) return button;
+    TextLabel* caption = SceneParts::Label(a_scene, a_name + "_text", button, "", {0, 0, -0.1f}, a_fontSize,
+                                           {a_size.x - 1, a_size.y});
+    caption->m_color = c_text;
+    caption->m_sortingOrder = 2;
+    caption->GetObject().AddComponent<LNGText>()->m_lngKey = a_lngKey;
+    return button;
 }

@@ -38,7 +38,8 @@ std::unique_ptr<AudioDevice> CreateSdlAudio(const std::string& a_assetDir)
     return std::make_unique<SdlAudio>(a_assetDir);
 }
 
-SdlAudio::SdlAudio(std::string a_assetDir) : m_assetDir(std::move(a_assetDir)), m_cache(std::make_unique<Cache>())
+SdlAudio::SdlAudio(std::string a_assetDir)
+    : m_assetDir(std::move(a_assetDir)), m_cache(std::make_unique<Cache>())
 {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
     {
@@ -176,7 +177,8 @@ void SdlAudio::PlayOneShot(const std::string& a_clip, float a_volume)
         Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
         if (!chunk)
             Log::Warning("SdlAudio: cannot load the sound clip " + a_clip +
-                         (path.empty() ? " (no file in " + m_assetDir + "/sounds)" : std::string(": ") + Mix_GetError()));
+                         (path.empty() ? " (no file in " + m_assetDir + "/sounds)"
+                                       : std::string(": ") + Mix_GetError()));
         found = m_cache->chunks.emplace(a_clip, chunk).first;
     }
     if (!found->second) return;
@@ -218,7 +220,8 @@ void SdlAudio::StartMusic()
         Mix_Music* music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
         if (!music)
             Log::Warning("SdlAudio: cannot load the music " + m_musicClip +
-                         (path.empty() ? " (no file in " + m_assetDir + "/sounds)" : std::string(": ") + Mix_GetError()));
+                         (path.empty() ? " (no file in " + m_assetDir + "/sounds)"
+                                       : std::string(": ") + Mix_GetError()));
         found = m_cache->music.emplace(m_musicClip, music).first;
     }
     if (!found->second) return;
@@ -258,6 +261,11 @@ std::vector<PlayedSound> SdlAudio::TakePlayed()
 int SdlAudio::GetPlayingCount() const
 {
     return m_open ? Mix_Playing(-1) : 0;
+}
+
+bool SdlAudio::IsMusicSounding() const
+{
+    return m_open && Mix_PlayingMusic() != 0;
 }
 
 int SdlAudio::GetChannelCount() const

@@ -36,8 +36,9 @@ public:
     float GetMasterVolume() const override { return m_masterVolume; }
     std::vector<PlayedSound> TakePlayed() override;
 
-    // Whether sound reaches a device right now.
+    // Whether sound reaches a device right now, and whether the music is heard on it.
     bool IsDeviceOpen() const { return m_open; }
+    bool IsMusicSounding() const;
     // One-shots sounding right now, and the channels there are for them.
     int GetPlayingCount() const;
     int GetChannelCount() const;

@@ -1,0 +1,48 @@
+// The HTTP side of the service: the highscore script, /healthz, per-client rate limits, request
+// limits and time-outs, a bounded worker pool and one log line per request.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <string>
+
+#include "RateLimiter.h"
+#include "ServiceConfig.h"
+
+class BoundedTaskQueue;
+class ResultStore;
+
+class HighscoreServer : public httplib::Server
+{
+public:
+    static constexpr const char* c_scriptPath = "/highscore2/highscore_qrv.php";
+    static constexpr const char* c_healthPath = "/healthz";
+    static constexpr const char* c_endMarker = "/VEX_RESULT_END";
+
+    // a_store must outlive the server.
+    HighscoreServer(const ServiceConfig& a_config, ResultStore& a_store);
+
+    // Binds the configured address; false (logged) when it is taken or invalid.
+    bool Bind();
+    // The bound port (the chosen one when the configuration asked for 0).
+    int GetPort() const { return m_port; }
+    // Serves until Stop(); in-flight requests finish first.
+    bool Serve();
+    void Stop() { stop(); }
+
+private:
+    bool process_and_close_socket(socket_t a_socket) override;
+
+    void AnswerScript(const httplib::Request& a_request, httplib::Response& a_response);
+    void AnswerHealth(httplib::Response& a_response);
+    std::string ClientOf(const httplib::Request& a_request) const;
+    void LogRequest(const httplib::Request& a_request, const httplib::Response& a_response);
+
+    const ServiceConfig m_config;
+    ResultStore& m_store;
+    RateLimiter m_queryLimit;
+    RateLimiter m_postLimit;
+    std::atomic<BoundedTaskQueue*> m_queue{nullptr};
+    int m_port = 0;
+};

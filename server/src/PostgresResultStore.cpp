@@ -1,0 +1,254 @@
+#include "PostgresResultStore.h"
+
+#include <pqxx/pqxx>
+
+#include <algorithm>
+#include <map>
+
+#include "RankTree.h"
+#include "ServiceLog.h"
+
+namespace
+{
+constexpr int c_attempts = 3;                   // a deadlock or a dropped connection is tried again
+constexpr std::size_t c_batchRows = 20000;      // rows per statement when seeding
+constexpr long long c_setupLockId = 0x536b6d48; // serialises table creation across instances
+constexpr long long c_postLockId = 0x536b6d50;  // serialises posts across instances
+
+// A PostgreSQL array literal of integers, passed as one statement parameter.
+template <class Range> std::string ArrayLiteral(const Range& a_values)
+{
+    std::string text = "{";
+    for (const auto& value : a_values)
+    {
+        if (text.size() > 1) text += ',';
+        text += std::to_string(value);
+    }
+    text += '}';
+    return text;
+}
+
+std::string Why(const std::exception& a_error)
+{
+    std::string text = a_error.what();
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
+} // namespace
+
+struct PostgresResultStore::Connection
+{
+    explicit Connection(const std::string& a_url) : db(a_url)
+    {
+        db.prepare("rank_nodes", "SELECT node, n FROM rank_tree WHERE node = ANY($1::bigint[])");
+        db.prepare("queue_post", "SELECT pg_advisory_xact_lock($1)");
+        db.prepare("insert_result", "INSERT INTO results(days, kills, deaths) VALUES ($1, $2, $3)");
+        db.prepare("insert_results", "INSERT INTO results(days, kills, deaths)"
+                                     " SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[])");
+        db.prepare("add_nodes",
+                   "INSERT INTO rank_tree(node, n) SELECT * FROM unnest($1::bigint[], $2::bigint[])"
+                   " ON CONFLICT (node) DO UPDATE SET n = rank_tree.n + EXCLUDED.n");
+    }
+    pqxx::connection db;
+};
+
+PostgresResultStore::PostgresResultStore(const std::string& a_url, int a_maxConnections)
+    : m_pool(a_maxConnections,
+             [a_url]() -> std::unique_ptr<Connection>
+             {
+                 try
+                 {
+                     return std::make_unique<Connection>(a_url);
+                 }
+                 catch (const std::exception& error)
+                 {
+                     ServiceLog::Write("PostgresResultStore: cannot connect: " + Why(error));
+                     return nullptr;
+                 }
+             })
+{
+}
+
+PostgresResultStore::~PostgresResultStore() = default;
+
+std::unique_ptr<PostgresResultStore> PostgresResultStore::Open(const std::string& a_url, int a_maxConnections)
+{
+    try
+    {
+        pqxx::connection db(a_url);
+        pqxx::work setup(db);
+        setup.exec_params("SELECT pg_advisory_xact_lock($1)", c_setupLockId);
+        setup.exec("CREATE TABLE IF NOT EXISTS results(id BIGSERIAL PRIMARY KEY, days INTEGER NOT NULL,"
+                   " kills INTEGER NOT NULL, deaths INTEGER NOT NULL)");
+        setup.exec("CREATE TABLE IF NOT EXISTS rank_tree(node BIGINT PRIMARY KEY, n BIGINT NOT NULL)");
+        setup.exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BIGINT NOT NULL)");
+        const pqxx::result layout =
+            setup.exec_params("INSERT INTO meta(key, value) VALUES ('rank_layout', $1)"
+                              " ON CONFLICT (key) DO UPDATE SET value = meta.value RETURNING value",
+                              static_cast<long long>(RankTree::c_layoutId));
+        setup.commit();
+        if (layout.empty() || layout[0][0].as<long long>() != RankTree::c_layoutId)
+        {
+            ServiceLog::Write("PostgresResultStore: the database holds a rank aggregate of another layout");
+            return nullptr;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        ServiceLog::Write("PostgresResultStore: cannot open the database: " + Why(error));
+        return nullptr;
+    }
+    return std::unique_ptr<PostgresResultStore>(new PostgresResultStore(a_url, a_maxConnections));
+}
+
+namespace
+{
+// The rows of the prefix nodes add up to the better results; the total row is the count.
+RankAnswer SumRank(const pqxx::result& a_rows)
+{
+    RankAnswer answer{1, 0};
+    for (const pqxx::row& row : a_rows)
+    {
+        const long long count = row[1].as<long long>();
+        if (row[0].as<long long>() == RankTree::c_totalNode)
+            answer.m_count = count;
+        else
+            answer.m_rank += count;
+    }
+    return answer;
+}
+} // namespace
+
+std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, bool a_post)
+{
+    const std::int64_t key = RankTree::KeyOf(a_result);
+    if (key < 0) return std::nullopt;
+    const RankTree::Path better = RankTree::PrefixNodes(key);
+    std::vector<std::int64_t> asked = {RankTree::c_totalNode};
+    asked.insert(asked.end(), better.begin(), better.end());
+    const std::string askedText = ArrayLiteral(asked);
+
+    for (int attempt = 1; attempt <= c_attempts; ++attempt)
+    {
+        ConnectionPool<Connection>::Lease c = m_pool.Acquire();
+        if (!c) return std::nullopt;
+        try
+        {
+            if (!a_post)
+            {
+                pqxx::nontransaction read(c->db);
+                return SumRank(read.exec_prepared("rank_nodes", askedText));
+            }
+            const RankTree::Path update = RankTree::UpdateNodes(key);
+            const std::vector<int> ones(static_cast<std::size_t>(update.m_size), 1);
+            pqxx::work post(c->db);
+            // Posts share the upper tree rows anyway; one lock taken first queues them in order
+            // instead of letting them scramble for row locks, and each answer counts every post
+            // committed before it.
+            post.exec_prepared("queue_post", c_postLockId);
+            post.exec_prepared("insert_result", a_result.m_days, a_result.m_kills, a_result.m_deaths);
+            post.exec_prepared("add_nodes", ArrayLiteral(update), ArrayLiteral(ones));
+            const pqxx::result rows = post.exec_prepared("rank_nodes", askedText);
+            post.commit();
+            return SumRank(rows);
+        }
+        catch (const pqxx::broken_connection& error)
+        {
+            c.Discard();
+            ServiceLog::Write("PostgresResultStore: connection lost: " + Why(error));
+        }
+        catch (const pqxx::statement_completion_unknown& error)
+        {
+            c.Discard();
+            ServiceLog::Write("PostgresResultStore: post in doubt: " + Why(error));
+            return std::nullopt;
+        }
+        catch (const pqxx::in_doubt_error& error)
+        {
+            // The commit may or may not have happened: trying again could store the post twice.
+            c.Discard();
+            ServiceLog::Write("PostgresResultStore: commit in doubt: " + Why(error));
+            return std::nullopt;
+        }
+        catch (const pqxx::transaction_rollback& error)
+        {
+            ServiceLog::Write("PostgresResultStore: transaction rolled back: " + Why(error));
+        }
+        catch (const std::exception& error)
+        {
+            c.Discard();
+            ServiceLog::Write(std::string("PostgresResultStore: ") + (a_post ? "post" : "rank") +
+                              " failed: " + Why(error));
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PostgresResultStore::StoreBatch(const std::vector<RunResult>& a_results)
+{
+    std::map<std::int64_t, std::int64_t> added; // ordered: rows are locked in increasing order
+    for (const RunResult& result : a_results)
+    {
+        const std::int64_t key = RankTree::KeyOf(result);
+        if (key < 0) return false;
+        for (std::int64_t node : RankTree::UpdateNodes(key))
+            ++added[node];
+    }
+    ConnectionPool<Connection>::Lease c = m_pool.Acquire();
+    if (!c) return false;
+    try
+    {
+        pqxx::work batch(c->db);
+        for (std::size_t start = 0; start < a_results.size(); start += c_batchRows)
+        {
+            std::vector<int> days, kills, deaths;
+            for (std::size_t i = start; i < std::min(a_results.size(), start + c_batchRows); ++i)
+            {
+                days.push_back(a_results[i].m_days);
+                kills.push_back(a_results[i].m_kills);
+                deaths.push_back(a_results[i].m_deaths);
+            }
+            batch.exec_prepared("insert_results", ArrayLiteral(days), ArrayLiteral(kills),
+                                ArrayLiteral(deaths));
+        }
+        std::vector<std::int64_t> nodes, counts;
+        for (auto it = added.begin(); it != added.end();)
+        {
+            nodes.clear();
+            counts.clear();
+            for (; it != added.end() && nodes.size() < c_batchRows; ++it)
+            {
+                nodes.push_back(it->first);
+                counts.push_back(it->second);
+            }
+            batch.exec_prepared("add_nodes", ArrayLiteral(nodes), ArrayLiteral(counts));
+        }
+        batch.commit();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        c.Discard();
+        ServiceLog::Write("PostgresResultStore: batch failed: " + Why(error));
+        return false;
+    }
+}
+
+bool PostgresResultStore::IsHealthy()
+{
+    ConnectionPool<Connection>::Lease c = m_pool.Acquire();
+    if (!c) return false;
+    try
+    {
+        pqxx::nontransaction ping(c->db);
+        ping.exec("SELECT 1");
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        c.Discard();
+        ServiceLog::Write("PostgresResultStore: health check failed: " + Why(error));
+        return false;
+    }
+}

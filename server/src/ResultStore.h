@@ -1,0 +1,39 @@
+// Where the stored results live. Every backend keeps the results themselves and the rank
+// aggregate (RankTree) in one transaction, so a rank is answered from at most a few dozen
+// aggregate rows, never by counting stored results.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RunResult.h"
+
+struct RankAnswer
+{
+    std::int64_t m_rank = 0;  // 1 + the stored results strictly better than the asked one
+    std::int64_t m_count = 0; // stored results
+};
+
+class ResultStore
+{
+public:
+    virtual ~ResultStore() = default;
+
+    // The rank of a_result among the stored results. With a_post it is stored first, and the
+    // answer comes only once the store has made it durable. None when the store failed (logged).
+    // Safe to call from several threads at once.
+    virtual std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) = 0;
+    // Stores many valid results in one transaction (seeding a store for a benchmark).
+    virtual bool StoreBatch(const std::vector<RunResult>& a_results) = 0;
+    // The store answers a trivial query.
+    virtual bool IsHealthy() = 0;
+
+    // "sqlite:PATH" or a "postgresql://" (or "postgres://") connection URL. a_maxConnections bounds
+    // the connections kept open at once. nullptr, with a log line, when it cannot be opened.
+    static std::unique_ptr<ResultStore> Open(const std::string& a_database, int a_maxConnections);
+    // The database argument with any password in a URL hidden, for log lines.
+    static std::string Describe(const std::string& a_database);
+};

@@ -1,0 +1,136 @@
+// skirmora-highscore: the service the game posts its won campaigns to and asks for world ranks.
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "HighscoreServer.h"
+#include "ResultStore.h"
+#include "ServiceConfig.h"
+#include "ServiceLog.h"
+
+namespace
+{
+std::string DefaultDatabase()
+{
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.local/share";
+    else
+        base = ".";
+    return "sqlite:" + base + "/skirmora-highscore/highscore.db";
+}
+
+// "HOST:PORT" or "[IPv6]:PORT".
+bool ParseListen(const std::string& a_text, std::string& a_host, int& a_port)
+{
+    const std::string::size_type colon = a_text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == a_text.size()) return false;
+    std::string host = a_text.substr(0, colon);
+    if (host.front() == '[')
+    {
+        if (host.back() != ']') return false;
+        host = host.substr(1, host.size() - 2);
+    }
+    const std::string port = a_text.substr(colon + 1);
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int value = std::stoi(port);
+    if (value > 65535 || host.empty()) return false;
+    a_host = host;
+    a_port = value;
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ServiceConfig config;
+    std::string listen = "127.0.0.1:8642";
+    config.m_db = DefaultDatabase();
+
+    CLI::App app{"Highscore service of Skirmora: stores won campaigns and answers their world rank."};
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--listen", listen, "Address and port to listen on, HOST:PORT (port 0 picks a free one)")
+        ->capture_default_str();
+    app.add_option("--db", config.m_db, "Database: sqlite:PATH or postgresql://USER@HOST:PORT/NAME")
+        ->capture_default_str();
+    app.add_option("--workers", config.m_workers, "Requests handled at once (and database connections kept)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--queue", config.m_queueLimit, "Connections that may wait for a worker; beyond, 503")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--queries-per-minute", config.m_queriesPerMinute,
+                   "Rank queries per client and minute, 0 = no limit")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--posts-per-minute", config.m_postsPerMinute, "Posts per client and minute, 0 = no limit")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--client-address-header", config.m_clientAddressHeader,
+                   "Header a trusted proxy puts the client's address in (e.g. X-Forwarded-For)");
+    app.add_option("--read-timeout-ms", config.m_readTimeoutMs, "Silence allowed while a request is read")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--write-timeout-ms", config.m_writeTimeoutMs, "Stall allowed while an answer is sent")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--keep-alive-ms", config.m_keepAliveMs, "Idle time before a kept connection is closed")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 600000));
+    CLI11_PARSE(app, argc, argv);
+
+    if (!ParseListen(listen, config.m_host, config.m_port))
+    {
+        std::cerr << "skirmora-highscore: --listen wants HOST:PORT, not \"" << listen << "\"\n";
+        return 2;
+    }
+    config.m_requestDeadlineMs = std::max(config.m_requestDeadlineMs, config.m_readTimeoutMs);
+
+    // Signals are taken by one thread with sigwait; every other thread, started below, blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<ResultStore> store = ResultStore::Open(config.m_db, config.m_workers);
+    if (!store) return 1;
+
+    HighscoreServer server(config, *store);
+    if (!server.Bind())
+    {
+        ServiceLog::Write("skirmora-highscore: cannot listen on " + listen);
+        return 1;
+    }
+    std::thread stopper(
+        [&server, &stopSignals]
+        {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            ServiceLog::Write("skirmora-highscore: stopping");
+            server.Stop();
+        });
+
+    const std::string host =
+        config.m_host.find(':') == std::string::npos ? config.m_host : "[" + config.m_host + "]";
+    ServiceLog::Write("skirmora-highscore: listening on " + host + ":" + std::to_string(server.GetPort()) +
+                      ", database " + ResultStore::Describe(config.m_db));
+    const bool served = server.Serve();
+
+    // Wakes the stopper when serving ended for another reason; after a signal it is gone already.
+    if (!served) pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    store.reset();
+    ServiceLog::Write("skirmora-highscore: stopped");
+    return served ? 0 : 1;
+}

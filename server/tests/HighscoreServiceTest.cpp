@@ -1,0 +1,369 @@
+// The skirmora-highscore program over loopback, once per backend: the game's requests, refusals,
+// rate limits, request limits, time-outs, the worker pool, the log and shutting down.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "BackendTest.h"
+#include "CampaignLimits.h"
+#include "ServiceProcess.h"
+#include "TestRequests.h"
+
+namespace
+{
+// A plain TCP connection to the service, for what an HTTP client library would not send.
+class RawConnection
+{
+public:
+    explicit RawConnection(int a_port)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        timeval patience{static_cast<time_t>(ServiceProcess::c_patience.count()), 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(a_port));
+        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(m_fd); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool IsConnected() const { return m_connected; }
+    bool Send(const std::string& a_bytes)
+    {
+        return send(m_fd, a_bytes.data(), a_bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(a_bytes.size());
+    }
+    // Reads until the service closes the connection (or the patience runs out: then timedOut).
+    std::string ReadToClose(bool& a_timedOut)
+    {
+        std::string text;
+        char buffer[4096];
+        a_timedOut = false;
+        for (;;)
+        {
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n > 0)
+            {
+                text.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) a_timedOut = true;
+            return text;
+        }
+    }
+    // Reads one answer with a Content-Length body.
+    std::string ReadAnswer()
+    {
+        std::string text;
+        char buffer[4096];
+        for (;;)
+        {
+            const std::string::size_type headerEnd = text.find("\r\n\r\n");
+            if (headerEnd != std::string::npos)
+            {
+                const std::string::size_type length = text.find("Content-Length: ");
+                const std::size_t body =
+                    length == std::string::npos ? 0 : std::stoul(text.substr(length + 16));
+                if (text.size() >= headerEnd + 4 + body) return text;
+            }
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return text;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+std::string Request(const std::string& a_target, const std::string& a_extraHeaders = "")
+{
+    return "GET " + a_target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + a_extraHeaders + "\r\n";
+}
+
+class HighscoreServiceTest : public BackendTest
+{
+protected:
+    std::unique_ptr<ServiceProcess> Start(const std::vector<std::string>& a_args = {})
+    {
+        auto service = std::make_unique<ServiceProcess>(m_db->GetDatabase(), a_args);
+        EXPECT_TRUE(service->WaitUntilListening());
+        return service;
+    }
+};
+
+const RunResult c_sample{60, 420, 3};
+} // namespace
+
+TEST_P(HighscoreServiceTest, AnswersTheGamesRequests)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    const int port = service->GetPort();
+
+    TestAnswer first = Fetch(port, ScriptTarget(c_sample, false));
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.body, AnswerText(1, 0));
+
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, true)).body, AnswerText(1, 1));
+    EXPECT_EQ(Fetch(port, ScriptTarget({59, 310, 0}, true)).body, AnswerText(1, 2));
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).body, AnswerText(2, 2));
+
+    TestAnswer health = Fetch(port, HighscoreServer::c_healthPath);
+    EXPECT_EQ(health.status, 200);
+    EXPECT_EQ(health.body, "ok\n");
+    EXPECT_EQ(Fetch(port, "/highscore2/other.php").status, 404);
+}
+
+TEST_P(HighscoreServiceTest, RefusesBadRequestsWithoutTheEndMarker)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    const int port = service->GetPort();
+    const std::string script = HighscoreServer::c_scriptPath;
+    const std::string goodHash = CheckValue::Of(c_sample);
+    const std::vector<std::string> targets = {
+        script,
+        script + "?days=60&kills=420&deaths=3",
+        script + "?days=60&kills=420&deaths=3&hash=" + CheckValue::Of({60, 420, 4}) + "&postit=1",
+        script + "?days=60&kills=420&deaths=3&hash=" + goodHash + "&postit=yes",
+        script + "?days=60&kills=420&deaths=3&hash=" + goodHash + "&postit=1&days=61",
+        script + "?days=60&kills=420&deaths=3&hash=" + goodHash + "&postit=1&player=me",
+        script + "?days=6e1&kills=420&deaths=3&hash=" + CheckValue::Md5Hex("6e14203") + "&postit=1",
+        script + "?days=%2D60&kills=420&deaths=3&hash=" + CheckValue::Md5Hex("-604203") + "&postit=1",
+        ScriptTarget({CampaignLimits::c_minDays - 1, 420, 3}, true),
+        ScriptTarget({60, CampaignLimits::c_minKills - 1, 0}, true),
+        ScriptTarget({60, CampaignLimits::c_maxKills + 1, 0}, true),
+    };
+    for (const std::string& target : targets)
+    {
+        const TestAnswer answer = Fetch(port, target);
+        EXPECT_EQ(answer.status, 400) << target;
+        EXPECT_EQ(answer.body.find(HighscoreServer::c_endMarker), std::string::npos) << target;
+        EXPECT_FALSE(answer.body.empty()) << target;
+        EXPECT_LT(answer.body.size(), 64u) << target;
+    }
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).body, AnswerText(1, 0))
+        << "a refused post was stored";
+}
+
+TEST_P(HighscoreServiceTest, RateLimitsEachClient)
+{
+    // One a minute: the burst of five passes, the next one is refused; posts and queries apart.
+    std::unique_ptr<ServiceProcess> service = Start({"--posts-per-minute", "1", "--queries-per-minute", "1",
+                                                     "--client-address-header", "X-Forwarded-For"});
+    const int port = service->GetPort();
+    const httplib::Headers alice = {{"X-Forwarded-For", "203.0.113.7, 10.0.0.1"}};
+    const httplib::Headers bob = {{"X-Forwarded-For", "198.51.100.2"}};
+
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Fetch(port, ScriptTarget({100 + i, 400, 0}, true), alice).status, 200) << i;
+    const TestAnswer limited = Fetch(port, ScriptTarget({200, 400, 0}, true), alice);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.body.find(HighscoreServer::c_endMarker), std::string::npos);
+
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Fetch(port, ScriptTarget(c_sample, false), alice).status, 200) << i;
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false), alice).status, 429);
+
+    EXPECT_EQ(Fetch(port, ScriptTarget({300, 400, 0}, true), bob).status, 200)
+        << "another client, its own bucket";
+    EXPECT_EQ(Fetch(port, ScriptTarget({400, 400, 0}, false), bob).body, AnswerText(7, 6))
+        << "the refused post was stored";
+}
+
+TEST_P(HighscoreServiceTest, BoundsRequestSizes)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    const int port = service->GetPort();
+    struct Case
+    {
+        const char* what;
+        std::string request;
+        const char* statusLine; // nullptr: the connection is closed without an answer
+    };
+    const std::string longHeaders = []
+    {
+        std::string headers;
+        for (int i = 0; i < 20; ++i)
+            headers += "X-Filler-" + std::to_string(i) + ": " + std::string(1000, 'x') + "\r\n";
+        return headers;
+    }();
+    const std::vector<Case> cases = {
+        {"a long request line", Request("/healthz?" + std::string(9000, 'a')), "HTTP/1.1 414"},
+        {"too many header bytes", Request("/healthz", longHeaders), "HTTP/1.1 400"},
+        {"a body on a GET", Request("/healthz", "Content-Length: 5000\r\n") + std::string(5000, 'b'),
+         "HTTP/1.1 413"},
+        {"a request line past every bound", Request("/healthz?" + std::string(40000, 'a')), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.IsConnected());
+        connection.Send(c.request);
+        bool timedOut = false;
+        const std::string answer = connection.ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << c.what << ": the service kept the connection open";
+        if (c.statusLine)
+            EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << c.what << ": " << answer.substr(0, 40);
+        else
+            EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(Fetch(port, "/healthz").status, 200) << "the service survived";
+}
+
+TEST_P(HighscoreServiceTest, ClosesSilentAndTricklingConnections)
+{
+    std::unique_ptr<ServiceProcess> service = Start({"--read-timeout-ms", "200"});
+    const int port = service->GetPort();
+    for (const std::string& partial : {std::string(), std::string("GET /healthz HTTP/1.1\r\nHost: 12")})
+    {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.IsConnected());
+        if (!partial.empty()) connection.Send(partial);
+        bool timedOut = false;
+        const std::string answer = connection.ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << '"' << partial << "\": still open";
+        EXPECT_EQ(answer.find("200"), std::string::npos);
+    }
+}
+
+TEST_P(HighscoreServiceTest, IdleConnectionsMakeWayForWaitingOnes)
+{
+    // One worker, connections kept for ten minutes: a second client is served only if the idle
+    // first connection gives the worker up.
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--workers", "1", "--queue", "4", "--keep-alive-ms", "600000"});
+    const int port = service->GetPort();
+    RawConnection idle(port);
+    ASSERT_TRUE(idle.Send(Request("/healthz")));
+    ASSERT_NE(idle.ReadAnswer().find("200 OK"), std::string::npos);
+
+    RawConnection second(port);
+    ASSERT_TRUE(second.Send(Request("/healthz", "Connection: close\r\n")));
+    bool timedOut = false;
+    const std::string answer = second.ReadToClose(timedOut);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+}
+
+TEST_P(HighscoreServiceTest, ShedsConnectionsBeyondTheQueue)
+{
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--workers", "1", "--queue", "0", "--read-timeout-ms", "60000"});
+    const int port = service->GetPort();
+    RawConnection holder(port); // accepted first, it takes the only worker, which waits for its request
+    ASSERT_TRUE(holder.IsConnected());
+
+    RawConnection shed(port);
+    ASSERT_TRUE(shed.IsConnected());
+    bool timedOut = false;
+    const std::string answer = shed.ReadToClose(timedOut);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
+
+    ASSERT_TRUE(holder.Send(Request("/healthz", "Connection: close\r\n")));
+    EXPECT_EQ(holder.ReadToClose(timedOut).rfind("HTTP/1.1 200", 0), 0u)
+        << "the held connection is still served";
+}
+
+TEST_P(HighscoreServiceTest, LogsOneLinePerRequestWithoutAddressOrQuery)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    const int port = service->GetPort();
+    const std::string post = ScriptTarget(c_sample, true);
+    EXPECT_EQ(Fetch(port, post).status, 200);
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).status, 200);
+    EXPECT_EQ(Fetch(port, ScriptTarget({10, 420, 3}, true)).status, 400);
+    EXPECT_EQ(Fetch(port, "/secret-path-of-a-client?token=abc").status, 404);
+    EXPECT_EQ(Fetch(port, HighscoreServer::c_healthPath).status, 200);
+    ASSERT_TRUE(service->WaitForLineCount(" ms", 5));
+
+    std::vector<std::string> requestLines;
+    for (const std::string& line : service->GetLogLines())
+        if (line.find("listening on") == std::string::npos) requestLines.push_back(line);
+    ASSERT_EQ(requestLines.size(), 5u);
+    for (const char* kind : {" 200 post ", " 200 rank ", " 400 refused ", " - 404 - ", " 200 health "})
+    {
+        int found = 0;
+        for (const std::string& line : requestLines)
+            found += line.find(kind) != std::string::npos;
+        EXPECT_EQ(found, 1) << kind;
+    }
+    for (const std::string& line : requestLines)
+    {
+        for (const std::string& secret :
+             {std::string("127.0.0.1"), std::string("days"), CheckValue::Of(c_sample), std::string("secret"),
+              std::string("token"), std::string("?")})
+            EXPECT_EQ(line.find(secret), std::string::npos) << "\"" << secret << "\" in: " << line;
+    }
+}
+
+TEST_P(HighscoreServiceTest, StopsCleanlyOnSigterm)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    ASSERT_EQ(Fetch(service->GetPort(), ScriptTarget(c_sample, true)).status, 200);
+    // A kept-alive connection must not hold the shutdown up.
+    RawConnection idle(service->GetPort());
+    ASSERT_TRUE(idle.Send(Request("/healthz")));
+    ASSERT_NE(idle.ReadAnswer().find("200 OK"), std::string::npos);
+
+    service->Signal(SIGTERM);
+    const std::optional<int> status = service->WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(service->WaitForLogLine("skirmora-highscore: stopped"));
+
+    std::unique_ptr<ServiceProcess> again = Start();
+    EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
+}
+
+SKIRMORA_FOR_EACH_BACKEND(HighscoreServiceTest);
+
+TEST(HighscoreProgramTest, CommandLine)
+{
+    std::string output;
+    EXPECT_EQ(ServiceProcess::RunToEnd({"--help"}, output), 0);
+    for (const char* option : {"--listen", "--db", "--workers", "--posts-per-minute", "--queries-per-minute"})
+        EXPECT_NE(output.find(option), std::string::npos) << option;
+
+    using Args = std::vector<std::string>;
+    const std::vector<Args> refused = {
+        Args{"--listen", "8642"},       Args{"--listen", "127.0.0.1:99999"},
+        Args{"--listen", "127.0.0.1:"}, Args{"--db", "mysql://hs@127.0.0.1/hs", "--listen", "127.0.0.1:0"},
+        Args{"--workers", "0"},         Args{"--no-such-option"},
+    };
+
+    for (const std::vector<std::string>& args : refused)
+    {
+        output.clear();
+        EXPECT_NE(ServiceProcess::RunToEnd(args, output), 0)
+            << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    }
+}
+
+TEST(HighscoreProgramTest, RefusesATakenPort)
+{
+    std::string whyNot;
+    std::unique_ptr<TestDatabase> db = TestDatabase::Create(eBackend::eSqlite, whyNot);
+    ASSERT_TRUE(db) << whyNot;
+    ServiceProcess first(db->GetDatabase());
+    ASSERT_TRUE(first.WaitUntilListening());
+    std::string output;
+    EXPECT_EQ(ServiceProcess::RunToEnd({"--listen", "127.0.0.1:" + std::to_string(first.GetPort()), "--db",
+                                        "sqlite:" + db->GetFolder() + "/other.db"},
+                                       output),
+              1);
+    EXPECT_NE(output.find("cannot listen"), std::string::npos) << output;
+}

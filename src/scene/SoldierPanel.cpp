@@ -1,0 +1,145 @@
+#include "scene/SoldierPanel.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "battle/Anim.h"
+#include "battle/CharAnim.h"
+#include "campaign/GUIMainMenu.h"
+#include "data/ResourceControl.h"
+#include "localisation/LNGText.h"
+#include "platform/Scene.h"
+#include "platform/SpriteView.h"
+#include "platform/TextLabel.h"
+#include "scene/CameraViews.h"
+#include "scene/MenuScreen.h"
+#include "scene/SceneParts.h"
+
+namespace
+{
+// Layout in world units relative to the in-game view's centre; the screen is 56.25 x 100.
+constexpr Color c_panel{0.12f, 0.14f, 0.12f, 0.92f};
+constexpr Color c_buttonFace{0.24f, 0.29f, 0.22f, 1};
+constexpr Color c_descColor{0.92f, 0.92f, 0.88f, 1};
+
+const Vec3 c_dayPos{0, 46.5f, 0};
+const Vec3 c_menuPos{21.5f, 46.5f, 0};
+const Vec2 c_menuSize{11, 5};
+
+const Vec3 c_namePos{13.8f, -29.0f, 0};
+constexpr float c_nameFont = 2.4f;
+const Vec3 c_figurePos{9.0f, -43.2f, -0.5f};
+constexpr float c_figureScale = 6.2f;
+constexpr Color c_groundColor{0.05f, 0.06f, 0.05f, 0.55f};
+const Vec3 c_descPos{21.2f, -36.4f, 0};
+constexpr float c_descFont = 1.55f;
+const Vec2 c_descBox{13, 12};
+
+constexpr float c_itemRowY = -46.8f;
+const Vec2 c_itemButtonSize{8, 4.4f};
+constexpr float c_counterFont = 2.3f;
+
+// The figure's clips: it only stands or lies; "dead" outranks "idle".
+const std::vector<Anim> c_figureClips = {
+    Anim("idle", 0.45f, 0, {0, 2}),
+    Anim("dead", 0.5f, 100, {7}),
+};
+
+// A part of the figure, as on the battlefield's fighters (local units before the figure's scale).
+struct FigurePart
+{
+    const char* name;
+    Vec3 pos;
+    Vec2 size;
+    Handle<SpriteView> CharAnim::*view;
+};
+
+const FigurePart c_figureParts[] = {
+    {"shield", {0.22f, 0.45f, 0}, {0.6f, 0.6f}, &CharAnim::m_shieldSprite},
+    {"body", {0, 0.5f, 0}, {1.0f, 1.0f}, &CharAnim::m_bodySprite},
+    {"head", {0, 1.05f, 0}, {0.7f, 0.7f}, &CharAnim::m_headSprite},
+    {"helmet", {0, 1.2f, 0}, {0.75f, 0.75f}, &CharAnim::m_helmetSprite},
+    {"weapon", {0.3f, 0.6f, 0}, {0.9f, 0.9f}, &CharAnim::m_weaponSprite},
+};
+
+// The slot buttons: handler, x, and the picture that marks the kind (item number 0 of the kind).
+struct ItemButton
+{
+    const char* name;
+    void (GUIMainMenu::*handler)();
+    float x;
+    std::string (*icon)(int);
+};
+
+const ItemButton c_itemButtons[] = {
+    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.95f, &ResourceControl::GetWeapon},
+    {"BtnShield", &GUIMainMenu::BtnShield, 13.8f, &ResourceControl::GetShield},
+    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 22.65f, &ResourceControl::GetHelmet},
+};
+
+CharAnim* BuildFigure(Scene& a_scene, SceneObject* a_root)
+{
+    SceneObject* figure = a_scene.CreateObject("soldier_anim", a_root);
+    figure->SetLocalPosition(c_figurePos);
+    figure->SetLocalScale({c_figureScale, c_figureScale, 1});
+    CharAnim* anim = figure->AddComponent<CharAnim>();
+    anim->m_animations = c_figureClips;
+    for (const FigurePart& p : c_figureParts)
+    {
+        SceneObject* o = SceneParts::Sprite(a_scene, p.name, figure, "", p.pos, p.size, "Characters", 0);
+        anim->*p.view = o->GetComponentHandle<SpriteView>();
+    }
+    return anim;
+}
+} // namespace
+
+void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
+{
+    const Vec3 view{CameraViews::c_ingame.x, CameraViews::c_ingame.y, 0};
+    SceneObject* root = a_scene.CreateObject("SoldierPanel");
+    root->SetPosition(view);
+
+    // The top bar: the day and the way to the menu.
+    TextLabel* day = SceneParts::Label(a_scene, "day_caption", root, "", c_dayPos, 3.6f, {24, 5});
+    day->m_color = MenuScreen::c_gold;
+    a_menu.m_dayCaption = day->GetObject().GetComponentHandle<TextLabel>();
+    SceneObject* menu =
+        MenuScreen::TextButton(a_scene, "BtnMenu", root, "MENU", c_menuPos, c_menuSize, c_buttonFace, 2.4f);
+    MenuScreen::Bind(*menu, a_menu, &GUIMainMenu::BtnMenu);
+
+    SceneParts::Panel(a_scene, "soldier_panel", root, {c_panelCentre.x, c_panelCentre.y, 0.4f}, c_panelSize,
+                      c_panel);
+
+    TextLabel* name = SceneParts::Label(a_scene, "soldier_name", root, "", c_namePos, c_nameFont,
+                                        {c_panelSize.x - 1.5f, c_nameFont * 1.3f});
+    name->m_color = MenuScreen::c_gold;
+    a_menu.m_txtSoldierName = name->GetObject().GetComponentHandle<TextLabel>();
+
+    TextLabel* desc = SceneParts::Label(a_scene, "soldier_desc", root, "", c_descPos, c_descFont, c_descBox);
+    desc->m_alignment = TextAlign::eLeft;
+    desc->m_color = c_descColor;
+    a_menu.m_txtSoldierDesc = desc->GetObject().GetComponentHandle<TextLabel>();
+
+    SceneParts::Sprite(a_scene, "soldier_ground", root, "gui_shadow", {c_figurePos.x, c_figurePos.y, 0.2f},
+                       {c_figureScale * 1.3f, c_figureScale * 0.12f}, "Background", 3)
+        ->GetComponent<SpriteView>()
+        ->m_color = c_groundColor;
+    a_menu.m_soldierAnim = BuildFigure(a_scene, root)->GetObject().GetComponentHandle<CharAnim>();
+
+    // Weapon, shield, helmet: a button each, with the count of spare items of that kind on it.
+    for (size_t i = 0; i < std::size(c_itemButtons); ++i)
+    {
+        const ItemButton& b = c_itemButtons[i];
+        SceneObject* button = MenuScreen::TextButton(a_scene, b.name, root, "", {b.x, c_itemRowY, 0},
+                                                     c_itemButtonSize, c_buttonFace, 1);
+        MenuScreen::Bind(*button, a_menu, b.handler);
+        SceneParts::Sprite(a_scene, std::string(b.name) + "_icon", button, b.icon(0), {-1.7f, 0, -0.05f},
+                           {3.9f, 3.9f}, "UI", 2);
+        TextLabel* count = SceneParts::Label(a_scene, std::string(b.name) + "_count", button, "0",
+                                             {2.1f, 0, -0.1f}, c_counterFont, {3.6f, 3});
+        count->m_sortingOrder = 3;
+        count->m_color = MenuScreen::c_text;
+        a_menu.m_itemsCounter[i] = count->GetObject().GetComponentHandle<TextLabel>();
+    }
+}

@@ -1,0 +1,576 @@
+// The menu of GUIMainMenu on the real scene: start-up, the page switch, the close button's pause,
+// the slot pages, the statistics page and its layout, the in-game buttons, the log display, the
+// advertising hooks, and one click per button handler.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "campaign/GUIMainMenu.h"
+#include "campaign/GameLoop.h"
+#include "localisation/LNG.h"
+#include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/RichText.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "presentation/AnimatedMessage.h"
+#include "scene/CameraViews.h"
+#include "scene/GameScene.h"
+#include "scene/MenuScreen.h"
+#include "scene/SceneParts.h"
+
+namespace
+{
+constexpr float c_frame = 1.0f / 60.0f;
+
+// Advertising that writes down what the game asks of it.
+class RecordingAds : public AdService
+{
+public:
+    std::vector<std::string> calls;
+    AdListener* listener = nullptr;
+
+    void SetListener(AdListener* a_listener) override
+    {
+        listener = a_listener;
+        calls.push_back(a_listener ? "listener" : "no listener");
+    }
+    void SetMetaData(const std::string& a_key, const std::string& a_value) override
+    {
+        calls.push_back("meta " + a_key + "=" + a_value);
+    }
+    void Initialize(const std::string& a_gameId, bool a_testMode) override
+    {
+        calls.push_back("init " + a_gameId + (a_testMode ? " test" : ""));
+    }
+    bool IsReady(const std::string&) const override { return false; }
+    void Show(const std::string& a_placement) override { calls.push_back("show " + a_placement); }
+};
+
+// HTTP that only remembers the addresses asked for.
+class RecordingHttp : public HttpClient
+{
+public:
+    std::vector<std::string> urls;
+    void Get(const std::string& a_url, Callback) override { urls.push_back(a_url); }
+    void Poll() override {}
+    bool IsBusy() const override { return false; }
+};
+
+Services WithAds(const std::shared_ptr<RecordingAds>& a_ads)
+{
+    Services s = Services::Headless();
+    s.ads = a_ads;
+    return s;
+}
+
+std::vector<std::string> Lines(const std::string& a_text)
+{
+    std::vector<std::string> lines(1);
+    for (char c : a_text)
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    return lines;
+}
+
+class GUIMainMenuMenuTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<RecordingAds> ads = std::make_shared<RecordingAds>();
+    Scene scene{WithAds(ads)};
+    RecordingHttp http;
+    GUIMainMenu* menu = nullptr;
+    GameLoop* loop = nullptr;
+    LoadSaveGame* store = nullptr;
+    HeadlessAudio* audio = nullptr;
+
+    void SetUp() override
+    {
+        Prefs::Use(std::make_shared<MemoryPrefStore>());
+        LNG::Init("en");
+        Random::InitState(1);
+        WebRequest::SetClient(&http);
+        WebRequest::m_result = "";
+        GameScene::Build(scene);
+        scene.Tick(c_frame);
+        menu = scene.FindComponent<GUIMainMenu>();
+        loop = scene.FindComponent<GameLoop>();
+        store = scene.FindComponent<LoadSaveGame>();
+        audio = dynamic_cast<HeadlessAudio*>(&scene.Audio());
+        ASSERT_TRUE(menu && loop && store && audio);
+        audio->TakePlayed();
+    }
+    void TearDown() override
+    {
+        WebRequest::SetClient(nullptr);
+        WebRequest::m_result = "";
+    }
+
+    void Run(float a_seconds)
+    {
+        for (float t = 0; t < a_seconds; t += c_frame)
+            scene.Tick(c_frame);
+    }
+    // Button presses at the handler's own volume; the button layer's own tap sound is louder.
+    int TakeClicks()
+    {
+        int n = 0;
+        for (const PlayedSound& s : audio->TakePlayed())
+            if (s.clip == "click" && s.volume == 0.5f) ++n;
+        return n;
+    }
+    SceneObject* Object(const std::string& a_name)
+    {
+        SceneObject* o = SceneParts::Find(scene, a_name);
+        EXPECT_NE(o, nullptr) << a_name;
+        return o;
+    }
+    std::string Caption() const { return menu->m_stdMenuCaption->m_text; }
+    std::string Stats() const { return menu->m_achievementsStatsTxt->m_text; }
+    std::string Debug() const { return menu->m_debugText->m_text; }
+    Vec3 CameraPos() const { return scene.GetMainCamera()->GetObject().GetPosition(); }
+    std::string Slot(int a_slot)
+    {
+        return Object("BtnLoadSaveGame_" + std::to_string(a_slot))->GetComponent<TextLabel>()->m_text;
+    }
+    // A press on the object's collider through the real pointer path, then the release.
+    void Tap(const std::string& a_name)
+    {
+        SceneObject* o = Object(a_name);
+        ASSERT_TRUE(o && o->IsActiveInHierarchy()) << a_name;
+        const Vec3 s =
+            scene.GetMainCamera()->WorldToScreenPoint(o->GetComponent<BoxCollider>()->GetWorldCenter());
+        scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
+        scene.Tick(c_frame);
+        scene.Input().BeginFrame({{s.x, s.y}, false, false}, 1080, 1920);
+        scene.Tick(c_frame);
+    }
+    std::vector<std::string> ActiveMessages() const
+    {
+        std::vector<std::string> out;
+        scene.Walk(
+            [&](SceneObject& o)
+            {
+                if (!o.IsActiveSelf()) return false;
+                if (auto* m = o.GetComponent<AnimatedMessage>()) out.push_back(m->m_message);
+                return true;
+            });
+        return out;
+    }
+    void NewGame()
+    {
+        menu->BtnNewGame();
+        audio->TakePlayed();
+    }
+};
+} // namespace
+
+TEST_F(GUIMainMenuMenuTest, StartUpShowsTheMainPageAtTheMenuViewAndSetsUpTheAdverts)
+{
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    EXPECT_EQ(Caption(), "Main Menu");
+    EXPECT_TRUE(menu->m_mainMenuButtons->IsActiveSelf());
+    for (SceneObject* page :
+         {menu->m_loadSaveButtons.Get(), menu->m_settingsParent.Get(), menu->m_aboutParent.Get(),
+          menu->m_privacyParent.Get(), menu->m_achievementsParent.Get()})
+        EXPECT_FALSE(page->IsActiveSelf()) << page->GetName();
+    EXPECT_FALSE(menu->m_btnsIngame->IsActiveSelf());
+    EXPECT_TRUE(menu->m_closeBtn->IsActiveSelf());
+    EXPECT_EQ(menu->m_versionTxt->m_text, scene.App().GetVersion());
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_menu));
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+
+    // Listener first, then the consent flag, then the service itself, without test mode.
+    const std::vector<std::string> expected = {"listener", "meta gdpr.consent=false",
+                                               std::string("init ") + BuildSettings::c_adsGameId};
+    EXPECT_EQ(ads->calls, expected);
+    EXPECT_EQ(ads->listener, static_cast<AdListener*>(menu));
+}
+
+TEST_F(GUIMainMenuMenuTest, SwitchMenuShowsTheOnePageOfItsKey)
+{
+    struct Case
+    {
+        const char* key;
+        Handle<SceneObject> GUIMainMenu::*shown; // nullptr: no page
+    };
+    const Case cases[] = {
+        {"MAIN_MENU", &GUIMainMenu::m_mainMenuButtons},
+        {"LOAD_GAME", &GUIMainMenu::m_loadSaveButtons},
+        {"SAVE_GAME", &GUIMainMenu::m_loadSaveButtons},
+        {"SETTINGS", &GUIMainMenu::m_settingsParent},
+        {"ABOUT", &GUIMainMenu::m_aboutParent},
+        {"PRIVACY_POLICY", &GUIMainMenu::m_privacyParent},
+        {"ACHIEVEMENTS", &GUIMainMenu::m_achievementsParent},
+        {"NO_SUCH_PAGE", nullptr},
+    };
+    Handle<SceneObject> GUIMainMenu::*pages[] = {
+        &GUIMainMenu::m_mainMenuButtons, &GUIMainMenu::m_loadSaveButtons, &GUIMainMenu::m_settingsParent,
+        &GUIMainMenu::m_aboutParent,     &GUIMainMenu::m_privacyParent,   &GUIMainMenu::m_achievementsParent};
+    menu->m_closeBtn->SetActive(false);
+    for (const Case& c : cases)
+    {
+        menu->SwitchMenu(c.key);
+        EXPECT_EQ(menu->GetMenuPage(), c.key);
+        EXPECT_EQ(Caption(), LNG::Get(c.key)) << c.key;
+        for (auto page : pages)
+            EXPECT_EQ((menu->*page)->IsActiveSelf(), page == c.shown)
+                << c.key << " " << (menu->*page)->GetName();
+    }
+    // Neither the close button nor the in-game group belongs to a page.
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf());
+    EXPECT_FALSE(menu->m_btnsIngame->IsActiveSelf());
+}
+
+TEST_F(GUIMainMenuMenuTest, CaptionFollowsALanguageSwitchOnThePageShown)
+{
+    menu->BtnSettings();
+    LNG::Init("de");
+    scene.Tick(c_frame);
+    EXPECT_EQ(Caption(), "Einstellungen");
+    LNG::Init("en");
+}
+
+TEST_F(GUIMainMenuMenuTest, CloseOnASubPageReturnsToTheMainPageAndPausesTheButton)
+{
+    menu->BtnSettings();
+    Run(1.0f);
+    TakeClicks();
+    Tap("BtnCloseLoadSaveSettingsAbout");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    EXPECT_TRUE(menu->m_mainMenuButtons->IsActiveSelf());
+    EXPECT_FALSE(menu->m_settingsParent->IsActiveSelf());
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf());
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+
+    Run(0.4f);
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf()) << "back before half a second";
+    Run(0.2f);
+    EXPECT_TRUE(menu->m_closeBtn->IsActiveSelf());
+    EXPECT_EQ(TakeClicks(), 0) << "the reappearance is silent";
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+}
+
+TEST_F(GUIMainMenuMenuTest, CloseOnTheMainPageQuitsAndLogsIt)
+{
+    Tap("BtnCloseLoadSaveSettingsAbout");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+    EXPECT_EQ(Lines(Debug()).front(), "Exit Button Pressed");
+}
+
+TEST_F(GUIMainMenuMenuTest, SavePageShowsTheAutosaveCaptionAndRefusesSlotZero)
+{
+    NewGame();
+    ASSERT_TRUE(store->SaveGame(0));
+    ASSERT_TRUE(store->SaveGame(2));
+    const std::string autosaveName = store->GetSavedGameName(0);
+    ASSERT_FALSE(autosaveName.empty());
+    const std::string slot0 = Prefs::GetString(LoadSaveGame::GetSlotKey(0));
+
+    menu->BtnSaveGame();
+    EXPECT_FALSE(menu->IsLoadMenu());
+    EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
+    EXPECT_EQ(Slot(0), "auto save slot");
+    EXPECT_EQ(Slot(2), store->GetSavedGameName(2));
+    EXPECT_EQ(Slot(3), "<empty slot>");
+    // Angle brackets that are no colour tag show as written.
+    const auto runs = RichText::Parse(Slot(3), Color());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "<empty slot>");
+
+    Run(1.0f);
+    TakeClicks();
+    Run(1.0f);
+    loop->NewDay();
+    Tap("BtnLoadSaveGame_0");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_EQ(Prefs::GetString(LoadSaveGame::GetSlotKey(0)), slot0) << "the autosave is not written by hand";
+    EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+    EXPECT_TRUE(ActiveMessages().empty());
+
+    menu->BtnLoadGame();
+    EXPECT_TRUE(menu->IsLoadMenu());
+    EXPECT_EQ(Slot(0), autosaveName);
+    EXPECT_EQ(Slot(1), "<empty slot>");
+}
+
+TEST_F(GUIMainMenuMenuTest, EmptyAutosaveReadsAutosaveOnTheLoadPage)
+{
+    menu->BtnLoadGame();
+    EXPECT_EQ(Slot(0), "auto save slot");
+    for (int slot = 1; slot < MenuScreen::c_slotCount; ++slot)
+        EXPECT_EQ(Slot(slot), "<empty slot>") << slot;
+}
+
+TEST_F(GUIMainMenuMenuTest, SlotButtonsSaveAndLoadWithAMessage)
+{
+    NewGame();
+    menu->BtnSaveGame();
+    Run(1.5f);
+    TakeClicks();
+    Tap("BtnLoadSaveGame_4");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_FALSE(store->GetSavedGameName(4).empty());
+    EXPECT_EQ(ActiveMessages(), std::vector<std::string>{"Game Saved!"});
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_ingame));
+    const int savedDay = loop->GetDay();
+
+    loop->NewDay();
+    loop->NewDay();
+    menu->BtnLoadGame();
+    Run(1.5f);
+    TakeClicks();
+    Tap("BtnLoadSaveGame_4");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_EQ(loop->GetDay(), savedDay);
+    EXPECT_EQ(menu->m_dayCaption->m_text, "Day " + std::to_string(savedDay));
+    EXPECT_EQ(ActiveMessages(), std::vector<std::string>{"Game Loaded!"});
+
+    // An empty slot only clicks.
+    menu->BtnLoadGame();
+    Run(1.5f);
+    TakeClicks();
+    Tap("BtnLoadSaveGame_5");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_EQ(menu->GetMenuPage(), "LOAD_GAME");
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+}
+
+TEST_F(GUIMainMenuMenuTest, NothingIsLoadedWhileABattleRuns)
+{
+    NewGame();
+    ASSERT_TRUE(store->SaveGame(1));
+    menu->BtnBattleTravel(); // the new map selects the enemy sector next to the squad
+    menu->BtnBeginBattle();
+    ASSERT_TRUE(menu->IsBattleRunning());
+    const int day = loop->GetDay();
+    menu->BtnLoadGame();
+    menu->BtnLoadSaveGame(1);
+    EXPECT_EQ(loop->GetDay(), day);
+    EXPECT_TRUE(menu->IsBattleRunning());
+    EXPECT_TRUE(ActiveMessages().empty());
+}
+
+TEST_F(GUIMainMenuMenuTest, StatisticsShowTheSignedDifferenceAndAskForTheRank)
+{
+    struct Case
+    {
+        int kills, deaths;
+        const char* difference;
+    };
+    for (const Case& c : {Case{12, 15, "-3"}, Case{15, 12, "+3"}, Case{7, 7, "+0"}})
+    {
+        Prefs::SetInt(LoadSaveGame::c_prefAlltimeDays, 40);
+        Prefs::SetInt(LoadSaveGame::c_prefAlltimeKills, 51);
+        Prefs::SetInt(LoadSaveGame::c_prefAlltimeDeaths, 9);
+        Prefs::SetInt(LoadSaveGame::c_prefBestRunDays, 23);
+        Prefs::SetInt(LoadSaveGame::c_prefBestRunKills, c.kills);
+        Prefs::SetInt(LoadSaveGame::c_prefBestRunDeaths, c.deaths);
+        http.urls.clear();
+        menu->BtnAchievements();
+        EXPECT_EQ(TakeClicks(), 1);
+        EXPECT_EQ(menu->GetMenuPage(), "ACHIEVEMENTS");
+        const std::vector<std::string> expected = {
+            "40",         "51",        "9", "", "23", std::to_string(c.kills), std::to_string(c.deaths),
+            c.difference, "Loading..."};
+        EXPECT_EQ(Lines(Stats()), expected);
+        ASSERT_EQ(http.urls.size(), 1u);
+        const std::string& url = http.urls[0];
+        EXPECT_NE(
+            url.find("days=23&kills=" + std::to_string(c.kills) + "&deaths=" + std::to_string(c.deaths)),
+            std::string::npos)
+            << url;
+        EXPECT_EQ(url.find("postit"), std::string::npos) << "the best run is not posted again";
+    }
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+}
+
+TEST_F(GUIMainMenuMenuTest, StatisticsWithoutAFinishedCampaignAskNothing)
+{
+    Prefs::SetInt(LoadSaveGame::c_prefAlltimeDays, 5);
+    menu->BtnAchievements();
+    const std::vector<std::string> expected = {"5",
+                                               "0",
+                                               "0",
+                                               "",
+                                               "Not Finished Yet",
+                                               "Not Finished Yet",
+                                               "Not Finished Yet",
+                                               "Not Finished Yet",
+                                               "Not Finished Yet"};
+    EXPECT_EQ(Lines(Stats()), expected);
+    EXPECT_TRUE(http.urls.empty());
+}
+
+TEST_F(GUIMainMenuMenuTest, StatisticsValuesSitOneLineBelowTheirCaptions)
+{
+    menu->BtnAchievements();
+    scene.Tick(c_frame); // the captions take their language text in their first frame on screen
+    const TextLabel* values = menu->m_achievementsStatsTxt.Get();
+    SceneObject* captionsObject = nullptr;
+    scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (auto* t = o.GetComponent<TextLabel>(); t && t->m_text == LNG::Get("ACHIEVEMENTS_CAPTIONS"))
+                captionsObject = &o;
+            return captionsObject == nullptr;
+        });
+    ASSERT_NE(captionsObject, nullptr);
+    const TextLabel* captions = captionsObject->GetComponent<TextLabel>();
+    ASSERT_TRUE(captions->GetObject().IsActiveInHierarchy());
+
+    // A label's lines are stacked around its object's position, the first on top.
+    auto lineY = [](const TextLabel& a_label, size_t a_line, size_t a_count)
+    {
+        const float h = a_label.m_fontSize;
+        return a_label.GetObject().GetPosition().y + h * static_cast<float>(a_count) / 2 - h / 2 -
+               h * static_cast<float>(a_line);
+    };
+    const size_t captionLines = Lines(captions->m_text).size();
+    const size_t valueLines = Lines(values->m_text).size();
+    ASSERT_EQ(captionLines, 10u);
+    ASSERT_EQ(valueLines, 9u);
+    EXPECT_EQ(values->m_fontSize, captions->m_fontSize);
+    for (size_t i = 0; i < valueLines; ++i)
+        EXPECT_NEAR(lineY(*values, i, valueLines), lineY(*captions, i + 1, captionLines), 1e-4f)
+            << "line " << i;
+}
+
+TEST_F(GUIMainMenuMenuTest, InGameButtonsNeedACampaign)
+{
+    menu->BtnMenu();
+    EXPECT_FALSE(menu->m_btnsIngame->IsActiveSelf());
+    EXPECT_TRUE(menu->IsLoadMenu());
+
+    NewGame();
+    menu->BtnMenu();
+    EXPECT_TRUE(menu->m_btnsIngame->IsActiveSelf());
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    // The menu glides in: the camera has not arrived in the same frame.
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+    EXPECT_FALSE(CameraViews::Same(CameraPos(), CameraViews::c_menu));
+    Run(3.0f);
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_menu));
+    for (const char* name : {"BtnResume", "BtnSaveGame"})
+        EXPECT_TRUE(Object(name)->IsActiveInHierarchy()) << name;
+
+    Tap("BtnResume");
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_ingame));
+}
+
+TEST_F(GUIMainMenuMenuTest, LogDisplayPutsTheNewestLineOnTopAndKeepsTwoHundred)
+{
+    menu->VexLog("first");
+    Log::Info("second");
+    menu->VexLog("third");
+    std::vector<std::string> lines = Lines(Debug());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "third");
+    EXPECT_EQ(lines[1], "second");
+    EXPECT_EQ(lines[2], "first");
+
+    for (int i = 0; i < 250; ++i)
+        menu->VexLog("line " + std::to_string(i));
+    lines = Lines(Debug());
+    ASSERT_EQ(lines.size(), 201u); // 200 lines, each ended by a line break
+    EXPECT_EQ(lines.front(), "line 249");
+    EXPECT_EQ(lines[199], "line 50");
+    EXPECT_EQ(lines.back(), "");
+
+    // Disabled, the menu no longer listens to the log.
+    menu->SetEnabled(false);
+    scene.Tick(c_frame);
+    Log::Info("not shown");
+    EXPECT_EQ(Lines(Debug()).front(), "line 249");
+}
+
+TEST_F(GUIMainMenuMenuTest, AdvertCallbacksWriteOneLineEach)
+{
+    ASSERT_NE(ads->listener, nullptr);
+    menu->m_debugText->m_text = "";
+    ads->listener->OnAdReady("video");
+    ads->listener->OnAdStarted("video");
+    ads->listener->OnAdError("no fill");
+    ads->listener->OnAdFinished("rewarded", AdShowResult::eSkipped);
+    const std::vector<std::string> lines = Lines(Debug());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[0].find("rewarded"), std::string::npos);
+    EXPECT_NE(lines[0].find("skipped"), std::string::npos);
+    EXPECT_NE(lines[1].find("no fill"), std::string::npos);
+    EXPECT_NE(lines[2].find("video"), std::string::npos);
+    EXPECT_NE(lines[3].find("video"), std::string::npos);
+    EXPECT_NE(lines[2], lines[3]);
+}
+
+TEST_F(GUIMainMenuMenuTest, EveryButtonHandlerClicksExactlyOnce)
+{
+    NewGame();
+    struct Case
+    {
+        const char* name;
+        void (*press)(GUIMainMenu&);
+    };
+    const Case cases[] = {
+        {"BtnMenu", [](GUIMainMenu& m) { m.BtnMenu(); }},
+        {"BtnResume", [](GUIMainMenu& m) { m.BtnResume(); }},
+        {"BtnLoadGame", [](GUIMainMenu& m) { m.BtnLoadGame(); }},
+        {"BtnSaveGame", [](GUIMainMenu& m) { m.BtnSaveGame(); }},
+        {"BtnLoadSaveGame", [](GUIMainMenu& m) { m.BtnLoadSaveGame(3); }},
+        {"BtnSettings", [](GUIMainMenu& m) { m.BtnSettings(); }},
+        {"BtnAbout", [](GUIMainMenu& m) { m.BtnAbout(); }},
+        {"BtnPrivacyPolicy", [](GUIMainMenu& m) { m.BtnPrivacyPolicy(); }},
+        {"BtnAchievements", [](GUIMainMenu& m) { m.BtnAchievements(); }},
+        {"BtnCloseLoadSaveSettingsAbout", [](GUIMainMenu& m) { m.BtnCloseLoadSaveSettingsAbout(); }},
+        {"BtnBackToIngame", [](GUIMainMenu& m) { m.BtnBackToIngame(); }},
+        {"BtnExit", [](GUIMainMenu& m) { m.BtnExit(); }},
+    };
+    for (const Case& c : cases)
+    {
+        c.press(*menu);
+        EXPECT_EQ(TakeClicks(), 1) << c.name;
+    }
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+    menu->BtnExitReappear();
+    EXPECT_EQ(TakeClicks(), 0) << "BtnExitReappear";
+}
+
+TEST_F(GUIMainMenuMenuTest, MenuButtonsAreBoundByName)
+{
+    struct Case
+    {
+        const char* button;
+        const char* page;
+    };
+    for (const Case& c : {Case{"BtnSettings", "SETTINGS"}, Case{"BtnAchievements", "ACHIEVEMENTS"},
+                          Case{"BtnLoadGame", "LOAD_GAME"}})
+    {
+        menu->SwitchMenu("MAIN_MENU");
+        Run(0.6f);
+        Tap(c.button);
+        EXPECT_EQ(menu->GetMenuPage(), c.page) << c.button;
+    }
+    menu->BtnAbout();
+    Tap("BtnPrivacyPolicy");
+    EXPECT_EQ(menu->GetMenuPage(), "PRIVACY_POLICY");
+    Tap("BtnAbout");
+    EXPECT_EQ(menu->GetMenuPage(), "ABOUT");
+    menu->SwitchMenu("MAIN_MENU");
+    Tap("BtnExit");
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+}

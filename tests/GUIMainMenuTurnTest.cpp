@@ -1,0 +1,345 @@
+// The campaign turn on the real scene: new game, travel, rest and attack days, the battle report,
+// the end of a won campaign, the world rank answer, the camera and the popups.
+#include <gtest/gtest.h>
+
+#include "battle/BattleControl.h"
+#include "battle/CharacterControl.h"
+#include "campaign/GUIMainMenu.h"
+#include "campaign/GUIMap.h"
+#include "campaign/GameLoop.h"
+#include "localisation/LNG.h"
+#include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
+#include "platform/Camera.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "presentation/AnimatedMessage.h"
+#include "presentation/TextAnim.h"
+#include "scene/CameraViews.h"
+#include "scene/GameScene.h"
+
+namespace
+{
+constexpr float c_frame = 1.0f / 60.0f;
+
+// An advertising service that only counts the adverts asked for.
+class CountingAds : public AdService
+{
+public:
+    int shown = 0;
+    void SetListener(AdListener*) override {}
+    void SetMetaData(const std::string&, const std::string&) override {}
+    void Initialize(const std::string&, bool) override {}
+    bool IsReady(const std::string&) const override { return true; }
+    void Show(const std::string&) override { ++shown; }
+};
+
+Services WithAds(std::shared_ptr<CountingAds> a_ads)
+{
+    Services s = Services::Headless();
+    s.ads = std::move(a_ads);
+    return s;
+}
+
+class TurnTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<CountingAds> ads = std::make_shared<CountingAds>();
+    Scene scene{WithAds(ads)};
+    GUIMainMenu* menu = nullptr;
+    GameLoop* loop = nullptr;
+    GUIMap* map = nullptr;
+    BattleControl* battle = nullptr;
+    LoadSaveGame* save = nullptr;
+
+    void SetUp() override
+    {
+        Prefs::Use(std::make_shared<MemoryPrefStore>());
+        LNG::Init("en");
+        Random::InitState(11);
+        WebRequest::m_result.clear();
+        GameScene::Build(scene);
+        menu = scene.FindComponent<GUIMainMenu>();
+        loop = scene.FindComponent<GameLoop>();
+        map = scene.FindComponent<GUIMap>();
+        battle = scene.FindComponent<BattleControl>();
+        save = scene.FindComponent<LoadSaveGame>();
+        ASSERT_TRUE(menu && loop && map && battle && save);
+        Frames(1);
+    }
+    void Frames(int a_n)
+    {
+        for (int i = 0; i < a_n; ++i) scene.Tick(c_frame);
+    }
+    Vec3 CameraPos() const { return scene.GetMainCamera()->GetObject().GetPosition(); }
+    bool At(const Vec3& a_view) const { return CameraViews::Same(CameraPos(), a_view); }
+    // A new campaign with the intro read: back on the map.
+    void StartCampaign()
+    {
+        menu->BtnNewGame();
+        menu->BtnBackToIngame();
+        Frames(1);
+    }
+    void Select(int a_sector) { map->SelectSector(a_sector % 8, a_sector / 8); }
+    std::vector<int> Hp() const
+    {
+        std::vector<int> out;
+        for (auto& s : *loop->GetSoldiers()) out.push_back(s->m_hp);
+        return out;
+    }
+    // Plays the battle set up on the selected sector to a win by removing the enemies.
+    void WinBattle()
+    {
+        menu->BtnBeginBattle();
+        for (CharacterControl* c : battle->GetSetUpFighters())
+            if (!c->m_teamLeft) c->m_healthPoints = 0;
+        for (int i = 0; i < 600 && menu->IsBattleRunning(); ++i) Frames(1);
+    }
+};
+} // namespace
+
+TEST_F(TurnTest, ANewGameShowsTheIntroOnDayOneWithoutCountingADay)
+{
+    EXPECT_TRUE(At(CameraViews::c_menu)) << "the game starts on the menu";
+    menu->BtnNewGame();
+    EXPECT_TRUE(At(CameraViews::c_popup));
+    EXPECT_EQ(menu->m_popupCaption->m_text, "Your Mission");
+    EXPECT_EQ(menu->m_popupTxt->GetText(), LNG::Get("INTRO_TEXT"));
+    EXPECT_EQ(loop->GetDay(), 1);
+    EXPECT_EQ(loop->GetSoldiers()->size(), 3u);
+    EXPECT_EQ(map->GetPlayerSectorIndex(), 56);
+    EXPECT_EQ(save->GetAllTimeDays(), 0);
+}
+
+TEST_F(TurnTest, ATravelDayHealsShowsTheDayBlocksTheMapForASecondAndAutosaves)
+{
+    StartCampaign();
+    (*loop->GetSoldiers())[0]->m_hp = 95;
+    (*loop->GetSoldiers())[1]->m_hp = 0;
+    (*loop->GetSoldiers())[2]->m_hp = 50;
+    map->SetPlayerSector(57); // a free neighbour to travel back to
+    map->SetPlayerSector(56);
+    Select(57);
+    ASSERT_FALSE(Prefs::HasKey("sg_0"));
+    menu->BtnBattleTravel();
+    EXPECT_EQ(loop->GetDay(), 2);
+    EXPECT_EQ(save->GetAllTimeDays(), 1);
+    EXPECT_EQ(map->GetPlayerSectorIndex(), 57);
+    EXPECT_EQ(Hp(), (std::vector<int>{100, 0, 60}));
+    EXPECT_TRUE(Prefs::HasKey("sg_0"));
+    EXPECT_FALSE(menu->m_btnTravelRestAttack->IsActiveSelf());
+    EXPECT_TRUE(map->IsInputBlocked());
+    Frames(1);
+    AnimatedMessage* msg = scene.FindComponent<AnimatedMessage>();
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->m_message, "Day 2");
+    Frames(58);
+    EXPECT_TRUE(map->IsInputBlocked()) << "still within the second";
+    Frames(3);
+    EXPECT_FALSE(map->IsInputBlocked());
+    EXPECT_TRUE(menu->m_btnTravelRestAttack->IsActiveSelf());
+}
+
+TEST_F(TurnTest, AnAttackDayHealsOnceAndNeitherSavesNorRollsBeforeTheBattle)
+{
+    StartCampaign();
+    (*loop->GetSoldiers())[0]->m_hp = 50;
+    Select(57);
+    menu->BtnBattleTravel();
+    EXPECT_EQ(Hp()[0], 60);
+    EXPECT_TRUE(At(CameraViews::c_battle));
+    EXPECT_EQ(scene.GetMainCamera()->m_orthographicSize, 5);
+    EXPECT_TRUE(scene.GetMainCamera()->m_vignette);
+    EXPECT_FALSE(Prefs::HasKey("sg_0"));
+    EXPECT_EQ(map->GetPlayerSectorIndex(), 56) << "the squad moves only after a win";
+    EXPECT_EQ(battle->GetPhase(), "formation");
+    for (auto& h : menu->m_preBattleGui) EXPECT_TRUE(h->IsActiveSelf());
+}
+
+TEST_F(TurnTest, AWonBattleMovesTheSquadInAndReportsIt)
+{
+    StartCampaign();
+    Select(57);
+    menu->BtnBattleTravel();
+    WinBattle();
+    EXPECT_EQ(map->GetPlayerSectorIndex(), 57);
+    EXPECT_TRUE(At(CameraViews::c_popup));
+    EXPECT_EQ(menu->m_popupCaption->m_text, "You Won!");
+    const std::string body = menu->m_popupTxt->GetText();
+    EXPECT_EQ(body.rfind("Damage Inflicted: ", 0), 0u) << body;
+    EXPECT_NE(body.find("\nDamage Received: 0\n\nFlawless victory!"), std::string::npos) << body;
+    for (auto& h : menu->m_preBattleGui) EXPECT_FALSE(h->IsActiveSelf());
+}
+
+struct CommentCase
+{
+    bool won;
+    float done, received;
+    const char* key;
+};
+
+class Comments : public ::testing::TestWithParam<CommentCase>
+{
+};
+
+TEST_P(Comments, FollowTheDamageRatioStrictly)
+{
+    const CommentCase& c = GetParam();
+    EXPECT_STREQ(GUIMainMenu::GetCommentKey(c.won, c.done, c.received), c.key) << c.done << "/" << c.received;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Comments,
+                         ::testing::Values(CommentCase{true, 90, 30, "COMMENT_WIN_2"}, CommentCase{true, 91, 30, "COMMENT_WIN_3"},
+                                           CommentCase{true, 60, 30, "COMMENT_WIN_1"}, CommentCase{true, 61, 30, "COMMENT_WIN_2"},
+                                           CommentCase{true, 30, 30, "COMMENT_WIN_0"}, CommentCase{true, 10, 0, "COMMENT_WIN_3"},
+                                           CommentCase{true, 0, 0, "COMMENT_WIN_0"}, CommentCase{false, 500, 1, "COMMENT_LOSE"}));
+
+TEST_F(TurnTest, WinningTheLastEnemySectorEndsTheCampaignBehindTheEndScreen)
+{
+    StartCampaign();
+    for (auto& s : *map->GetSectors())
+        if (s->m_enemyForce > 0) s->m_enemyForce = 0;
+    map->GetSector(57)->m_enemyForce = 1;
+    map->SetPlayerSector(56);
+    Select(57);
+    menu->BtnBattleTravel();
+    WinBattle();
+    EXPECT_TRUE(At(CameraViews::c_end)) << "no report, the end screen at once";
+    EXPECT_EQ(save->GetBestRunDays(), 2);
+    EXPECT_EQ(loop->GetDay(), 1) << "a fresh campaign waits behind the end screen";
+    EXPECT_EQ(map->GetPlayerSectorIndex(), 56);
+    EXPECT_EQ(map->GetEnemySectorCount(), 44);
+}
+
+TEST_F(TurnTest, AdvertsAreAskedForOnWonDaysSevenTenThirteen)
+{
+    StartCampaign();
+    int day = loop->GetDay();
+    for (int round = 0; round < 8; ++round)
+    {
+        // Attack the next enemy sector east of the squad on row 7.
+        const int target = map->GetPlayerSectorIndex() + 1;
+        if (target > 63) break;
+        Select(target);
+        const int shownBefore = ads->shown;
+        menu->BtnBattleTravel();
+        day = loop->GetDay();
+        WinBattle();
+        menu->BtnBackToIngame();
+        Frames(2);
+        while (At(CameraViews::c_popup))
+        {
+            menu->BtnBackToIngame();
+            Frames(2);
+        }
+        EXPECT_EQ(ads->shown - shownBefore, (day >= 5 && day % 3 == 1) ? 1 : 0) << "day " << day;
+    }
+}
+
+TEST_F(TurnTest, TheRankAnswerReplacesTheLoadingTextAndAnswersWithoutTheMarkerAreDropped)
+{
+    TextLabel* stats = menu->m_achievementsStatsTxt.Get();
+    ASSERT_NE(stats, nullptr);
+    stats->m_text = "1\n2\nLoading...";
+    WebRequest::m_result = "broken answer";
+    Frames(1);
+    EXPECT_TRUE(WebRequest::m_result.empty());
+    EXPECT_EQ(stats->m_text, "1\n2\nLoading...");
+    WebRequest::m_result = "12/345/VEX_RESULT_END";
+    Frames(1);
+    EXPECT_EQ(stats->m_text, "1\n2\n12 of 345");
+    EXPECT_TRUE(WebRequest::m_result.empty());
+}
+
+TEST_F(TurnTest, TheCameraGlidesWithItsLookSetAtOnceAndNeverOvershoots)
+{
+    menu->MoveCamera(CameraViews::c_battle, true);
+    EXPECT_TRUE(scene.GetMainCamera()->m_vignette);
+    EXPECT_EQ(scene.GetMainCamera()->m_orthographicSize, 5);
+    EXPECT_TRUE(At(CameraViews::c_menu)) << "it glides from where it was";
+    scene.Tick(c_frame);
+    const float firstStep = (CameraPos() - CameraViews::c_menu).Magnitude();
+    EXPECT_NEAR(firstStep, (CameraViews::c_battle - CameraViews::c_menu).Magnitude() * c_frame * 5, 0.01f);
+    for (int i = 0; i < 300 && !At(CameraViews::c_battle); ++i) scene.Tick(c_frame);
+    EXPECT_TRUE(At(CameraViews::c_battle));
+    // A frame of half a second would carry a step factor of 2.5: it stops at the target.
+    menu->MoveCamera(CameraViews::c_menu, true);
+    scene.Tick(0.5f);
+    EXPECT_TRUE(At(CameraViews::c_menu));
+}
+
+TEST_F(TurnTest, ARestFindingARecruitAndAnItemAnnouncesTheRecruitFirst)
+{
+    StartCampaign();
+    map->SetPlayerSector(57); // recruit 100, loot 100
+    loop->LootAndRecruit(100, 100);
+    ASSERT_NE(loop->GetNewRecruit(), nullptr);
+    ASSERT_NE(loop->GetNewItem(), nullptr);
+    const std::string recruit = loop->GetNewRecruit()->m_name;
+    menu->StartPopups(false);
+    Frames(1);
+    EXPECT_TRUE(At(CameraViews::c_popup));
+    EXPECT_EQ(menu->m_popupCaption->m_text, "New Recruits");
+    EXPECT_EQ(menu->m_popupTxt->GetText(), recruit);
+    EXPECT_FALSE(menu->m_btnPopupOk->IsActiveSelf()) << "OK waits 0.67 s";
+    Frames(41);
+    EXPECT_TRUE(menu->m_btnPopupOk->IsActiveSelf());
+    menu->BtnBackToIngame();
+    Frames(1);
+    EXPECT_EQ(menu->m_popupCaption->m_text, "New Items");
+    menu->BtnBackToIngame();
+    Frames(1);
+    EXPECT_TRUE(At(CameraViews::c_ingame));
+    EXPECT_EQ(loop->GetNewRecruit(), nullptr);
+    EXPECT_EQ(loop->GetNewItem(), nullptr);
+}
+
+TEST_F(TurnTest, AnimatedMessagesReplaceEachOtherAtOnce)
+{
+    menu->DisplayAnimatedMessage("first");
+    Frames(30);
+    Handle<SceneObject> first = scene.FindComponent<AnimatedMessage>()->GetObject().GetHandle();
+    menu->DisplayAnimatedMessage("second");
+    EXPECT_FALSE(first) << "the old message goes at once";
+    Frames(1);
+    AnimatedMessage* msg = scene.FindComponent<AnimatedMessage>();
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->m_message, "second");
+    EXPECT_EQ(msg->GetObject().GetLocalScale().x, 0) << "it grows from nothing";
+}
+
+TEST_F(TurnTest, TheLetterRevealShowsOneLetterAFrameAtMostWithAClickEach)
+{
+    TextAnim* txt = menu->m_popupTxt.Get();
+    auto& audio = dynamic_cast<HeadlessAudio&>(scene.Audio());
+    audio.TakePlayed();
+    const std::string text(60, 'a');
+    txt->SetText(text);
+    int frames = 0;
+    while (txt->IsRevealing() && frames < 1000)
+    {
+        scene.Tick(c_frame);
+        ++frames;
+    }
+    EXPECT_EQ(menu->m_popupTxt->GetText(), text);
+    // At 30 letters a second and 60 frames a second a letter takes two or three frames after the
+    // first: two letters in one frame, or a letter skipped for long, falls outside.
+    EXPECT_GE(frames, 119);
+    EXPECT_LE(frames, 181);
+    int clicks = 0;
+    for (auto& p : audio.TakePlayed()) clicks += (p.clip == "click" && p.volume == 0.1f);
+    EXPECT_EQ(clicks, 60);
+
+    // Letters are whole characters, never half a UTF-8 sequence; an empty text stops the reveal.
+    txt->SetText("Ход");
+    Frames(2);
+    TextLabel* label = txt->GetObject().GetComponent<TextLabel>();
+    EXPECT_EQ(label->m_text, "Х");
+    txt->SetText("");
+    EXPECT_FALSE(txt->IsRevealing());
+    EXPECT_EQ(label->m_text, "");
+}
