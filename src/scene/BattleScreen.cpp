@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "battle/Anim.h"
 #include "battle/BattleControl.h"
 #include "battle/CharAnim.h"
 #include "battle/CharacterControl.h"
@@ -15,6 +14,7 @@
 #include "presentation/AnimatedMessage.h"
 #include "presentation/BattleMusic.h"
 #include "scene/CameraViews.h"
+#include "scene/CharacterParts.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 
@@ -22,28 +22,6 @@ namespace
 {
 // Clips of every fighter: every clip above "idle", "dead" above everything, so that the
 // fighters' requests without override can win. Frames are body poses within the look's group.
-// Body poses: 0 standing, 1 striking, 2 and 3 running strides, 4 and 7 hurt, 5 lying, 6 breathing.
-const std::vector<Anim> c_fighterClips = {
-    Anim("idle", 0.6f, 0, {0, 6}),
-    Anim("run", 0.1f, 10, {0, 2, 0, 3}),
-    Anim("attack", 0.3f, 20, {1}),
-    Anim("hurt", 0.15f, 30, {4, 7}),
-    Anim("dead", 1.0f, 100, {5}),
-};
-
-// A part of a fighter: name, local position, size, drawn on the characters' sorting layer.
-struct Part
-{
-    const char* name;
-    Vec3 pos;
-    Vec2 size;
-};
-// Every part is drawn one world unit square; the root stands at the feet.
-constexpr Part c_parts[] = {
-    {"shield", {0.16f, 0.56f, 0}, {1, 1}}, {"body", {0, 0.5f, 0}, {1, 1}},
-    {"head", {0.02f, 1.08f, 0}, {1, 1}},   {"helmet", {0.02f, 1.08f, 0}, {1, 1}},
-    {"weapon", {0.25f, 0.45f, 0}, {1, 1}}, {"hpbar", {0, 1.75f, 0}, {0.8f, 0.12f}},
-};
 const std::vector<std::string> c_hpBarSprites = {"gui_hpbar_0", "gui_hpbar_1", "gui_hpbar_2", "gui_hpbar_3"};
 constexpr int c_propCount = 10;
 
@@ -61,29 +39,17 @@ SceneObject* FighterTemplate(Scene& a_scene, SceneObject* a_parent, const char* 
     box->m_size = {0.9f, 1.5f, 0.3f};
 
     auto* anim = root->AddComponent<CharAnim>();
-    anim->m_animations = c_fighterClips;
+    anim->m_animations = CharacterParts::FighterClips();
     auto* fighter = root->AddComponent<CharacterControl>();
     fighter->m_teamLeft = a_left;
     fighter->m_hpBarSprites = c_hpBarSprites;
     fighter->m_projectileTemplate = a_projectile->GetHandle();
 
-    for (const Part& p : c_parts)
-    {
-        SceneObject* o = SceneParts::Sprite(a_scene, p.name, root, "", p.pos, p.size, "Characters", 0);
-        Handle<SpriteView> view = o->GetComponentHandle<SpriteView>();
-        const std::string name = p.name;
-        if (name == "shield") anim->m_shieldSprite = view;
-        if (name == "body") anim->m_bodySprite = view;
-        if (name == "head") anim->m_headSprite = view;
-        if (name == "helmet") anim->m_helmetSprite = view;
-        if (name == "weapon") anim->m_weaponSprite = view;
-        if (name == "hpbar")
-        {
-            anim->m_hpSprite = view;
-            fighter->m_hpBar = view;
-            o->SetActive(false);
-        }
-    }
+    CharacterParts::Add(a_scene, *root, *anim);
+    SceneObject* bar = SceneParts::Sprite(a_scene, "hpbar", root, "", {0, 1.75f, 0}, {0.8f, 0.12f}, "Characters", 0);
+    anim->m_hpSprite = bar->GetComponentHandle<SpriteView>();
+    fighter->m_hpBar = anim->m_hpSprite;
+    bar->SetActive(false);
     return root;
 }
 } // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/Anim.h"
 #include "battle/CharAnim.h"
 #include "campaign/GUIMainMenu.h"
 #include "data/ResourceControl.h"
@@ -13,6 +12,7 @@
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "scene/CameraViews.h"
+#include "scene/CharacterParts.h"
 #include "scene/MenuScreen.h"
 #include "scene/SceneParts.h"
 
@@ -40,29 +40,6 @@ constexpr float c_itemRowY = -46.8f;
 const Vec2 c_itemButtonSize{8, 4.4f};
 constexpr float c_counterFont = 2.3f;
 
-// The figure's clips: it only stands or lies; "dead" outranks "idle".
-const std::vector<Anim> c_figureClips = {
-    Anim("idle", 0.45f, 0, {0, 2}),
-    Anim("dead", 0.5f, 100, {7}),
-};
-
-// A part of the figure, as on the battlefield's fighters (local units before the figure's scale).
-struct FigurePart
-{
-    const char* name;
-    Vec3 pos;
-    Vec2 size;
-    Handle<SpriteView> CharAnim::*view;
-};
-
-const FigurePart c_figureParts[] = {
-    {"shield", {0.22f, 0.45f, 0}, {0.6f, 0.6f}, &CharAnim::m_shieldSprite},
-    {"body", {0, 0.5f, 0}, {1.0f, 1.0f}, &CharAnim::m_bodySprite},
-    {"head", {0, 1.05f, 0}, {0.7f, 0.7f}, &CharAnim::m_headSprite},
-    {"helmet", {0, 1.2f, 0}, {0.75f, 0.75f}, &CharAnim::m_helmetSprite},
-    {"weapon", {0.3f, 0.6f, 0}, {0.9f, 0.9f}, &CharAnim::m_weaponSprite},
-};
-
 // The slot buttons: handler, x, and the picture that marks the kind (item number 0 of the kind).
 struct ItemButton
 {
@@ -84,12 +61,8 @@ CharAnim* BuildFigure(Scene& a_scene, SceneObject* a_root)
     figure->SetLocalPosition(c_figurePos);
     figure->SetLocalScale({c_figureScale, c_figureScale, 1});
     CharAnim* anim = figure->AddComponent<CharAnim>();
-    anim->m_animations = c_figureClips;
-    for (const FigurePart& p : c_figureParts)
-    {
-        SceneObject* o = SceneParts::Sprite(a_scene, p.name, figure, "", p.pos, p.size, "Characters", 0);
-        anim->*p.view = o->GetComponentHandle<SpriteView>();
-    }
+    anim->m_animations = CharacterParts::FigureClips();
+    CharacterParts::Add(a_scene, *figure, *anim);
     return anim;
 }
 } // namespace
