@@ -1,6 +1,8 @@
 // The program as scripts and bots see it: the command line and the automation commands.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,11 +133,61 @@ TEST_F(Automation, WaitAndFramesAdvanceTheGameAndQuitEndsTheScript)
     EXPECT_TRUE(r.lines[1].contains("error"));
 }
 
-TEST_F(Automation, ScreenshotWithoutDrawingIsAnErrorLine)
+namespace
 {
-    RunResult r = Script("screenshot shot.png\n");
-    ASSERT_EQ(r.lines.size(), 1u);
-    EXPECT_TRUE(r.lines[0].contains("error"));
+// Whether SDL here has a working offscreen video driver, asked of SDL itself, not of the game.
+bool OffscreenDriverStarts()
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return started;
+}
+
+// Distinct colours of a PNG; 0 when it does not load.
+size_t DistinctColours(const fs::path& a_png, int& a_width, int& a_height)
+{
+    SDL_Surface* loaded = IMG_Load(a_png.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return 0;
+    a_width = rgba->w;
+    a_height = rgba->h;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < rgba->h; ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * rgba->pitch);
+        colours.insert(row, row + rgba->w);
+    }
+    SDL_FreeSurface(rgba);
+    return colours.size();
+}
+} // namespace
+
+TEST_F(Automation, HeadlessScreenshotDrawsOffscreenAndTheRunStaysHeadless)
+{
+    const fs::path shot = dir / "shot.png";
+    // No quit: the end of the script must still end the program, and the tap must still land.
+    RunResult r =
+        Script("screenshot " + shot.string() + "\ntap BtnNewGame\nwait 1\nstate\n", "--window 270x480");
+    ASSERT_EQ(r.status, 0) << Stderr();
+    ASSERT_EQ(r.lines.size(), 2u) << r.out;
+    EXPECT_EQ(r.lines[1]["view"], "popup") << "the automation pointer still taps after a screenshot";
+    if (!OffscreenDriverStarts())
+    {
+        EXPECT_TRUE(r.lines[0].contains("error")) << r.lines[0].dump();
+        EXPECT_FALSE(fs::exists(shot));
+        return;
+    }
+    ASSERT_EQ(r.lines[0].value("screenshot", ""), shot.string()) << r.lines[0].dump() << Stderr();
+    int w = 0, h = 0;
+    // The menu: background, panel, buttons, gold title and anti-aliased text.
+    EXPECT_GE(DistinctColours(shot, w, h), 8u) << "a blank or single-colour picture";
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
 }
 
 struct CommandLineCase

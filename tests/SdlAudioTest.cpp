@@ -211,13 +211,13 @@ TEST(GeneratedSounds, EveryClipTheGameNamesAndTheMusicAreThere)
     const std::string sounds = std::string(SKIRMORA_SOUND_ASSET_DIR) + "/sounds/";
     auto seconds = [&](const std::string& a_name) -> float
     {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV((sounds + a_name + ".wav").c_str(), &spec, &buffer, &length)) return -1;
+        if (!SDL_LoadWAV((sounds + a_name + ".wav").c_str(), &wav, &buffer, &length)) return -1;
         SDL_FreeWAV(buffer);
-        const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        return static_cast<float>(length) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq);
+        const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+        return static_cast<float>(length) / static_cast<float>(frameBytes) / static_cast<float>(wav.freq);
     };
     for (const char* name : SoundClips::c_names)
     {

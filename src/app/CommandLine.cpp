@@ -40,9 +40,12 @@ int CommandLine::Parse(int a_argc, const char* const* a_argv, Options& a_options
     long long seed = 0;
     app.add_option("--data-dir", a_options.dataDir, "Where saves, settings and the log are kept")
         ->default_str(DefaultDataDir());
-    app.add_flag("--headless", a_options.headless, "Run without a window (needs --script)");
-    app.add_option("--script", a_options.script,
-                   "Automation script, one command per line ('-' for standard input)");
+    app.add_flag("--headless", a_options.headless, "Run without a window (needs --script or --autoplay)");
+    auto* scriptOpt = app.add_option("--script", a_options.script,
+                                     "Automation script, one command per line ('-' for standard input)");
+    app.add_flag("--autoplay", a_options.autoplay,
+                 "Let a bot play one whole campaign and print its result as one JSON line (needs --headless)")
+        ->excludes(scriptOpt);
     auto* seedOpt =
         app.add_option("--seed", seed, "First seed of the random generator (default: from the clock)")
             ->check(CLI::Range(-2147483648LL, 2147483647LL));
@@ -94,7 +97,12 @@ int CommandLine::Parse(int a_argc, const char* const* a_argv, Options& a_options
         ParseWindowSize(window, a_options.windowWidth, a_options.windowHeight);
         a_options.windowSizeGiven = true;
     }
-    if (a_options.headless && a_options.script.empty())
+    if (a_options.autoplay && !a_options.headless)
+    {
+        a_err << "skirmora: --autoplay needs --headless\n";
+        return 2;
+    }
+    if (a_options.headless && a_options.script.empty() && !a_options.autoplay)
     {
         a_err << "skirmora: --headless needs --script FILE (or --script - for standard input)\n";
         return 2;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AutoPlay.h"
 #include "app/ScriptRunner.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
@@ -17,7 +18,8 @@
 #include "platform/ResourceFolder.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/OffscreenWindow.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
@@ -59,7 +61,9 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     {
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
         const int h = m_options.windowSizeGiven ? m_options.windowHeight : 1920;
-        return std::make_unique<Engine>(std::make_unique<HeadlessWindow>(w, h), std::move(services));
+        // Headless still takes screenshots where SDL's offscreen driver can draw them.
+        return std::make_unique<Engine>(std::make_unique<OffscreenWindow>(w, h, SKIRMORA_ASSET_DIR),
+                                        std::move(services));
     }
     WindowConfig config;
     config.width = m_options.windowWidth;
@@ -70,6 +74,7 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     std::string error;
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
     if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(SKIRMORA_SOUND_ASSET_DIR));
+    if (window) services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
     if (!window)
     {
         a_err << "skirmora: cannot open a window: " << error
@@ -104,6 +109,14 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     // The first frame fills the screen before any command or tap can arrive.
     engine->Frame();
 
+    if (m_options.autoplay)
+    {
+        AutoPlay bot(*engine, m_options.seed.value_or(0));
+        const bool finished = bot.Run();
+        a_out << bot.ResultLine() << std::endl;
+        if (!finished) a_err << "skirmora: the autoplay gave up: " << bot.GetFailure() << "\n";
+        return finished ? 0 : 1;
+    }
     if (script)
     {
         ScriptRunner runner(*engine, a_out);

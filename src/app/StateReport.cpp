@@ -1,13 +1,17 @@
 #include "app/StateReport.h"
 
+#include <utility>
+
 #include "app/Tapping.h"
 #include "battle/BattleControl.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
+#include "campaign/GUIRest.h"
 #include "persistence/LoadSaveGame.h"
 #include "presentation/TextAnim.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
+#include "online/GUIEnd.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/MeshText.h"
@@ -112,6 +116,31 @@ void StateReport::Campaign(Scene& a_scene, json& a_state)
         const TextAnim* body = menu->m_popupTxt.Get();
         a_state["popup"] = {{"caption", caption ? caption->m_text : ""}, {"body", body ? body->GetText() : ""}};
         a_state["menuPage"] = menu->GetMenuPage();
+    }
+    if (GUIRest* rest = a_scene.FindComponent<GUIRest>())
+    {
+        json captions = json::array();
+        for (const Handle<TextLabel>& h : rest->m_btnCaptions)
+            captions.push_back(h.Get() ? h.Get()->m_text : "");
+        a_state["rest"] = {{"active", rest->IsRestActive()},
+                           {"picked", rest->GetBtnPressedIndex()},
+                           {"captions", captions}};
+    }
+    if (GUIEnd* end = a_scene.FindComponent<GUIEnd>())
+    {
+        // The value column as shown so far, one entry per line.
+        json lines = json::array();
+        if (const TextLabel* values = end->m_txtValues.Get())
+        {
+            std::string line;
+            for (char c : values->m_text)
+                if (c == '\n')
+                    lines.push_back(std::exchange(line, std::string()));
+                else
+                    line += c;
+            if (!line.empty()) lines.push_back(line);
+        }
+        a_state["end"] = {{"lines", lines}};
     }
     if (a_scene.FindComponent<LoadSaveGame>())
     {

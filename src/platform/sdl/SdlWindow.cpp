@@ -12,6 +12,7 @@ namespace
 {
 // Room left for the title bar and frame when the window is fitted to the display.
 constexpr int c_decoration = 48;
+constexpr const char* c_iconFile = "Icon/gui_icon.png";
 
 // Only what the window started: the sound backend may still hold SDL's audio.
 void ShutDownSdl()
@@ -33,11 +34,29 @@ void FitToDisplay(int& a_width, int& a_height)
     a_width = std::max(1, static_cast<int>(static_cast<float>(a_width) * fit));
     a_height = std::max(1, static_cast<int>(static_cast<float>(a_height) * fit));
 }
+
+// The title bar's and task switcher's picture (tools/make_icon); a window without one still works.
+void SetWindowIcon(SDL_Window* a_window, const std::string& a_assetDir)
+{
+    const std::string path = a_assetDir + "/" + c_iconFile;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon)
+    {
+        Log::Warning("SdlWindow: no window icon at " + path + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(a_window, icon);
+    SDL_FreeSurface(icon);
+}
 } // namespace
 
 std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::string& a_error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // With the hint set, SDL takes that driver or fails: it never falls back to another one.
+    if (a_config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (a_config.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0)
     {
         a_error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
@@ -45,7 +64,7 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
     // Without a display SDL falls back to drivers that draw nowhere; only take them when asked for.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked) && !a_config.offscreen)
     {
         a_error = "there is no display to open a window on";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,11 +80,14 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
         Log::Warning(std::string("SdlWindow: no PNG support, sprites draw as rectangles: ") + IMG_GetError());
     // Smooth scaling for rotated and zoomed art; text is drawn at its own size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer presents straight to the window: left to itself, SDL would load OpenGL
+    // (80 MB with Mesa's llvmpipe) just to copy each finished frame once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int width = std::max(1, a_config.width), height = std::max(1, a_config.height);
-    if (!a_config.sizeGiven) FitToDisplay(width, height);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (a_config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!a_config.sizeGiven && !a_config.offscreen) FitToDisplay(width, height);
+    Uint32 flags = a_config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (a_config.fullscreen && !a_config.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(a_config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window)
@@ -74,14 +96,17 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
         ShutDownSdl();
         return nullptr;
     }
+    if (!a_config.offscreen) SetWindowIcon(window, a_config.assetDir);
     // Render targets are required: every frame is drawn into one (see SdlWindow::m_frame).
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                                (a_config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
+    // Offscreen, a GL context would only slow the start and make pictures depend on the GPU.
+    SDL_Renderer* renderer = a_config.offscreen ? nullptr : SDL_CreateRenderer(window, -1, accelerated);
     if (!renderer)
     {
-        Log::Info(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
-                  "), drawing in software");
+        if (!a_config.offscreen)
+            Log::Info(std::string("SdlWindow: no accelerated renderer (") + SDL_GetError() +
+                      "), drawing in software");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer)

@@ -16,6 +16,9 @@ struct WindowConfig
     bool fullscreen = false;
     bool vsync = true;    // let presenting wait for the display (ignored by the software renderer)
     std::string assetDir; // packaged art and fonts
+    // SDL's offscreen video driver, whatever SDL_VIDEODRIVER says: no display, software drawing,
+    // exactly the size asked for. Headless runs draw their screenshots this way.
+    bool offscreen = false;
 };
 
 // A window, or nullptr with the reason in a_error (no display, no driver).

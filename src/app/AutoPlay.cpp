@@ -1,0 +1,913 @@
+#include "app/AutoPlay.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <queue>
+
+#include "app/ScriptRunner.h"
+#include "data/ItemDef.h"
+#include "data/Items.h"
+#include "data/SoldierDef.h"
+#include "data/Soldiers.h"
+#include "platform/Engine.h"
+
+using nlohmann::json;
+
+namespace
+{
+// --- Strategy --------------------------------------------------------------------------------
+constexpr double c_attackRatio = 2.2;     // fighting value over the enemy's that makes an attack
+constexpr double c_lowestAttackRatio = 1.3; // the bar never drops below this, however long it waits
+constexpr double c_ratioDropPerRest = 0.1; // a rest that could not make the squad stronger lowers it
+constexpr double c_easyRatio = 5.0;         // odds at which hurt soldiers attack all the same
+constexpr double c_restBelowAverageHp = 75; // the squad rests when its average health is lower
+constexpr int c_restBelowLowestHp = 35;     // ... or when a soldier is this weak and a fight is close
+constexpr double c_rangedBonus = 1.3;       // a bow or sling shoots from behind: worth more per hit
+constexpr double c_nearlyBest = 0.92;       // options this close to the best one count as equal
+constexpr double c_detourGain = 45;         // rest value a neighbour must add to be worth a day's walk
+constexpr int c_maxAliveSoldiers = 24;
+constexpr int c_recruitsAboveCleared = 4; // recruits join while alive < cleared sectors + this
+constexpr int c_travelHeal = 10;
+
+// --- Pacing ----------------------------------------------------------------------------------
+constexpr int c_pollFrames = 6;           // frames between two looks while waiting for a button
+constexpr int c_battlePollFrames = 30;    // frames between two looks at a running battle
+constexpr double c_maxBattleSeconds = 900; // a battle that runs longer counts as stuck
+constexpr int c_maxStepsPerDay = 400;
+
+// --- The battlefield as the battle screen builds it ------------------------------------------
+// The formation area (soldiers are clamped into it), a soldier's collider (centred above the feet)
+// and how the drag lifts the pointer.
+constexpr float c_formMinX = 175.6f, c_formMaxX = 177.4f;
+constexpr float c_formMinY = -3.2f, c_formMaxY = -0.6f;
+constexpr float c_boxHalfWidth = 0.45f;
+constexpr float c_boxCentreY = 0.75f;
+constexpr float c_dragLift = 0.25f;
+// Stacks are this tall: every soldier in one is hidden by the one at its foot.
+constexpr float c_stackBand = 0.12f;
+constexpr float c_minStackStep = 0.002f;
+constexpr float c_columnStep = 0.6f;
+
+constexpr const char* c_slotButtons[eMAX] = {"BtnWeapon", "BtnShield", "BtnHelmet"};
+
+// --- The rule book: what the catalogues say about items and enemies ---------------------------
+float WeaponDps(int a_id)
+{
+    const std::shared_ptr<ItemDef> d = Items::GetItemDef(eWeapon, a_id);
+    return d && d->damageInterval > 0 ? d->damage / d->damageInterval : 0.0f;
+}
+
+bool IsRanged(int a_weaponId)
+{
+    const std::shared_ptr<ItemDef> d = Items::GetItemDef(eWeapon, a_weaponId);
+    return d && d->projectileSpriteId >= 0;
+}
+
+float Armour(eItemType a_type, int a_id)
+{
+    if (a_id < 0) return 0;
+    const std::shared_ptr<ItemDef> d = Items::GetItemDef(a_type, a_id);
+    return d ? d->armor : 0.0f;
+}
+
+double ItemValue(eItemType a_type, int a_id)
+{
+    if (a_type == eWeapon) return WeaponDps(a_id) * (IsRanged(a_id) ? c_rangedBonus : 1.0);
+    return Armour(a_type, a_id);
+}
+
+// A side's total health (armour included) and damage per second.
+struct Strength
+{
+    double hp = 0;
+    double dps = 0;
+    void Add(const SoldierDef& a_def, double a_hp)
+    {
+        hp += a_hp + Armour(eHelmet, a_def.m_helmetId) + Armour(eShield, a_def.m_shieldId);
+        dps += WeaponDps(a_def.m_weaponId);
+    }
+    // Every fighter strikes the nearest enemy, so both the numbers and the blows count.
+    double Value() const { return hp * dps; }
+};
+
+// The expected enemy of a sector of force a_force: each enemy is one of three table rows around
+// the force, every ninth one the end boss.
+Strength EnemyStrength(int a_force)
+{
+    static const std::shared_ptr<SoldierDef> c_boss = Soldiers::GetEndBossDef();
+    Strength s;
+    for (int i = 0; i < a_force; ++i)
+    {
+        if (i == 8 || i == 16)
+        {
+            s.Add(*c_boss, c_boss->m_hp);
+            continue;
+        }
+        Strength one;
+        for (int r = -1; r <= 1; ++r)
+        {
+            const std::shared_ptr<SoldierDef> e = Soldiers::GetEnemyDef(a_force + r);
+            one.Add(*e, e->m_hp);
+        }
+        s.hp += one.hp / 3;
+        s.dps += one.dps / 3;
+    }
+    return s;
+}
+
+// --- Reading the state -----------------------------------------------------------------------
+struct Soldier
+{
+    int index = 0;
+    std::string name;
+    int hp = 0;
+    int item[eMAX] = {-1, -1, -1};
+    SoldierDef Def() const { return SoldierDef(name, 0, 0, item[eWeapon], item[eShield], item[eHelmet]); }
+};
+
+std::vector<Soldier> AliveSoldiers(const json& a_state)
+{
+    std::vector<Soldier> out;
+    const json& list = a_state.value("soldiers", json::array());
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const json& s = list[i];
+        if (s.value("hp", 0) < 1) continue;
+        Soldier o;
+        o.index = static_cast<int>(i);
+        o.name = s.value("name", "");
+        o.hp = s.value("hp", 0);
+        o.item[eWeapon] = s.value("weapon", -1);
+        o.item[eShield] = s.value("shield", -1);
+        o.item[eHelmet] = s.value("helmet", -1);
+        out.push_back(o);
+    }
+    return out;
+}
+
+struct Sector
+{
+    bool passable = false;
+    int force = 0;
+    int recruit = 0;
+    int loot = 0;
+};
+
+std::vector<Sector> ReadMap(const json& a_state)
+{
+    std::vector<Sector> out;
+    for (const json& m : a_state.value("map", json::array()))
+        out.push_back({m.value("passable", false), m.value("enemyForce", 0), m.value("recruitChance", 0),
+                       m.value("lootChance", 0)});
+    return out;
+}
+
+// The map's neighbours: up, down, and left and right within a row.
+std::vector<int> Neighbours(int a_sector, int a_count)
+{
+    std::vector<int> out;
+    for (int n : {a_sector - 8, a_sector + 8})
+        if (n >= 0 && n < a_count) out.push_back(n);
+    if (a_sector % 8 != 0) out.push_back(a_sector - 1);
+    if (a_sector % 8 != 7 && a_sector + 1 < a_count) out.push_back(a_sector + 1);
+    return out;
+}
+
+int ClearedSectors(const std::vector<Sector>& a_map)
+{
+    int n = -1; // the squad's own does not count, as the game counts it
+    for (const Sector& s : a_map)
+        n += s.passable && s.force == 0 ? 1 : 0;
+    return std::max(n, 0);
+}
+
+// The two percentages of a rest button's caption: recruit first, loot second.
+std::vector<int> Percentages(const std::string& a_caption)
+{
+    std::vector<int> out;
+    for (size_t at = a_caption.find('%'); at != std::string::npos; at = a_caption.find('%', at + 1))
+    {
+        size_t b = at;
+        while (b > 0 && a_caption[b - 1] >= '0' && a_caption[b - 1] <= '9')
+            --b;
+        if (b < at) out.push_back(std::atoi(a_caption.substr(b, at - b).c_str()));
+    }
+    return out;
+}
+
+std::string Number(double a_value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(9) << a_value;
+    return out.str();
+}
+
+// --- Formation -------------------------------------------------------------------------------
+// The drag command takes the first soldier (in battle order) whose middle the pointer reaches
+// before any other figure, and a figure stands in front of those standing higher up. So a soldier
+// can be moved only while every soldier before it is hidden. The plan: hide everyone in a stack
+// over the last soldier, restack them in the order they are to be placed, then take them off the
+// stack one by one into two columns, the ranged one at the back. Each column's foot is placed when
+// only soldiers before it in battle order are left to move.
+struct Figure
+{
+    float x = 0, y = 0;
+    bool ranged = false;
+};
+
+struct Move
+{
+    int soldier = 0;
+    float x = 0, y = 0;
+};
+
+bool Hides(const Figure& a_front, const Figure& a_back)
+{
+    return std::fabs(a_front.x - a_back.x) <= c_boxHalfWidth && a_front.y < a_back.y &&
+           a_front.y >= a_back.y - c_boxCentreY;
+}
+
+int FirstReachable(const std::vector<Figure>& a_figures)
+{
+    for (size_t i = 0; i < a_figures.size(); ++i)
+    {
+        bool hidden = false;
+        for (size_t j = 0; j < a_figures.size() && !hidden; ++j)
+            hidden = j != i && Hides(a_figures[j], a_figures[i]);
+        if (!hidden) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool IsGoodFormation(const std::vector<Figure>& a_figures)
+{
+    float backMost = c_formMinX, frontLeast = c_formMaxX;
+    for (const Figure& f : a_figures)
+    {
+        if (f.ranged)
+            backMost = std::max(backMost, f.x);
+        else
+            frontLeast = std::min(frontLeast, f.x);
+    }
+    return backMost + 2 * c_boxHalfWidth <= frontLeast;
+}
+
+// Simulates the plan with the stack at (a_stackX, a_stackY), gathering first over the last soldier
+// where it stands unless a_direct; true with the moves when every soldier reaches its column.
+bool PlanFormation(std::vector<Figure> a_figures, bool a_direct, float a_stackY, std::vector<Move>& a_moves)
+{
+    const int n = static_cast<int>(a_figures.size());
+    const int base = n - 1;
+    const bool baseRanged = a_figures[base].ranged;
+    int other = -1; // the last soldier of the other kind: the foot of the second column
+    for (int i = 0; i < n; ++i)
+        if (a_figures[i].ranged != baseRanged) other = i;
+    if (other < 0) return false;
+
+    // The order of leaving the stack; rank 0 is the base at the stack's foot.
+    std::vector<int> rank(static_cast<size_t>(n), 0);
+    int r = 1;
+    for (int i = n - 2; i > other; --i)
+        rank[static_cast<size_t>(i)] = r++;
+    rank[static_cast<size_t>(other)] = r++;
+    for (int i = other - 1; i >= 0; --i)
+        rank[static_cast<size_t>(i)] = r++;
+
+    int count[2] = {0, 0};
+    for (const Figure& f : a_figures)
+        ++count[f.ranged ? 1 : 0];
+    float step[2];
+    for (int k = 0; k < 2; ++k)
+        step[k] = std::min(c_columnStep, (c_formMaxY - c_formMinY) / static_cast<float>(std::max(1, count[k] - 1)));
+
+    const float gatherX = a_figures[base].x, gatherY = a_figures[base].y;
+    const float gatherStep = std::min(c_stackBand, c_formMaxY - gatherY) / static_cast<float>(std::max(1, n - 1));
+    const float stackX = a_direct ? gatherX : (c_formMinX + c_formMaxX) / 2;
+    const float stackY = a_direct ? gatherY : a_stackY;
+    const float stackStep = c_stackBand / static_cast<float>(std::max(1, n - 1));
+    if (stackY + c_stackBand > c_formMaxY || stackY < c_formMinY) return false;
+    if (!a_direct && gatherStep < c_minStackStep) return false;
+
+    enum class Phase
+    {
+        eGather,
+        eStack,
+        eColumns
+    };
+    Phase phase = a_direct ? Phase::eStack : Phase::eGather;
+    int gathered = 0, placed = 0;
+    int filled[2] = {0, 0};
+    std::vector<bool> done(static_cast<size_t>(n), false);
+    a_moves.clear();
+    for (int guard = 0; guard < 4 * n + 4; ++guard)
+    {
+        const int p = FirstReachable(a_figures);
+        if (p < 0) return false;
+        Move m{p, 0, 0};
+        if (phase == Phase::eGather)
+        {
+            if (p != base)
+                m = {p, gatherX, gatherY + gatherStep * static_cast<float>(++gathered)};
+            else
+            {
+                m = {p, stackX, stackY};
+                phase = Phase::eStack;
+            }
+        }
+        else if (phase == Phase::eStack && p != base)
+            m = {p, stackX, stackY + stackStep * static_cast<float>(rank[static_cast<size_t>(p)])};
+        else
+        {
+            phase = Phase::eColumns;
+            if (done[static_cast<size_t>(p)]) return false;
+            const int k = a_figures[p].ranged ? 1 : 0;
+            m = {p, k == 1 ? c_formMinX : c_formMaxX, c_formMinY + step[k] * static_cast<float>(filled[k]++)};
+            done[static_cast<size_t>(p)] = true;
+            ++placed;
+        }
+        a_figures[p].x = m.x;
+        a_figures[p].y = m.y;
+        a_moves.push_back(m);
+        if (placed == n) return true;
+    }
+    return false;
+}
+
+std::vector<Move> FindFormationPlan(const std::vector<Figure>& a_figures)
+{
+    std::vector<Move> moves;
+    if (PlanFormation(a_figures, true, 0, moves)) return moves;
+    // Stack heights far from where the last soldier stands first, so the two stacks keep apart.
+    std::vector<float> heights;
+    for (float y = c_formMinY; y + c_stackBand <= c_formMaxY + 1e-4f; y += 0.25f)
+        heights.push_back(y);
+    const float baseY = a_figures.back().y;
+    std::stable_sort(heights.begin(), heights.end(),
+                     [&](float a, float b) { return std::fabs(a - baseY) > std::fabs(b - baseY); });
+    for (float y : heights)
+        if (PlanFormation(a_figures, false, y, moves)) return moves;
+    return {};
+}
+
+uint32_t Mix(uint32_t a_x)
+{
+    a_x ^= a_x >> 16;
+    a_x *= 0x7feb352dU;
+    a_x ^= a_x >> 15;
+    a_x *= 0x846ca68bU;
+    a_x ^= a_x >> 16;
+    return a_x;
+}
+
+std::ostream* TraceStream()
+{
+    static std::ostream* const c_stream = std::getenv("SKIRMORA_AUTOPLAY_TRACE") ? &std::clog : nullptr;
+    return c_stream;
+}
+} // namespace
+
+AutoPlay::AutoPlay(Engine& a_engine, int a_seed)
+    : m_engine(a_engine), m_runner(std::make_unique<ScriptRunner>(a_engine, m_sink)),
+      m_seed(Mix(static_cast<uint32_t>(a_seed)))
+{
+}
+
+AutoPlay::~AutoPlay() = default;
+
+uint32_t AutoPlay::Vary()
+{
+    return Mix(m_seed ^ Mix(++m_choices));
+}
+
+double AutoPlay::Now() const
+{
+    return m_engine.GetScene().GetTime().time;
+}
+
+void AutoPlay::Fail(const std::string& a_why)
+{
+    if (m_failure.empty()) m_failure = a_why;
+}
+
+std::vector<json> AutoPlay::Command(const std::string& a_line)
+{
+    m_runner->Execute(a_line);
+    std::vector<json> out;
+    std::istringstream lines(m_sink.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) out.push_back(json::parse(line, nullptr, false));
+    m_sink.str("");
+    m_sink.clear();
+    return out;
+}
+
+json AutoPlay::State()
+{
+    std::vector<json> out = Command("state");
+    return out.empty() || !out.back().is_object() ? json::object() : out.back();
+}
+
+std::vector<std::string> AutoPlay::Names()
+{
+    std::vector<json> out = Command("names");
+    std::vector<std::string> names;
+    if (!out.empty() && out.back().is_object())
+        for (const json& n : out.back().value("names", json::array()))
+            if (n.is_string()) names.push_back(n.get<std::string>());
+    return names;
+}
+
+bool AutoPlay::IsTappable(const std::string& a_name)
+{
+    const std::vector<std::string> names = Names();
+    return std::find(names.begin(), names.end(), a_name) != names.end();
+}
+
+bool AutoPlay::Tap(const std::string& a_name)
+{
+    for (const json& r : Command("tap " + a_name))
+        if (r.is_object() && r.contains("error")) return false;
+    return true;
+}
+
+void AutoPlay::Frames(int a_count)
+{
+    Command("frames " + std::to_string(a_count));
+}
+
+bool AutoPlay::WaitForTappable(const std::string& a_name, double a_maxSeconds)
+{
+    const double until = Now() + a_maxSeconds;
+    while (!IsTappable(a_name))
+    {
+        if (Now() > until || !m_engine.IsRunning()) return false;
+        Frames(c_pollFrames);
+    }
+    return true;
+}
+
+bool AutoPlay::Run()
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (!WaitForTappable("BtnNewGame", 5))
+        Fail("the main menu offers no new game");
+    else if (!Tap("BtnNewGame"))
+        Fail("the new-game button did not take the tap");
+
+    int lastDay = -1, steps = 0;
+    while (!m_done && m_failure.empty())
+    {
+        if (!m_engine.IsRunning())
+        {
+            Fail("the game ended before the campaign did");
+            break;
+        }
+        const json s = State();
+        const int day = s.value("day", 0);
+        const std::string view = s.value("view", "");
+        if (day > c_maxDays)
+        {
+            Fail("no end in sight after " + std::to_string(c_maxDays) + " days");
+            break;
+        }
+        steps = day == lastDay ? steps + 1 : 0;
+        lastDay = day;
+        if (steps > c_maxStepsPerDay)
+        {
+            Fail("stuck on day " + std::to_string(day) + " in the " + view + " view");
+            break;
+        }
+
+        if (view == "popup")
+            OnPopup();
+        else if (view == "end")
+            m_done = OnEnd();
+        else if (view == "battle")
+            OnBattleView(s);
+        else if (view == "ingame")
+            OnIngame(s);
+        else if (view == "inventory")
+            Tap("BtnBackToIngame");
+        else if (view == "menu" && IsTappable("BtnResume"))
+            Tap("BtnResume");
+        else
+            Frames(1); // the camera is on its way
+    }
+
+    m_result.simulatedSeconds = std::round(Now() * 100) / 100;
+    m_result.wallSeconds =
+        std::round(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() * 1000) /
+        1000;
+    if (!m_done && m_result.days == 0)
+    {
+        // Gave up: report how far the campaign got.
+        const json s = State();
+        m_result.days = s.value("day", 0);
+        for (const json& soldier : s.value("soldiers", json::array()))
+        {
+            m_result.kills += soldier.value("kills", 0);
+            m_result.deaths += soldier.value("hp", 0) < 1 ? 1 : 0;
+        }
+    }
+    return m_failure.empty();
+}
+
+std::string AutoPlay::ResultLine() const
+{
+    nlohmann::ordered_json line;
+    line["days"] = m_result.days;
+    line["kills"] = m_result.kills;
+    line["deaths"] = m_result.deaths;
+    line["battlesWon"] = m_result.battlesWon;
+    line["battlesLost"] = m_result.battlesLost;
+    line["rests"] = m_result.rests;
+    line["simulatedSeconds"] = m_result.simulatedSeconds;
+    line["wallSeconds"] = m_result.wallSeconds;
+    return line.dump();
+}
+
+void AutoPlay::OnPopup()
+{
+    // The OK button shows itself a little after the popup.
+    if (WaitForTappable("BtnBackToIngame", 3))
+        Tap("BtnBackToIngame");
+    else
+        Fail("a popup offers no OK button");
+}
+
+bool AutoPlay::OnEnd()
+{
+    if (!WaitForTappable("RestartGame", 15))
+    {
+        Fail("the end screen offers no OK button");
+        return false;
+    }
+    const json s = State();
+    const json lines = s.value("end", json::object()).value("lines", json::array());
+    if (lines.size() < 3)
+    {
+        Fail("the end screen shows no result");
+        return false;
+    }
+    m_result.days = std::atoi(lines[0].get<std::string>().c_str());
+    m_result.kills = std::atoi(lines[1].get<std::string>().c_str());
+    m_result.deaths = std::atoi(lines[2].get<std::string>().c_str());
+    if (!Tap("RestartGame"))
+    {
+        Fail("the end screen's OK did not take the tap");
+        return false;
+    }
+    return true;
+}
+
+void AutoPlay::OnBattleView(const json& a_state)
+{
+    const json rest = a_state.value("rest", json::object());
+    const std::string phase = a_state.value("battle", json::object()).value("phase", "");
+    if (rest.value("active", false))
+        OnRest(a_state);
+    else if (phase == "formation")
+        OnFormation(a_state);
+    else if (phase == "fighting" || phase == "ending")
+        WaitForBattleEnd();
+    else
+        Frames(2); // a battle or rest has just ended; the turn takes over next frame
+}
+
+void AutoPlay::OnRest(const json& a_state)
+{
+    if (a_state["rest"].value("picked", -1) != -1)
+    {
+        Frames(c_battlePollFrames); // the findings are on show; the screen closes itself
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!WaitForTappable("rest_btn_" + std::to_string(i), 3))
+        {
+            Fail("the rest screen offers no place to search");
+            return;
+        }
+    const json s = State();
+    const std::vector<Soldier> alive = AliveSoldiers(s);
+    const std::vector<Sector> map = ReadMap(s);
+    const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
+    const bool wantRecruit = static_cast<int>(alive.size()) < cap;
+
+    const json captions = s["rest"].value("captions", json::array());
+    std::vector<double> value;
+    for (const json& c : captions)
+    {
+        const std::vector<int> p = Percentages(c.is_string() ? c.get<std::string>() : "");
+        const double recruit = p.size() > 0 ? p[0] : 0, loot = p.size() > 1 ? p[1] : 0;
+        value.push_back((wantRecruit ? 2 * recruit : 0) + loot + 1);
+    }
+    if (value.empty())
+    {
+        Fail("the rest screen shows no captions");
+        return;
+    }
+    const double best = *std::max_element(value.begin(), value.end());
+    std::vector<int> near;
+    for (size_t i = 0; i < value.size(); ++i)
+        if (value[i] >= best * c_nearlyBest) near.push_back(static_cast<int>(i));
+    const int pick = near[Vary() % near.size()];
+    if (Tap("rest_btn_" + std::to_string(pick)))
+        ++m_result.rests;
+    else
+        Fail("the rest screen did not take the pick");
+}
+
+void AutoPlay::OnFormation(const json& a_state)
+{
+    ArrangeFormation(a_state);
+    if (!Tap("BtnBeginBattle"))
+    {
+        Fail("the battle cannot be begun");
+        return;
+    }
+    WaitForBattleEnd();
+}
+
+void AutoPlay::WaitForBattleEnd()
+{
+    const double until = Now() + c_maxBattleSeconds;
+    for (;;)
+    {
+        Frames(c_battlePollFrames);
+        const json s = State();
+        const json battle = s.value("battle", json::object());
+        if (battle.value("phase", "") == "idle")
+        {
+            if (std::ostream* t = TraceStream())
+            {
+                Strength us;
+                for (const Soldier& a : AliveSoldiers(s))
+                {
+                    us.Add(a.Def(), a.hp);
+                    *t << " [" << a.item[0] << "," << a.item[1] << "," << a.item[2] << " " << a.hp << "]";
+                }
+                *t << "\n after: alive " << AliveSoldiers(s).size() << " hp " << us.hp << " dps " << us.dps << "\n";
+            }
+            (battle.value("won", false) ? m_result.battlesWon : m_result.battlesLost) += 1;
+            if (std::ostream* t = TraceStream())
+                *t << "autoplay: day " << s.value("day", 0) << " battle " << (battle.value("won", false) ? "won" : "lost")
+                   << "\n";
+            return;
+        }
+        if (Now() > until)
+        {
+            Fail("a battle did not end");
+            return;
+        }
+    }
+}
+
+void AutoPlay::OnIngame(const json& a_state)
+{
+    const json s = Equip(a_state);
+    const std::vector<Soldier> alive = AliveSoldiers(s);
+    const std::vector<Sector> map = ReadMap(s);
+    const int player = s.value("playerSector", -1);
+    const int count = static_cast<int>(map.size());
+    if (player < 0 || player >= count || alive.empty())
+    {
+        Fail("the map shows no squad");
+        return;
+    }
+
+    // Days of walking over free land to every sector, and the way back.
+    std::vector<int> dist(static_cast<size_t>(count), -1), from(static_cast<size_t>(count), -1);
+    std::queue<int> open;
+    dist[static_cast<size_t>(player)] = 0;
+    open.push(player);
+    while (!open.empty())
+    {
+        const int c = open.front();
+        open.pop();
+        for (int n : Neighbours(c, count))
+        {
+            const Sector& sq = map[static_cast<size_t>(n)];
+            if (!sq.passable || sq.force != 0 || dist[static_cast<size_t>(n)] >= 0) continue;
+            dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(c)] + 1;
+            from[static_cast<size_t>(n)] = c;
+            open.push(n);
+        }
+    }
+    auto firstStep = [&](int a_to)
+    {
+        int step = a_to;
+        while (from[static_cast<size_t>(step)] != player && from[static_cast<size_t>(step)] >= 0)
+            step = from[static_cast<size_t>(step)];
+        return step;
+    };
+
+    // Every enemy sector next to free land, with the odds on arrival.
+    struct Target
+    {
+        int sector, entry, days;
+        double ratio, score;
+    };
+    std::vector<Target> targets;
+    for (int e = 0; e < count; ++e)
+    {
+        const Sector& sq = map[static_cast<size_t>(e)];
+        if (!sq.passable || sq.force == 0) continue;
+        int entry = -1;
+        for (int n : Neighbours(e, count))
+            if (dist[static_cast<size_t>(n)] >= 0 &&
+                (entry < 0 || dist[static_cast<size_t>(n)] < dist[static_cast<size_t>(entry)]))
+                entry = n;
+        if (entry < 0) continue;
+        const int days = dist[static_cast<size_t>(entry)];
+        Strength squad;
+        for (const Soldier& a : alive)
+            squad.Add(a.Def(), std::min(100, a.hp + c_travelHeal * (days + 1)));
+        const double ratio = squad.Value() / std::max(1.0, EnemyStrength(sq.force).Value());
+        targets.push_back({e, entry, days, ratio, ratio / (1 + 0.08 * days)});
+    }
+
+    double hpSum = 0;
+    int weakest = 100;
+    for (const Soldier& a : alive)
+    {
+        hpSum += a.hp;
+        weakest = std::min(weakest, a.hp);
+    }
+    const double averageHp = hpSum / static_cast<double>(alive.size());
+    const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
+    const bool canRecruit = static_cast<int>(alive.size()) < cap;
+    double bar = std::max(c_lowestAttackRatio, c_attackRatio - c_ratioDropPerRest * m_restsWhileFit);
+    if (const char* b = std::getenv("SKIRMORA_AUTOPLAY_BAR")) bar = std::atof(b);
+
+    const Target* best = nullptr;
+    for (const Target& t : targets)
+        if (!best || t.score > best->score) best = &t;
+    std::vector<const Target*> near;
+    for (const Target& t : targets)
+        if (best && t.score >= best->score * c_nearlyBest && t.ratio >= bar) near.push_back(&t);
+    if (!near.empty()) best = near[Vary() % near.size()];
+
+    bool attack = best && best->ratio >= bar;
+    const bool hurt = averageHp < c_restBelowAverageHp || (weakest < c_restBelowLowestHp && best && best->ratio < 2 * bar);
+    if (attack && hurt && best->ratio < c_easyRatio) attack = false;
+
+    int target = player;
+    std::string expect = "Rest";
+    if (attack)
+    {
+        target = best->days == 0 ? best->sector : firstStep(best->entry);
+        m_restsWhileFit = 0;
+    }
+    else
+    {
+        if (!hurt && !canRecruit) ++m_restsWhileFit;
+        // A neighbour with much better chances is worth a day's walk when nobody needs the rest.
+        auto restValue = [&](const Sector& a_s) { return (canRecruit ? 2 * a_s.recruit : 0) + a_s.loot; };
+        int detour = -1;
+        double gain = c_detourGain;
+        if (!hurt)
+            for (int n : Neighbours(player, count))
+            {
+                const Sector& sq = map[static_cast<size_t>(n)];
+                if (!sq.passable || sq.force != 0) continue;
+                const double g = restValue(sq) - restValue(map[static_cast<size_t>(player)]);
+                if (g > gain)
+                {
+                    gain = g;
+                    detour = n;
+                }
+            }
+        if (detour >= 0) target = detour;
+    }
+    if (std::ostream* t = TraceStream())
+        *t << "autoplay: day " << s.value("day", 0) << " alive " << alive.size() << " avgHp " << averageHp
+           << " bar " << bar << " best " << (best ? best->sector : -1) << " ratio " << (best ? best->ratio : 0)
+           << " -> " << (attack ? "go " : "stay ") << target << "\n";
+
+    Command("tapsector " + std::to_string(target));
+    const json after = State();
+    if (after.value("selectedSector", -1) != target ||
+        !after.value("actionButton", json::object()).value("shown", false) || !IsTappable("BtnBattleTravel"))
+    {
+        Frames(c_pollFrames); // the squad is still on the march: the map takes no taps yet
+        return;
+    }
+    Tap("BtnBattleTravel");
+}
+
+json AutoPlay::Equip(json a_state)
+{
+    for (int type = 0; type < eMAX; ++type)
+    {
+        const auto t = static_cast<eItemType>(type);
+        for (int guard = 0; guard < 2 * c_maxAliveSoldiers; ++guard)
+        {
+            const std::vector<Soldier> alive = AliveSoldiers(a_state);
+            const Soldier* worst = nullptr;
+            for (const Soldier& a : alive)
+                if (!worst || ItemValue(t, a.item[t]) < ItemValue(t, worst->item[t])) worst = &a;
+            std::string ident;
+            int sprite = -1;
+            double bestValue = -1;
+            for (const json& e : a_state.value("spareItems", json::array()))
+                if (e.value("type", -1) == type && e.value("amount", 0) > 0 &&
+                    ItemValue(t, e.value("spriteId", -1)) > bestValue)
+                {
+                    bestValue = ItemValue(t, e.value("spriteId", -1));
+                    sprite = e.value("spriteId", -1);
+                    ident = e.value("ident", "");
+                }
+            if (!worst || sprite < 0 || bestValue <= ItemValue(t, worst->item[t]) + 1e-3) break;
+            const bool ok = EquipOne(worst->index, type, ident, sprite);
+            a_state = State();
+            if (!ok) break;
+        }
+    }
+    return a_state;
+}
+
+bool AutoPlay::EquipOne(int a_soldier, int a_type, const std::string& a_ident, int a_spriteId)
+{
+    if (!Tap("soldierlist_" + std::to_string(a_soldier)) || !Tap(c_slotButtons[a_type])) return false;
+    const json s = State();
+    if (s.value("view", "") != "inventory") return false;
+    const json items = s.value("spareItems", json::array());
+    int row = -1;
+    for (size_t i = 0; i < items.size() && row < 0; ++i)
+        if (items[i].value("type", -1) == a_type && items[i].value("spriteId", -1) == a_spriteId &&
+            items[i].value("ident", "") == a_ident)
+            row = static_cast<int>(i);
+    // Leaving by the back button would leave the soldier without this kind of item.
+    if (row < 0 || !Tap("itemlist_" + std::to_string(row)))
+    {
+        Tap("BtnBackToIngame");
+        return false;
+    }
+    return true;
+}
+
+int AutoPlay::ArrangeFormation(const json& a_state)
+{
+    // The left fighters stand in roster order, the living ones only.
+    std::vector<Figure> figures;
+    const std::vector<Soldier> alive = AliveSoldiers(a_state);
+    size_t next = 0;
+    for (const json& f : a_state["battle"].value("fighters", json::array()))
+    {
+        if (!f.value("left", false)) continue;
+        Figure fig;
+        fig.x = f.value("x", 0.0f);
+        fig.y = f.value("y", 0.0f);
+        const std::string name = f.value("name", "");
+        while (next < alive.size() && alive[next].name != name)
+            ++next;
+        fig.ranged = next < alive.size() && IsRanged(alive[next].item[eWeapon]);
+        figures.push_back(fig);
+    }
+    if (figures.size() < 2 || IsGoodFormation(figures)) return 0;
+    const std::vector<Move> plan = FindFormationPlan(figures);
+    if (plan.empty())
+    {
+        ++m_formationFailures;
+        return 0;
+    }
+
+    int drags = 0;
+    for (const Move& m : plan)
+    {
+        // Check that the drag reaches the planned soldier before making it.
+        if (FirstReachable(figures) != m.soldier)
+        {
+            ++m_formationFailures;
+            break;
+        }
+        Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift));
+        ++drags;
+        const json s = State();
+        size_t i = 0;
+        for (const json& f : s["battle"].value("fighters", json::array()))
+            if (f.value("left", false) && i < figures.size())
+            {
+                figures[i].x = f.value("x", 0.0f);
+                figures[i].y = f.value("y", 0.0f);
+                ++i;
+            }
+        const Figure& moved = figures[static_cast<size_t>(m.soldier)];
+        if (std::fabs(moved.x - m.x) > 0.01f || std::fabs(moved.y - m.y) > 0.01f)
+        {
+            ++m_formationFailures;
+            break;
+        }
+    }
+    if (std::ostream* t = TraceStream())
+        *t << "autoplay: formation of " << figures.size() << " in " << drags << " drags, "
+           << (IsGoodFormation(figures) ? "ranged behind" : "unfinished") << "\n";
+    return drags;
+}
