@@ -21,22 +21,32 @@ using nlohmann::json;
 
 namespace
 {
+double Knob(const char* a_name, double a_default)
+{
+    const char* v = std::getenv(a_name);
+    return v ? std::atof(v) : a_default;
+}
 // --- Strategy --------------------------------------------------------------------------------
-constexpr double c_attackRatio = 2.2;     // fighting value over the enemy's that makes an attack
-constexpr double c_lowestAttackRatio = 1.3; // the bar never drops below this, however long it waits
-constexpr double c_ratioDropPerRest = 0.1; // a rest that could not make the squad stronger lowers it
-constexpr double c_easyRatio = 5.0;         // odds at which hurt soldiers attack all the same
-constexpr double c_restBelowAverageHp = 75; // the squad rests when its average health is lower
-constexpr int c_restBelowLowestHp = 35;     // ... or when a soldier is this weak and a fight is close
-constexpr double c_rangedBonus = 1.3;       // a bow or sling shoots from behind: worth more per hit
-constexpr double c_nearlyBest = 0.92;       // options this close to the best one count as equal
-constexpr double c_detourGain = 45;         // rest value a neighbour must add to be worth a day's walk
+const double c_attackRatio = Knob("K_attackRatio", 2.0);          // fighting value over the enemy's that makes an attack
+const double c_lowestAttackRatio = Knob("K_lowestAttackRatio", 1.1);    // the bar never drops below this, however long it waits
+const double c_ratioDropPerIdleRest = Knob("K_ratioDropPerIdleRest", 0.05); // each rest of a healthy squad lowers the bar
+const double c_easyRatio = Knob("K_easyRatio", 5.0);            // odds at which hurt soldiers attack all the same
+const double c_restBelowAverageHp = Knob("K_restBelowAverageHp", 75);    // the squad rests when its average health is lower
+const double c_fitAverageHp = Knob("K_fitAverageHp", 95);          // ... and counts as healthy from here
+const double c_walkAboveAverageHp = Knob("K_walkAboveAverageHp", 60);    // soldiers weaker than this rest where they are
+const double c_distancePenalty = Knob("K_distancePenalty", 0.08);     // a target's odds count less per day of walking
+constexpr double c_sameScore = 0.04;           // targets this close count as equal
+const double c_rangedBonus = Knob("K_rangedBonus", 1.3);          // a bow or sling shoots from behind: worth more per hit
+constexpr double c_nearlyBest = 0.92;          // rest places this close to the best one count as equal
+const double c_detourGain = Knob("K_detourGain", 10);            // rest value another sector must add per day of walking
 constexpr int c_maxAliveSoldiers = 24;
 constexpr int c_recruitsAboveCleared = 4; // recruits join while alive < cleared sectors + this
 constexpr int c_travelHeal = 10;
 
 // --- Pacing ----------------------------------------------------------------------------------
 constexpr int c_pollFrames = 6;           // frames between two looks while waiting for a button
+constexpr int c_marchFrames = 61;         // the map is blocked for a second after a march
+constexpr int c_searchFrames = 240;       // a rest's dice roll and findings before the screen closes
 constexpr int c_battlePollFrames = 30;    // frames between two looks at a running battle
 constexpr double c_maxBattleSeconds = 900; // a battle that runs longer counts as stuck
 constexpr int c_maxStepsPerDay = 400;
@@ -453,6 +463,17 @@ bool AutoPlay::WaitForTappable(const std::string& a_name, double a_maxSeconds)
     return true;
 }
 
+bool AutoPlay::TapWhenReady(const std::string& a_name, double a_maxSeconds)
+{
+    const double until = Now() + a_maxSeconds;
+    while (!Tap(a_name))
+    {
+        if (Now() > until || !m_engine.IsRunning()) return false;
+        Frames(c_pollFrames);
+    }
+    return true;
+}
+
 bool AutoPlay::Run()
 {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -536,10 +557,7 @@ std::string AutoPlay::ResultLine() const
 void AutoPlay::OnPopup()
 {
     // The OK button shows itself a little after the popup.
-    if (WaitForTappable("BtnBackToIngame", 3))
-        Tap("BtnBackToIngame");
-    else
-        Fail("a popup offers no OK button");
+    if (!TapWhenReady("BtnBackToIngame", 3)) Fail("a popup offers no OK button");
 }
 
 bool AutoPlay::OnEnd()
@@ -588,13 +606,7 @@ void AutoPlay::OnRest(const json& a_state)
         Frames(c_battlePollFrames); // the findings are on show; the screen closes itself
         return;
     }
-    for (int i = 0; i < 3; ++i)
-        if (!WaitForTappable("rest_btn_" + std::to_string(i), 3))
-        {
-            Fail("the rest screen offers no place to search");
-            return;
-        }
-    const json s = State();
+    const json& s = a_state;
     const std::vector<Soldier> alive = AliveSoldiers(s);
     const std::vector<Sector> map = ReadMap(s);
     const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
@@ -618,10 +630,14 @@ void AutoPlay::OnRest(const json& a_state)
     for (size_t i = 0; i < value.size(); ++i)
         if (value[i] >= best * c_nearlyBest) near.push_back(static_cast<int>(i));
     const int pick = near[Vary() % near.size()];
-    if (Tap("rest_btn_" + std::to_string(pick)))
-        ++m_result.rests;
-    else
-        Fail("the rest screen did not take the pick");
+    // The place buttons glide in first.
+    if (!TapWhenReady("rest_btn_" + std::to_string(pick), 3))
+    {
+        Fail("the rest screen offers no place to search");
+        return;
+    }
+    ++m_result.rests;
+    Frames(c_searchFrames);
 }
 
 void AutoPlay::OnFormation(const json& a_state)
@@ -681,8 +697,9 @@ void AutoPlay::OnIngame(const json& a_state)
         Fail("the map shows no squad");
         return;
     }
+    auto at = [&](int a_sector) -> const Sector& { return map[static_cast<size_t>(a_sector)]; };
 
-    // Days of walking over free land to every sector, and the way back.
+    // Days of walking over free land to every sector, and the way there.
     std::vector<int> dist(static_cast<size_t>(count), -1), from(static_cast<size_t>(count), -1);
     std::queue<int> open;
     dist[static_cast<size_t>(player)] = 0;
@@ -693,8 +710,7 @@ void AutoPlay::OnIngame(const json& a_state)
         open.pop();
         for (int n : Neighbours(c, count))
         {
-            const Sector& sq = map[static_cast<size_t>(n)];
-            if (!sq.passable || sq.force != 0 || dist[static_cast<size_t>(n)] >= 0) continue;
+            if (!at(n).passable || at(n).force != 0 || dist[static_cast<size_t>(n)] >= 0) continue;
             dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(c)] + 1;
             from[static_cast<size_t>(n)] = c;
             open.push(n);
@@ -707,99 +723,98 @@ void AutoPlay::OnIngame(const json& a_state)
             step = from[static_cast<size_t>(step)];
         return step;
     };
+    // A fixed preference between equal options, its own for every seed.
+    auto preference = [&](int a_sector) { return Mix(m_seed ^ static_cast<uint32_t>(a_sector + 1)); };
 
     // Every enemy sector next to free land, with the odds on arrival.
     struct Target
     {
-        int sector, entry, days;
-        double ratio, score;
+        int sector = -1, entry = -1, days = 0;
+        double ratio = 0, score = 0;
     };
-    std::vector<Target> targets;
+    Target best;
     for (int e = 0; e < count; ++e)
     {
-        const Sector& sq = map[static_cast<size_t>(e)];
-        if (!sq.passable || sq.force == 0) continue;
+        if (!at(e).passable || at(e).force == 0) continue;
         int entry = -1;
         for (int n : Neighbours(e, count))
             if (dist[static_cast<size_t>(n)] >= 0 &&
                 (entry < 0 || dist[static_cast<size_t>(n)] < dist[static_cast<size_t>(entry)]))
                 entry = n;
         if (entry < 0) continue;
-        const int days = dist[static_cast<size_t>(entry)];
+        Target t{e, entry, dist[static_cast<size_t>(entry)], 0, 0};
         Strength squad;
         for (const Soldier& a : alive)
-            squad.Add(a.Def(), std::min(100, a.hp + c_travelHeal * (days + 1)));
-        const double ratio = squad.Value() / std::max(1.0, EnemyStrength(sq.force).Value());
-        targets.push_back({e, entry, days, ratio, ratio / (1 + 0.08 * days)});
+            squad.Add(a.Def(), std::min(100, a.hp + c_travelHeal * (t.days + 1)));
+        t.ratio = squad.Value() / std::max(1.0, EnemyStrength(at(e).force).Value());
+        t.score = t.ratio / (1 + c_distancePenalty * t.days);
+        const bool better = best.sector < 0 || t.score > best.score * (1 + c_sameScore) ||
+                            (t.score > best.score * (1 - c_sameScore) && preference(e) > preference(best.sector));
+        if (better) best = t;
     }
 
     double hpSum = 0;
-    int weakest = 100;
     for (const Soldier& a : alive)
-    {
         hpSum += a.hp;
-        weakest = std::min(weakest, a.hp);
-    }
     const double averageHp = hpSum / static_cast<double>(alive.size());
     const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
     const bool canRecruit = static_cast<int>(alive.size()) < cap;
-    double bar = std::max(c_lowestAttackRatio, c_attackRatio - c_ratioDropPerRest * m_restsWhileFit);
+    double bar = std::max(c_lowestAttackRatio, c_attackRatio - c_ratioDropPerIdleRest * m_idleRests);
     if (const char* b = std::getenv("SKIRMORA_AUTOPLAY_BAR")) bar = std::atof(b);
 
-    const Target* best = nullptr;
-    for (const Target& t : targets)
-        if (!best || t.score > best->score) best = &t;
-    std::vector<const Target*> near;
-    for (const Target& t : targets)
-        if (best && t.score >= best->score * c_nearlyBest && t.ratio >= bar) near.push_back(&t);
-    if (!near.empty()) best = near[Vary() % near.size()];
-
-    bool attack = best && best->ratio >= bar;
-    const bool hurt = averageHp < c_restBelowAverageHp || (weakest < c_restBelowLowestHp && best && best->ratio < 2 * bar);
-    if (attack && hurt && best->ratio < c_easyRatio) attack = false;
+    const bool hurt = averageHp < c_restBelowAverageHp;
+    const bool attack = best.sector >= 0 && best.ratio >= bar && (!hurt || best.ratio >= c_easyRatio);
 
     int target = player;
-    std::string expect = "Rest";
+    bool travel = false;
     if (attack)
     {
-        target = best->days == 0 ? best->sector : firstStep(best->entry);
-        m_restsWhileFit = 0;
+        target = best.days == 0 ? best.sector : firstStep(best.entry);
+        travel = best.days != 0;
+        m_idleRests = 0;
     }
     else
     {
-        if (!hurt && !canRecruit) ++m_restsWhileFit;
-        // A neighbour with much better chances is worth a day's walk when nobody needs the rest.
-        auto restValue = [&](const Sector& a_s) { return (canRecruit ? 2 * a_s.recruit : 0) + a_s.loot; };
-        int detour = -1;
-        double gain = c_detourGain;
-        if (!hurt)
-            for (int n : Neighbours(player, count))
+        // Rest where the chances are best, unless a walk there costs more than it brings.
+        auto restValue = [&](int a_sector)
+        { return (canRecruit ? 2.0 * at(a_sector).recruit : 0.0) + at(a_sector).loot; };
+        // Staying gets a rest every day; a walk gets none on the way.
+        int place = player;
+        double placeGain = 0;
+        const double here = restValue(player);
+        if (averageHp >= c_walkAboveAverageHp)
+            for (int r = 0; r < count; ++r)
             {
-                const Sector& sq = map[static_cast<size_t>(n)];
-                if (!sq.passable || sq.force != 0) continue;
-                const double g = restValue(sq) - restValue(map[static_cast<size_t>(player)]);
-                if (g > gain)
+                const int d = dist[static_cast<size_t>(r)];
+                if (d <= 0) continue;
+                const double gain = restValue(r) - here * (1 + d) - c_detourGain * d;
+                if (gain > placeGain)
                 {
-                    gain = g;
-                    detour = n;
+                    placeGain = gain;
+                    place = r;
                 }
             }
-        if (detour >= 0) target = detour;
+        if (place != player)
+        {
+            target = firstStep(place);
+            travel = true;
+        }
+        else if (averageHp >= c_fitAverageHp)
+            ++m_idleRests;
     }
     if (std::ostream* t = TraceStream())
-        *t << "autoplay: day " << s.value("day", 0) << " alive " << alive.size() << " avgHp " << averageHp
-           << " bar " << bar << " best " << (best ? best->sector : -1) << " ratio " << (best ? best->ratio : 0)
-           << " -> " << (attack ? "go " : "stay ") << target << "\n";
+        *t << "autoplay: day " << s.value("day", 0) << " sector " << player << " alive " << alive.size() << "/"
+           << cap << " avgHp " << averageHp << " bar " << bar << " best " << best.sector << " ratio " << best.ratio
+           << " -> " << (attack ? "attack " : travel ? "walk " : "rest ") << target << "\n";
 
     Command("tapsector " + std::to_string(target));
-    const json after = State();
-    if (after.value("selectedSector", -1) != target ||
-        !after.value("actionButton", json::object()).value("shown", false) || !IsTappable("BtnBattleTravel"))
+    if (State().value("selectedSector", -1) != target || !Tap("BtnBattleTravel"))
     {
         Frames(c_pollFrames); // the squad is still on the march: the map takes no taps yet
         return;
     }
-    Tap("BtnBattleTravel");
+    // A march blocks the map for a second.
+    if (travel) Frames(c_marchFrames);
 }
 
 json AutoPlay::Equip(json a_state)
@@ -882,30 +897,21 @@ int AutoPlay::ArrangeFormation(const json& a_state)
     int drags = 0;
     for (const Move& m : plan)
     {
-        // Check that the drag reaches the planned soldier before making it.
-        if (FirstReachable(figures) != m.soldier)
-        {
-            ++m_formationFailures;
-            break;
-        }
-        Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift));
+        const std::vector<json> out =
+            Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift));
         ++drags;
-        const json s = State();
-        size_t i = 0;
-        for (const json& f : s["battle"].value("fighters", json::array()))
-            if (f.value("left", false) && i < figures.size())
-            {
-                figures[i].x = f.value("x", 0.0f);
-                figures[i].y = f.value("y", 0.0f);
-                ++i;
-            }
-        const Figure& moved = figures[static_cast<size_t>(m.soldier)];
-        if (std::fabs(moved.x - m.x) > 0.01f || std::fabs(moved.y - m.y) > 0.01f)
-        {
-            ++m_formationFailures;
-            break;
-        }
+        if (!out.empty()) break; // a drag reports nothing unless it failed
     }
+    // The plan was worked out on the game's own rules of who is reached first; check it held.
+    size_t i = 0;
+    for (const json& f : State()["battle"].value("fighters", json::array()))
+        if (f.value("left", false) && i < figures.size())
+        {
+            figures[i].x = f.value("x", 0.0f);
+            figures[i].y = f.value("y", 0.0f);
+            ++i;
+        }
+    if (!IsGoodFormation(figures)) ++m_formationFailures;
     if (std::ostream* t = TraceStream())
         *t << "autoplay: formation of " << figures.size() << " in " << drags << " drags, "
            << (IsGoodFormation(figures) ? "ranged behind" : "unfinished") << "\n";

@@ -57,6 +57,8 @@ private:
     void Frames(int a_count);
     // Waits (polling every few frames) until a_name can be tapped; false after a_maxSeconds.
     bool WaitForTappable(const std::string& a_name, double a_maxSeconds);
+    // Taps a_name as soon as it can be tapped; false after a_maxSeconds.
+    bool TapWhenReady(const std::string& a_name, double a_maxSeconds);
 
     // One step of play for the screen the camera shows.
     void OnPopup();
@@ -86,6 +88,6 @@ private:
     Result m_result;
     std::string m_failure;
     bool m_done = false;
-    int m_restsWhileFit = 0; // rests in a row that neither healed nor could recruit
+    int m_idleRests = 0; // rests of a healthy squad since the last attack
     int m_formationFailures = 0;
 };

@@ -34,6 +34,7 @@ SceneObject* FighterTemplate(Scene& a_scene, SceneObject* a_parent, const char* 
     SceneObject* root = a_scene.CreateObject(a_name, a_parent);
     root->SetActive(false);
     root->SetLayer(SceneLayers::c_buttons); // a press on a soldier reports its root object
+    if (!a_left) root->SetLocalEulerAngles({0, 180, 0}); // enemies face the squad until they run
     auto* box = root->AddComponent<BoxCollider>();
     box->m_center = {0, 0.75f, 0};
     box->m_size = {0.9f, 1.5f, 0.3f};

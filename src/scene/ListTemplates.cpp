@@ -16,11 +16,11 @@ const Color c_panelColour{0.12f, 0.14f, 0.12f, 0.92f};
 const Color c_rowColour{0.2f, 0.24f, 0.2f, 0.95f};
 const Color c_captionColour{1.0f, 0.85f, 0.35f, 1};
 const Color c_switchColour{0.3f, 0.36f, 0.3f, 1};
-const Color c_hpColour{0.55f, 0.9f, 0.5f, 1};
+const Color c_hpColour{1, 1, 1, 1}; // the icons carry their own colours
 // Item cards are light: the stats print their numbers in dark grey.
 const Color c_cardColour{0.87f, 0.83f, 0.72f, 0.97f};
 const Color c_cardText{0.16f, 0.13f, 0.09f, 1};
-const Color c_starColour{0.95f, 0.7f, 0.15f, 1};
+const Color c_starColour{1, 1, 1, 1};
 
 // Roster rows in list units: a row's origin is its left end, rows are 4.95 apart, columns 26.6.
 constexpr float c_rowWidth = 26.0f;

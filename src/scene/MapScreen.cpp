@@ -83,7 +83,7 @@ void MapScreen::Build(Scene& a_scene)
     TextLabel* caption = SceneParts::Label(a_scene, "action_caption", action, "", {0, 0, -0.1f}, 2.8f, {24, 4});
     map->m_txtSectorInfoButton = caption->GetObject().GetComponentHandle<TextLabel>();
     map->m_busyWheel =
-        SceneParts::Sprite(a_scene, "busy_wheel", root, "gui_busy", {24.5f, -23.3f, -0.2f}, {3.6f, 3.6f}, "UI", 2)
+        SceneParts::Sprite(a_scene, "busy_wheel", root, "gui_busy", {3.2f, -23.3f, -0.2f}, {3.6f, 3.6f}, "UI", 2)
             ->GetHandle();
 
     // The map's menu panel, shown instead of the sector information, and its button.
