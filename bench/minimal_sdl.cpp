@@ -3,6 +3,7 @@
 // else software; SDL_RENDER_DRIVER picks one as for the game), presents, and quits.
 //   skirmora_minimal_sdl [--window WxH] [--frames N]
 // --frames N presents N frames (a clear and one filled rectangle each), for a per-frame baseline.
+// Prints "presented" once the first frame is presented.
 #include <SDL.h>
 
 #include <cstdio>
@@ -61,6 +62,13 @@ int main(int argc, char** argv)
         SDL_SetRenderDrawColor(renderer, 36, 40, 52, 255);
         SDL_RenderFillRect(renderer, &panel);
         SDL_RenderPresent(renderer);
+        // The moment the first frame is up, for bench/first_frame.py (the game answers its first
+        // automation command at the same point).
+        if (f == 0)
+        {
+            std::puts("presented");
+            std::fflush(stdout);
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

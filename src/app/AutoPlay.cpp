@@ -28,16 +28,22 @@ double Knob(const char* a_name, double a_default)
 }
 // --- Strategy --------------------------------------------------------------------------------
 const double c_attackRatio = Knob("K_attackRatio", 2.0);          // fighting value over the enemy's that makes an attack
-const double c_lowestAttackRatio = Knob("K_lowestAttackRatio", 1.1);    // the bar never drops below this, however long it waits
+const double c_lowestAttackRatio = Knob("K_lowestAttackRatio", 1.15);    // the bar never drops below this, however long it waits
 const double c_ratioDropPerIdleRest = Knob("K_ratioDropPerIdleRest", 0.05); // each rest of a healthy squad lowers the bar
-const double c_easyRatio = Knob("K_easyRatio", 5.0);            // odds at which hurt soldiers attack all the same
+const double c_fullSquadRatio = Knob("K_fullSquadRatio", 1.15); // ... and for a squad that cannot grow
+const double c_finalRatio = Knob("K_finalRatio", 0.95);        // ... and for the last fight, which can be retried
+constexpr int c_maxFinalTries = 12;
+const double c_easyRatio = Knob("K_easyRatio", 12.0);            // odds at which hurt soldiers attack all the same
 const double c_restBelowAverageHp = Knob("K_restBelowAverageHp", 75);    // the squad rests when its average health is lower
+const double c_restBelowLowestHp = Knob("K_restBelowLowestHp", 80);
 const double c_fitAverageHp = Knob("K_fitAverageHp", 95);          // ... and counts as healthy from here
 const double c_walkAboveAverageHp = Knob("K_walkAboveAverageHp", 60);    // soldiers weaker than this rest where they are
 const double c_distancePenalty = Knob("K_distancePenalty", 0.08);     // a target's odds count less per day of walking
 constexpr double c_sameScore = 0.04;           // targets this close count as equal
 const double c_rangedBonus = Knob("K_rangedBonus", 1.3);          // a bow or sling shoots from behind: worth more per hit
 constexpr double c_nearlyBest = 0.92;          // rest places this close to the best one count as equal
+const double c_freshRecruit = Knob("K_freshRecruit", 35); // recruit chance of a sector worth a rest first
+const double c_usefulRest = Knob("K_usefulRest", 60);     // rest value below which waiting lowers the bar
 const double c_detourGain = Knob("K_detourGain", 10);            // rest value another sector must add per day of walking
 constexpr int c_maxAliveSoldiers = 24;
 constexpr int c_recruitsAboveCleared = 4; // recruits join while alive < cleared sectors + this
@@ -62,7 +68,8 @@ constexpr float c_dragLift = 0.25f;
 // Stacks are this tall: every soldier in one is hidden by the one at its foot.
 constexpr float c_stackBand = 0.12f;
 constexpr float c_minStackStep = 0.002f;
-constexpr float c_columnStep = 0.6f;
+const float c_groupStep = static_cast<float>(Knob("K_groupStep", 0.03));   // a group stands close together
+const float c_groupCentreY = static_cast<float>(Knob("K_groupCentreY", -1.9)); // level with the enemy's middle
 
 constexpr const char* c_slotButtons[eMAX] = {"BtnWeapon", "BtnShield", "BtnHelmet"};
 
@@ -223,9 +230,10 @@ std::string Number(double a_value)
 // The drag command takes the first soldier (in battle order) whose middle the pointer reaches
 // before any other figure, and a figure stands in front of those standing higher up. So a soldier
 // can be moved only while every soldier before it is hidden. The plan: hide everyone in a stack
-// over the last soldier, restack them in the order they are to be placed, then take them off the
-// stack one by one into two columns, the ranged one at the back. Each column's foot is placed when
-// only soldiers before it in battle order are left to move.
+// over the last soldier (restacked elsewhere first when that spot is in the way), in the order they
+// are to leave it, then take them off one by one into two tight groups, the melee fighters in
+// front and the ranged ones behind. A group's first soldier stays in view, so each group is begun
+// only when the soldiers still to move all come before it in battle order.
 struct Figure
 {
     float x = 0, y = 0;
@@ -236,6 +244,15 @@ struct Move
 {
     int soldier = 0;
     float x = 0, y = 0;
+};
+
+// Where the two groups stand: index 0 the melee fighters, 1 the ranged ones; the first soldier
+// of a group at (x, y), the next ones each a step higher up.
+struct Layout
+{
+    float x[2] = {0, 0};
+    float y[2] = {0, 0};
+    float step[2] = {0, 0};
 };
 
 bool Hides(const Figure& a_front, const Figure& a_back)
@@ -256,60 +273,40 @@ int FirstReachable(const std::vector<Figure>& a_figures)
     return -1;
 }
 
-bool IsGoodFormation(const std::vector<Figure>& a_figures)
-{
-    float backMost = c_formMinX, frontLeast = c_formMaxX;
-    for (const Figure& f : a_figures)
-    {
-        if (f.ranged)
-            backMost = std::max(backMost, f.x);
-        else
-            frontLeast = std::min(frontLeast, f.x);
-    }
-    return backMost + 2 * c_boxHalfWidth <= frontLeast;
-}
-
-// Simulates the plan with the stack at (a_stackX, a_stackY), gathering first over the last soldier
-// where it stands unless a_direct; true with the moves when every soldier reaches its column.
-bool PlanFormation(std::vector<Figure> a_figures, bool a_direct, float a_stackY, std::vector<Move>& a_moves)
+// Simulates the plan for a_layout, the stack over the last soldier where it stands (a_direct) or
+// restacked at (a_stackX, a_stackY); true with the moves when every soldier reaches its group.
+bool PlanFormation(std::vector<Figure> a_figures, const Layout& a_layout, bool a_direct, float a_stackX,
+                   float a_stackY, std::vector<Move>& a_moves)
 {
     const int n = static_cast<int>(a_figures.size());
     const int base = n - 1;
     const bool baseRanged = a_figures[base].ranged;
-    int other = -1; // the last soldier of the other kind: the foot of the second column
+    int other = -1; // the last soldier of the other kind: the first of the second group
     for (int i = 0; i < n; ++i)
         if (a_figures[i].ranged != baseRanged) other = i;
-    if (other < 0) return false;
 
     // The order of leaving the stack; rank 0 is the base at the stack's foot.
     std::vector<int> rank(static_cast<size_t>(n), 0);
     int r = 1;
     for (int i = n - 2; i > other; --i)
         rank[static_cast<size_t>(i)] = r++;
-    rank[static_cast<size_t>(other)] = r++;
+    if (other >= 0) rank[static_cast<size_t>(other)] = r++;
     for (int i = other - 1; i >= 0; --i)
         rank[static_cast<size_t>(i)] = r++;
 
-    int count[2] = {0, 0};
-    for (const Figure& f : a_figures)
-        ++count[f.ranged ? 1 : 0];
-    float step[2];
-    for (int k = 0; k < 2; ++k)
-        step[k] = std::min(c_columnStep, (c_formMaxY - c_formMinY) / static_cast<float>(std::max(1, count[k] - 1)));
-
     const float gatherX = a_figures[base].x, gatherY = a_figures[base].y;
-    const float gatherStep = std::min(c_stackBand, c_formMaxY - gatherY) / static_cast<float>(std::max(1, n - 1));
-    const float stackX = a_direct ? gatherX : (c_formMinX + c_formMaxX) / 2;
+    const float stackX = a_direct ? gatherX : a_stackX;
     const float stackY = a_direct ? gatherY : a_stackY;
-    const float stackStep = c_stackBand / static_cast<float>(std::max(1, n - 1));
-    if (stackY + c_stackBand > c_formMaxY || stackY < c_formMinY) return false;
-    if (!a_direct && gatherStep < c_minStackStep) return false;
+    const float spread = static_cast<float>(std::max(1, n - 1));
+    const float gatherStep = std::min(c_stackBand, c_formMaxY - gatherY) / spread;
+    const float stackStep = std::min(c_stackBand, c_formMaxY - stackY) / spread;
+    if (stackStep < c_minStackStep || (!a_direct && gatherStep < c_minStackStep)) return false;
 
     enum class Phase
     {
         eGather,
         eStack,
-        eColumns
+        eGroups
     };
     Phase phase = a_direct ? Phase::eStack : Phase::eGather;
     int gathered = 0, placed = 0;
@@ -335,10 +332,10 @@ bool PlanFormation(std::vector<Figure> a_figures, bool a_direct, float a_stackY,
             m = {p, stackX, stackY + stackStep * static_cast<float>(rank[static_cast<size_t>(p)])};
         else
         {
-            phase = Phase::eColumns;
+            phase = Phase::eGroups;
             if (done[static_cast<size_t>(p)]) return false;
             const int k = a_figures[p].ranged ? 1 : 0;
-            m = {p, k == 1 ? c_formMinX : c_formMaxX, c_formMinY + step[k] * static_cast<float>(filled[k]++)};
+            m = {p, a_layout.x[k], a_layout.y[k] + a_layout.step[k] * static_cast<float>(filled[k]++)};
             done[static_cast<size_t>(p)] = true;
             ++placed;
         }
@@ -350,19 +347,50 @@ bool PlanFormation(std::vector<Figure> a_figures, bool a_direct, float a_stackY,
     return false;
 }
 
-std::vector<Move> FindFormationPlan(const std::vector<Figure>& a_figures)
+// Layouts in order of preference: the melee group as far forward as it can, the ranged one at
+// the back, both level with the middle of the enemy's side, then moved up or down.
+std::vector<Layout> Layouts(const std::vector<Figure>& a_figures, int a_variant)
+{
+    // Another try at the same battle stands the groups a little differently.
+    constexpr float c_variantSteps[] = {1.0f, 0.4f, 1.7f};
+    constexpr float c_variantShifts[] = {0.0f, -0.4f, 0.4f, -0.8f, 0.8f};
+    const float groupStep = c_groupStep * c_variantSteps[a_variant % 3];
+    const float centreY = c_groupCentreY + c_variantShifts[(a_variant / 3) % 5];
+    int count[2] = {0, 0};
+    for (const Figure& f : a_figures)
+        ++count[f.ranged ? 1 : 0];
+    std::vector<Layout> out;
+    for (float shift : {0.0f, -0.7f, 0.7f, -1.1f, 1.1f})
+        for (float meleeX : {c_formMaxX, c_formMaxX - 0.4f, c_formMaxX - 0.8f})
+            for (float rangedX : {c_formMinX, c_formMinX + 0.4f})
+            {
+                if (count[0] > 0 && count[1] > 0 && meleeX - rangedX < 2 * c_boxHalfWidth + 0.02f) continue;
+                Layout l;
+                l.x[0] = meleeX;
+                l.x[1] = rangedX;
+                for (int k = 0; k < 2; ++k)
+                {
+                    const float gaps = static_cast<float>(std::max(1, count[k] - 1));
+                    l.step[k] = std::min(groupStep, (c_formMaxY - c_formMinY) / gaps);
+                    const float height = l.step[k] * gaps;
+                    l.y[k] = std::clamp(centreY + shift - height / 2, c_formMinY, c_formMaxY - height);
+                }
+                out.push_back(l);
+            }
+    return out;
+}
+
+std::vector<Move> FindFormationPlan(const std::vector<Figure>& a_figures, int a_variant)
 {
     std::vector<Move> moves;
-    if (PlanFormation(a_figures, true, 0, moves)) return moves;
-    // Stack heights far from where the last soldier stands first, so the two stacks keep apart.
-    std::vector<float> heights;
-    for (float y = c_formMinY; y + c_stackBand <= c_formMaxY + 1e-4f; y += 0.25f)
-        heights.push_back(y);
-    const float baseY = a_figures.back().y;
-    std::stable_sort(heights.begin(), heights.end(),
-                     [&](float a, float b) { return std::fabs(a - baseY) > std::fabs(b - baseY); });
-    for (float y : heights)
-        if (PlanFormation(a_figures, false, y, moves)) return moves;
+    const std::vector<Layout> layouts = Layouts(a_figures, a_variant);
+    for (const Layout& l : layouts)
+        if (PlanFormation(a_figures, l, true, 0, 0, moves)) return moves;
+    // The last soldier stands in the way: restack somewhere else first.
+    const Layout& l = layouts.front();
+    for (float x : {(c_formMinX + c_formMaxX) / 2, c_formMinX + 0.45f, c_formMaxX - 0.45f})
+        for (float y = c_formMinY; y + c_stackBand <= c_formMaxY + 1e-4f; y += 0.3f)
+            if (PlanFormation(a_figures, l, false, x, y, moves)) return moves;
     return {};
 }
 
@@ -477,7 +505,14 @@ bool AutoPlay::TapWhenReady(const std::string& a_name, double a_maxSeconds)
 bool AutoPlay::Run()
 {
     const auto wallStart = std::chrono::steady_clock::now();
-    if (!WaitForTappable("BtnNewGame", 5))
+    if (std::getenv("K_load"))
+    {
+        Tap("BtnLoadGame");
+        Frames(60);
+        Tap("BtnLoadSaveGame_0");
+        Frames(120);
+    }
+    else if (!WaitForTappable("BtnNewGame", 5))
         Fail("the main menu offers no new game");
     else if (!Tap("BtnNewGame"))
         Fail("the new-game button did not take the tap");
@@ -512,6 +547,8 @@ bool AutoPlay::Run()
             m_done = OnEnd();
         else if (view == "battle")
             OnBattleView(s);
+        else if (view == "ingame" && m_reloadPending)
+            Reload();
         else if (view == "ingame")
             OnIngame(s);
         else if (view == "inventory")
@@ -556,6 +593,7 @@ std::string AutoPlay::ResultLine() const
 
 void AutoPlay::OnPopup()
 {
+    if (std::ostream* t = TraceStream()) *t << "autoplay: popup " << State()["popup"].value("caption", "") << "\n";
     // The OK button shows itself a little after the popup.
     if (!TapWhenReady("BtnBackToIngame", 3)) Fail("a popup offers no OK button");
 }
@@ -583,6 +621,17 @@ bool AutoPlay::OnEnd()
         return false;
     }
     return true;
+}
+
+void AutoPlay::Reload()
+{
+    m_reloadPending = false;
+    if (!Tap("BtnMenu") || !TapWhenReady("BtnLoadGame", 3) || !TapWhenReady("BtnLoadSaveGame_0", 3))
+    {
+        Fail("the autosave cannot be loaded");
+        return;
+    }
+    if (std::ostream* t = TraceStream()) *t << "autoplay: loaded day " << State().value("day", 0) << "\n";
 }
 
 void AutoPlay::OnBattleView(const json& a_state)
@@ -637,6 +686,14 @@ void AutoPlay::OnRest(const json& a_state)
         return;
     }
     ++m_result.rests;
+    if (std::ostream* t = TraceStream())
+    {
+        *t << "autoplay: rest pick " << pick << " of";
+        for (const json& c : captions)
+            for (int v : Percentages(c.get<std::string>()))
+                *t << " " << v;
+        *t << (wantRecruit ? " want recruit" : "") << "\n";
+    }
     Frames(c_searchFrames);
 }
 
@@ -659,6 +716,18 @@ void AutoPlay::WaitForBattleEnd()
         Frames(c_battlePollFrames);
         const json s = State();
         const json battle = s.value("battle", json::object());
+        if (battle.value("phase", "") == "ending" && TraceStream())
+        {
+            int left = 0, right = 0;
+            double hp = 0;
+            for (const json& f : battle.value("fighters", json::array()))
+                if (f.value("hp", 0.0) > 0)
+                {
+                    (f.value("left", false) ? left : right) += 1;
+                    if (f.value("left", false)) hp += f.value("hp", 0.0);
+                }
+            *TraceStream() << "autoplay: ending left " << left << " right " << right << " hp " << hp << "\n";
+        }
         if (battle.value("phase", "") == "idle")
         {
             if (std::ostream* t = TraceStream())
@@ -671,7 +740,14 @@ void AutoPlay::WaitForBattleEnd()
                 }
                 *t << "\n after: alive " << AliveSoldiers(s).size() << " hp " << us.hp << " dps " << us.dps << "\n";
             }
-            (battle.value("won", false) ? m_result.battlesWon : m_result.battlesLost) += 1;
+            const bool won = battle.value("won", false);
+            (won ? m_result.battlesWon : m_result.battlesLost) += 1;
+            // The last fight lost: as the game itself suggests, load the day before and try again.
+            if (!won && m_finalAttack && m_savedDay == m_attackDay - 1 && m_finalTries < c_maxFinalTries)
+            {
+                ++m_finalTries;
+                m_reloadPending = true;
+            }
             if (std::ostream* t = TraceStream())
                 *t << "autoplay: day " << s.value("day", 0) << " battle " << (battle.value("won", false) ? "won" : "lost")
                    << "\n";
@@ -732,7 +808,7 @@ void AutoPlay::OnIngame(const json& a_state)
         int sector = -1, entry = -1, days = 0;
         double ratio = 0, score = 0;
     };
-    Target best;
+    std::vector<Target> targets;
     for (int e = 0; e < count; ++e)
     {
         if (!at(e).passable || at(e).force == 0) continue;
@@ -748,22 +824,49 @@ void AutoPlay::OnIngame(const json& a_state)
             squad.Add(a.Def(), std::min(100, a.hp + c_travelHeal * (t.days + 1)));
         t.ratio = squad.Value() / std::max(1.0, EnemyStrength(at(e).force).Value());
         t.score = t.ratio / (1 + c_distancePenalty * t.days);
-        const bool better = best.sector < 0 || t.score > best.score * (1 + c_sameScore) ||
-                            (t.score > best.score * (1 - c_sameScore) && preference(e) > preference(best.sector));
-        if (better) best = t;
+        targets.push_back(t);
     }
 
     double hpSum = 0;
+    int weakest = 100;
     for (const Soldier& a : alive)
+    {
         hpSum += a.hp;
+        weakest = std::min(weakest, a.hp);
+    }
     const double averageHp = hpSum / static_cast<double>(alive.size());
     const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
     const bool canRecruit = static_cast<int>(alive.size()) < cap;
     double bar = std::max(c_lowestAttackRatio, c_attackRatio - c_ratioDropPerIdleRest * m_idleRests);
-    if (const char* b = std::getenv("SKIRMORA_AUTOPLAY_BAR")) bar = std::atof(b);
+    int enemySectors = 0;
+    for (const Sector& q : map)
+        enemySectors += q.passable && q.force > 0 ? 1 : 0;
+    // A full squad has nothing to wait for but loot; the last fight can be tried again.
+    if (!canRecruit && averageHp >= c_fitAverageHp)
+        bar = std::min(bar, enemySectors == 1 && m_finalTries < c_maxFinalTries ? c_finalRatio : c_fullSquadRatio);
 
-    const bool hurt = averageHp < c_restBelowAverageHp;
-    const bool attack = best.sector >= 0 && best.ratio >= bar && (!hurt || best.ratio >= c_easyRatio);
+    // The weak fall first, and a fall kills one time in two: they heal before the next fight.
+    const bool hurt = averageHp < c_restBelowAverageHp || weakest < c_restBelowLowestHp;
+
+    // The nearest target the squad can take; without one, the best odds (to see how far off).
+    auto better = [&](const Target& a_t, const Target& a_best, bool a_nearestFirst)
+    {
+        if (a_best.sector < 0) return true;
+        if (a_nearestFirst && a_t.days != a_best.days) return a_t.days < a_best.days;
+        if (a_t.score > a_best.score * (1 + c_sameScore)) return true;
+        return a_t.score > a_best.score * (1 - c_sameScore) && preference(a_t.sector) > preference(a_best.sector);
+    };
+    Target best;
+    for (const Target& t : targets)
+        if (t.ratio >= bar && better(t, best, true)) best = t;
+    if (best.sector < 0)
+        for (const Target& t : targets)
+            if (better(t, best, false)) best = t;
+    auto restValue = [&](int a_sector) { return (canRecruit ? 2.0 * at(a_sector).recruit : 0.0) + at(a_sector).loot; };
+    // A sector nobody has searched yet is worth a day before moving on.
+    const bool freshHere = canRecruit && at(player).recruit >= c_freshRecruit;
+    const bool attack = best.sector >= 0 && best.ratio >= bar && (!hurt || best.ratio >= c_easyRatio) &&
+                        (!freshHere || best.ratio >= c_easyRatio);
 
     int target = player;
     bool travel = false;
@@ -771,48 +874,72 @@ void AutoPlay::OnIngame(const json& a_state)
     {
         target = best.days == 0 ? best.sector : firstStep(best.entry);
         travel = best.days != 0;
-        m_idleRests = 0;
     }
-    else
+    else if (averageHp >= c_walkAboveAverageHp)
     {
-        // Rest where the chances are best, unless a walk there costs more than it brings.
-        auto restValue = [&](int a_sector)
-        { return (canRecruit ? 2.0 * at(a_sector).recruit : 0.0) + at(a_sector).loot; };
-        // Staying gets a rest every day; a walk gets none on the way.
-        int place = player;
+        // Rest where the chances are best; staying gets a rest every day, a walk none on the way.
         double placeGain = 0;
         const double here = restValue(player);
-        if (averageHp >= c_walkAboveAverageHp)
-            for (int r = 0; r < count; ++r)
-            {
-                const int d = dist[static_cast<size_t>(r)];
-                if (d <= 0) continue;
-                const double gain = restValue(r) - here * (1 + d) - c_detourGain * d;
-                if (gain > placeGain)
-                {
-                    placeGain = gain;
-                    place = r;
-                }
-            }
-        if (place != player)
+        for (int r = 0; r < count; ++r)
         {
-            target = firstStep(place);
+            const int d = dist[static_cast<size_t>(r)];
+            if (d <= 0) continue;
+            const double gain = restValue(r) - here * (1 + d) - c_detourGain * d;
+            if (gain > placeGain)
+            {
+                placeGain = gain;
+                target = r;
+            }
+        }
+        if (target != player)
+        {
+            target = firstStep(target);
             travel = true;
         }
-        else if (averageHp >= c_fitAverageHp)
-            ++m_idleRests;
+    }
+    if (std::ostream* t = TraceStream())
+    {
+        int left = 0, force = 0;
+        for (const Sector& q : map)
+            if (q.passable && q.force > 0)
+            {
+                ++left;
+                force += q.force;
+            }
+        *t << "autoplay: enemy " << left << " " << force << "\n";
     }
     if (std::ostream* t = TraceStream())
         *t << "autoplay: day " << s.value("day", 0) << " sector " << player << " alive " << alive.size() << "/"
            << cap << " avgHp " << averageHp << " bar " << bar << " best " << best.sector << " ratio " << best.ratio
            << " -> " << (attack ? "attack " : travel ? "walk " : "rest ") << target << "\n";
 
+    if (std::getenv("K_stopAtLast"))
+    {
+        int left = 0;
+        for (const Sector& q : map)
+            left += q.passable && q.force > 0 ? 1 : 0;
+        if (left == 1 && best.days == 0 && averageHp >= 100 && static_cast<int>(alive.size()) == cap)
+        {
+            Fail("stop at last");
+            return;
+        }
+    }
     Command("tapsector " + std::to_string(target));
     if (State().value("selectedSector", -1) != target || !Tap("BtnBattleTravel"))
     {
         Frames(c_pollFrames); // the squad is still on the march: the map takes no taps yet
         return;
     }
+    const int day = s.value("day", 0) + 1; // the day the tap began
+    m_finalAttack = attack && !travel && enemySectors == 1;
+    m_attackDay = day;
+    // A march saves the game at once, a rest when its screen closes; a battle does not.
+    if (!attack || travel) m_savedDay = day;
+    // Waiting makes the bar lower only while nothing better can come of it.
+    if (attack)
+        m_idleRests = 0;
+    else if (!travel && !hurt && restValue(player) < c_usefulRest)
+        ++m_idleRests;
     // A march blocks the map for a second.
     if (travel) Frames(c_marchFrames);
 }
@@ -886,8 +1013,8 @@ int AutoPlay::ArrangeFormation(const json& a_state)
         fig.ranged = next < alive.size() && IsRanged(alive[next].item[eWeapon]);
         figures.push_back(fig);
     }
-    if (figures.size() < 2 || IsGoodFormation(figures)) return 0;
-    const std::vector<Move> plan = FindFormationPlan(figures);
+    if (figures.size() < 2) return 0;
+    const std::vector<Move> plan = FindFormationPlan(figures, m_finalTries);
     if (plan.empty())
     {
         ++m_formationFailures;
@@ -897,23 +1024,29 @@ int AutoPlay::ArrangeFormation(const json& a_state)
     int drags = 0;
     for (const Move& m : plan)
     {
-        const std::vector<json> out =
-            Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift));
+        const std::vector<json> out = Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift));
         ++drags;
         if (!out.empty()) break; // a drag reports nothing unless it failed
     }
-    // The plan was worked out on the game's own rules of who is reached first; check it held.
+    // The plan was worked out on the game's own rules of who is reached first; check that it held.
+    std::vector<Figure> planned = figures;
+    for (const Move& m : plan)
+    {
+        planned[static_cast<size_t>(m.soldier)].x = m.x;
+        planned[static_cast<size_t>(m.soldier)].y = m.y;
+    }
     size_t i = 0;
+    bool held = true;
     for (const json& f : State()["battle"].value("fighters", json::array()))
-        if (f.value("left", false) && i < figures.size())
+        if (f.value("left", false) && i < planned.size())
         {
-            figures[i].x = f.value("x", 0.0f);
-            figures[i].y = f.value("y", 0.0f);
+            held = held && std::fabs(f.value("x", 0.0f) - planned[i].x) < 0.01f &&
+                   std::fabs(f.value("y", 0.0f) - planned[i].y) < 0.01f;
             ++i;
         }
-    if (!IsGoodFormation(figures)) ++m_formationFailures;
+    if (!held) ++m_formationFailures;
     if (std::ostream* t = TraceStream())
         *t << "autoplay: formation of " << figures.size() << " in " << drags << " drags, "
-           << (IsGoodFormation(figures) ? "ranged behind" : "unfinished") << "\n";
+           << (held ? "as planned" : "NOT as planned") << "\n";
     return drags;
 }

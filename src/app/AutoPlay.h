@@ -67,6 +67,8 @@ private:
     void OnRest(const json& a_state);
     void OnFormation(const json& a_state);
     void WaitForBattleEnd();
+    // Loads the autosave from the menu.
+    void Reload();
     bool OnEnd();
 
     // Puts the best spare items on the living soldiers; the state after it.
@@ -90,4 +92,10 @@ private:
     bool m_done = false;
     int m_idleRests = 0; // rests of a healthy squad since the last attack
     int m_formationFailures = 0;
+    // The last enemy sector's battle: lost ones are undone by loading the day before.
+    bool m_finalAttack = false;
+    bool m_reloadPending = false;
+    int m_finalTries = 0;
+    int m_attackDay = 0;
+    int m_savedDay = 0; // the day the autosave was last written
 };

@@ -3,9 +3,9 @@ and skull, the rank stars, the fighters' health bars and the firework spark."""
 
 import math
 
-from paint import (Box, Capsule, Circle, Ellipse, HalfPlane, Polygon, Ring, Stroke, bezier, clamp01, glint,
-                   heart, mix, new_canvas, noise_field, outlined, paint, radial, rgb, scaled, shadow, smoothstep, star,
-                   vertical, with_alpha)
+from paint import (Box, Capsule, Circle, Ellipse, HalfPlane, Polygon, Ring, Stroke, bezier, heart, mix,
+                   new_canvas, noise_field, outlined, paint, radial, rgb, scaled, shadow, smoothstep, star, vertical,
+                   with_alpha)
 
 INK = rgb('#231a14')
 GOLD = rgb('#f3c746')

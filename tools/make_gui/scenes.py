@@ -6,8 +6,8 @@ the haze and a grass field, painted flat with dark outlines like the characters.
 import math
 import random
 
-from paint import (Arc, Box, Capsule, Circle, Ellipse, HalfPlane, Polygon, Ring, Sheet, Skyline, Stroke, bezier,
-                   clamp01, mix, outlined, paint, rgb, scaled, shadow, smoothstep, star, vertical, with_alpha)
+from paint import (Box, Capsule, Circle, Ellipse, HalfPlane, Polygon, Ring, Sheet, Skyline, Stroke, bezier, mix,
+                   outlined, paint, rgb, scaled, shadow, smoothstep, star, vertical, with_alpha)
 
 INK = rgb('#2a1e19')
 WHITE = (1.0, 1.0, 1.0, 1.0)

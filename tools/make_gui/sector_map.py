@@ -9,9 +9,8 @@ the selector and the fog are drawn over it by the game, so everything stays calm
 import math
 import random
 
-from paint import (Arc, Box, Capsule, Circle, Ellipse, HalfPlane, Polygon, Stroke, clamp01, mix,
-                   Sheet, noise_field, outlined, paint, rect, rgb, rim, scaled, shadow, smoothstep,
-                   star, with_alpha)
+from paint import (Arc, Box, Capsule, Circle, Ellipse, HalfPlane, Polygon, Sheet, Stroke, clamp01, mix,
+                   noise_field, outlined, paint, rect, rgb, rim, scaled, shadow, smoothstep, star, with_alpha)
 
 CELL = 64          # pixels per sector
 SIZE = CELL * 8
@@ -65,7 +64,7 @@ ENEMY_RED = rgb('#b8322a')
 
 # Roads as lists of points in cell units (column + 0.5 is a cell's centre); smoothed on drawing.
 ROADS = [
-    [(0.6, 7.35), (1.5, 6.45), (2.4, 5.6), (3.45, 4.55), (3.6, 3.5), (4.4, 2.5), (4.5, 1.5),
+    [(0.8, 7.2), (1.5, 6.45), (2.4, 5.6), (3.45, 4.55), (3.6, 3.5), (4.4, 2.5), (4.5, 1.5),
      (4.5, 0.55)],
     [(3.45, 4.55), (4.5, 5.45), (5.4, 6.4), (6.5, 7.45)],
     [(4.4, 2.5), (5.5, 2.9), (6.5, 3.45)],
@@ -345,7 +344,7 @@ def raised_village(canvas, x0, y0, plan):
 
 
 # Camp: trampled earth, three tents around a fire, the squad's blue pennant.
-CAMP_TENTS = [(15, 41, 11), (49, 44, 10), (45, 11, 11)]
+CAMP_TENTS = [(18, 43, 11), (45, 46, 10), (17, 11, 10)]
 
 
 def plan_camp(rnd):
@@ -364,13 +363,13 @@ def raised_camp(canvas, x0, y0, plan):
         outlined(canvas, tent, TENT, with_alpha(INK, 0.85), 1.1)
         paint(canvas, tent & HalfPlane(x, y, -1, 0), rgb('#d3c39c'))
         paint(canvas, Polygon([(x - 2.2, y), (x + 2.2, y), (x, y + s * 0.55)]), rgb('#6b5238'))
-    fx, fy = x0 + 22, y0 + 18
+    fx, fy = x0 + 33, y0 + 24
     paint(canvas, Circle(fx, fy + 2, 10), (1.0, 0.75, 0.3, 0.35), feather=9)
     for a in (25, -25):
         paint(canvas, Capsule(fx - 5, fy - 2, fx + 5, fy + 2, 1.3).rotated(a, fx, fy), rgb('#6b4424'))
     paint(canvas, Polygon([(fx - 3.5, fy - 1), (fx + 3.5, fy - 1), (fx, fy + 7)], round=1.0), rgb('#f08a24'))
     paint(canvas, Polygon([(fx - 1.8, fy - 0.5), (fx + 1.8, fy - 0.5), (fx, fy + 4)], round=0.6), rgb('#ffd45a'))
-    px_, py_ = x0 + 56, y0 + 18
+    px_, py_ = x0 + 58, y0 + 26
     paint(canvas, Capsule(px_, py_, px_, py_ + 26, 1.0), rgb('#5a3c22'))
     flag = Polygon([(px_ + 0.6, py_ + 26), (px_ + 0.6, py_ + 17), (px_ - 6, py_ + 21.5)], round=0.5)
     outlined(canvas, flag, FRIEND_BLUE, with_alpha(INK, 0.8), 0.9)
