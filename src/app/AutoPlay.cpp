@@ -9,6 +9,8 @@
 #include <iostream>
 #include <locale>
 #include <queue>
+#include <map>
+#include "platform/SceneObject.h"
 
 #include "app/ScriptRunner.h"
 #include "data/ItemDef.h"
@@ -33,6 +35,7 @@ const double c_ratioDropPerIdleRest = Knob("K_ratioDropPerIdleRest", 0.05); // e
 const double c_fullSquadRatio = Knob("K_fullSquadRatio", 1.15); // ... and for a squad that cannot grow
 const double c_finalRatio = Knob("K_finalRatio", 0.95);        // ... and for the last fight, which can be retried
 constexpr int c_maxFinalTries = 12;
+const double c_groupBelowRatio = Knob("K_groupBelowRatio", 3.0); // closer fights than this are fought in tight groups
 const double c_easyRatio = Knob("K_easyRatio", 12.0);            // odds at which hurt soldiers attack all the same
 const double c_restBelowAverageHp = Knob("K_restBelowAverageHp", 75);    // the squad rests when its average health is lower
 const double c_restBelowLowestHp = Knob("K_restBelowLowestHp", 80);
@@ -65,6 +68,7 @@ constexpr float c_formMinY = -3.2f, c_formMaxY = -0.6f;
 constexpr float c_boxHalfWidth = 0.45f;
 constexpr float c_boxCentreY = 0.75f;
 constexpr float c_dragLift = 0.25f;
+constexpr float c_behind = 0.5f; // how far behind every melee fighter a ranged one stands
 // Stacks are this tall: every soldier in one is hidden by the one at its foot.
 constexpr float c_stackBand = 0.12f;
 constexpr float c_minStackStep = 0.002f;
@@ -434,9 +438,14 @@ void AutoPlay::Fail(const std::string& a_why)
     if (m_failure.empty()) m_failure = a_why;
 }
 
+static std::map<std::string, std::pair<int, double>> g_prof;
 std::vector<json> AutoPlay::Command(const std::string& a_line)
 {
+    const auto t0 = std::chrono::steady_clock::now();
     m_runner->Execute(a_line);
+    auto& pr = g_prof[a_line.substr(0, a_line.find(' '))];
+    pr.first++;
+    pr.second += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::vector<json> out;
     std::istringstream lines(m_sink.str());
     for (std::string line; std::getline(lines, line);)
@@ -533,6 +542,11 @@ bool AutoPlay::Run()
             Fail("no end in sight after " + std::to_string(c_maxDays) + " days");
             break;
         }
+        if (day != lastDay && day % 20 == 0 && TraceStream())
+            *TraceStream() << "autoplay: timing day " << day << " sim " << Now() << " wall "
+                           << std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()
+                           << " objects " << [&] { int n = 0; std::map<std::string,int> names; m_engine.GetScene().Walk([&](SceneObject& o) { ++n; ++names[o.GetName()]; return true; }); std::string top; for (auto& [k, v] : names) if (v > 20) top += " " + k + ":" + std::to_string(v); return std::to_string(n) + top; }()
+                           << "\n";
         steps = day == lastDay ? steps + 1 : 0;
         lastDay = day;
         if (steps > c_maxStepsPerDay)
@@ -559,6 +573,9 @@ bool AutoPlay::Run()
             Frames(1); // the camera is on its way
     }
 
+    if (TraceStream())
+        for (auto& [k, v] : g_prof)
+            *TraceStream() << "prof " << k << " " << v.first << " " << v.second << "\n";
     m_result.simulatedSeconds = std::round(Now() * 100) / 100;
     m_result.wallSeconds =
         std::round(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() * 1000) /
@@ -932,6 +949,7 @@ void AutoPlay::OnIngame(const json& a_state)
     }
     const int day = s.value("day", 0) + 1; // the day the tap began
     m_finalAttack = attack && !travel && enemySectors == 1;
+    m_attackRatio = best.ratio;
     m_attackDay = day;
     // A march saves the game at once, a rest when its screen closes; a battle does not.
     if (!attack || travel) m_savedDay = day;
@@ -1014,6 +1032,12 @@ int AutoPlay::ArrangeFormation(const json& a_state)
         figures.push_back(fig);
     }
     if (figures.size() < 2) return 0;
+    // An easy fight needs no tight group; ranged fighters stand behind in every fight.
+    bool rangedInFront = false;
+    for (const Figure& r : figures)
+        for (const Figure& m : figures)
+            rangedInFront = rangedInFront || (r.ranged && !m.ranged && r.x > m.x - c_behind);
+    if (m_attackRatio >= c_groupBelowRatio && !rangedInFront) return 0;
     const std::vector<Move> plan = FindFormationPlan(figures, m_finalTries);
     if (plan.empty())
     {
