@@ -1,7 +1,6 @@
 #include "app/AutoPlay.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,8 +8,6 @@
 #include <iostream>
 #include <locale>
 #include <queue>
-#include <map>
-#include "platform/SceneObject.h"
 
 #include "app/ScriptRunner.h"
 #include "data/ItemDef.h"
@@ -23,57 +20,54 @@ using nlohmann::json;
 
 namespace
 {
-double Knob(const char* a_name, double a_default)
-{
-    const char* v = std::getenv(a_name);
-    return v ? std::atof(v) : a_default;
-}
 // --- Strategy --------------------------------------------------------------------------------
-const double c_attackRatio = Knob("K_attackRatio", 2.0);          // fighting value over the enemy's that makes an attack
-const double c_lowestAttackRatio = Knob("K_lowestAttackRatio", 1.15);    // the bar never drops below this, however long it waits
-const double c_ratioDropPerIdleRest = Knob("K_ratioDropPerIdleRest", 0.05); // each rest of a healthy squad lowers the bar
-const double c_fullSquadRatio = Knob("K_fullSquadRatio", 1.15); // ... and for a squad that cannot grow
-const double c_finalRatio = Knob("K_finalRatio", 0.95);        // ... and for the last fight, which can be retried
+// Odds are the squad's fighting value (total health times total damage per second, which is how
+// a crowd that strikes the nearest enemy wears the other side down) over the enemy's.
+constexpr double c_attackOdds = 2.0;           // odds that make an attack
+constexpr double c_lowestOdds = 1.15;          // the bar never drops below this, however long it waits
+constexpr double c_oddsDropPerIdleRest = 0.05; // each rest that could not help the squad lowers it
+constexpr double c_fullSquadOdds = 1.15;       // a squad that cannot grow has nothing to wait for but loot
+constexpr double c_finalOdds = 0.95;           // the last fight can be tried again, so it is tried early
 constexpr int c_maxFinalTries = 12;
-const double c_groupBelowRatio = Knob("K_groupBelowRatio", 3.0); // closer fights than this are fought in tight groups
-const double c_easyRatio = Knob("K_easyRatio", 12.0);            // odds at which hurt soldiers attack all the same
-const double c_restBelowAverageHp = Knob("K_restBelowAverageHp", 75);    // the squad rests when its average health is lower
-const double c_restBelowLowestHp = Knob("K_restBelowLowestHp", 80);
-const double c_fitAverageHp = Knob("K_fitAverageHp", 95);          // ... and counts as healthy from here
-const double c_walkAboveAverageHp = Knob("K_walkAboveAverageHp", 60);    // soldiers weaker than this rest where they are
-const double c_distancePenalty = Knob("K_distancePenalty", 0.08);     // a target's odds count less per day of walking
-constexpr double c_sameScore = 0.04;           // targets this close count as equal
-const double c_rangedBonus = Knob("K_rangedBonus", 1.3);          // a bow or sling shoots from behind: worth more per hit
-constexpr double c_nearlyBest = 0.92;          // rest places this close to the best one count as equal
-const double c_freshRecruit = Knob("K_freshRecruit", 35); // recruit chance of a sector worth a rest first
-const double c_usefulRest = Knob("K_usefulRest", 60);     // rest value below which waiting lowers the bar
-const double c_detourGain = Knob("K_detourGain", 10);            // rest value another sector must add per day of walking
+constexpr double c_easyOdds = 12;           // odds at which hurt soldiers fight all the same
+constexpr double c_restBelowAverageHp = 75; // the squad rests when its average health is lower,
+constexpr int c_restBelowLowestHp = 80;     // ... or when one soldier's is (the weak fall first)
+constexpr double c_fitAverageHp = 95;       // a squad this healthy gains nothing from a rest but finds
+constexpr double c_walkAboveAverageHp = 60; // weaker soldiers rest where they are
+constexpr double c_distancePenalty = 0.08;  // a target's odds count less per day of walking
+constexpr double c_sameScore = 0.04;        // targets this close count as equal
+constexpr double c_rangedBonus = 1.3;       // a bow or sling shoots from behind: worth more per hit
+constexpr double c_nearlyBest = 0.92;       // rest places this close to the best one count as equal
+constexpr int c_freshRecruit = 35;          // a recruit chance worth a rest before moving on
+constexpr double c_usefulRest = 60;         // the rest value (2 x recruit + loot chance) of a helpful rest
+constexpr double c_walkCost = 10;           // rest value a walk must bring per day on the way
 constexpr int c_maxAliveSoldiers = 24;
 constexpr int c_recruitsAboveCleared = 4; // recruits join while alive < cleared sectors + this
-constexpr int c_travelHeal = 10;
+constexpr int c_marchHeal = 10;           // health a march or an attack day gives
 
 // --- Pacing ----------------------------------------------------------------------------------
-constexpr int c_pollFrames = 6;           // frames between two looks while waiting for a button
-constexpr int c_marchFrames = 61;         // the map is blocked for a second after a march
-constexpr int c_searchFrames = 240;       // a rest's dice roll and findings before the screen closes
-constexpr int c_battlePollFrames = 30;    // frames between two looks at a running battle
+constexpr int c_pollFrames = 6;            // frames between two tries while waiting for a button
+constexpr int c_marchFrames = 61;          // the map is blocked for a second after a march
+constexpr int c_searchFrames = 240;        // a rest's dice roll and findings before it closes
+constexpr int c_battlePollFrames = 30;     // frames between two looks at a running battle
 constexpr double c_maxBattleSeconds = 900; // a battle that runs longer counts as stuck
 constexpr int c_maxStepsPerDay = 400;
 
 // --- The battlefield as the battle screen builds it ------------------------------------------
-// The formation area (soldiers are clamped into it), a soldier's collider (centred above the feet)
-// and how the drag lifts the pointer.
+// The formation area (soldiers are clamped into it), a soldier's collider (centred above the
+// feet) and how far below the pointer a dragged soldier stands.
 constexpr float c_formMinX = 175.6f, c_formMaxX = 177.4f;
 constexpr float c_formMinY = -3.2f, c_formMaxY = -0.6f;
 constexpr float c_boxHalfWidth = 0.45f;
 constexpr float c_boxCentreY = 0.75f;
 constexpr float c_dragLift = 0.25f;
-constexpr float c_behind = 0.5f; // how far behind every melee fighter a ranged one stands
-// Stacks are this tall: every soldier in one is hidden by the one at its foot.
+// A stack is this tall, so that its foot hides every soldier in it.
 constexpr float c_stackBand = 0.12f;
 constexpr float c_minStackStep = 0.002f;
-const float c_groupStep = static_cast<float>(Knob("K_groupStep", 0.03));   // a group stands close together
-const float c_groupCentreY = static_cast<float>(Knob("K_groupCentreY", -1.9)); // level with the enemy's middle
+// A group stands this close, level with the middle of the enemy's side: the enemies reach it one
+// after another and everyone in it strikes the same one.
+constexpr float c_groupStep = 0.03f;
+constexpr float c_groupCentreY = -1.9f;
 
 constexpr const char* c_slotButtons[eMAX] = {"BtnWeapon", "BtnShield", "BtnHelmet"};
 
@@ -113,7 +107,6 @@ struct Strength
         hp += a_hp + Armour(eHelmet, a_def.m_helmetId) + Armour(eShield, a_def.m_shieldId);
         dps += WeaponDps(a_def.m_weaponId);
     }
-    // Every fighter strikes the nearest enemy, so both the numbers and the blows count.
     double Value() const { return hp * dps; }
 };
 
@@ -408,7 +401,8 @@ uint32_t Mix(uint32_t a_x)
     return a_x;
 }
 
-std::ostream* TraceStream()
+// The bot's reasoning, one line per decision, on standard error when SKIRMORA_AUTOPLAY_TRACE is set.
+std::ostream* Trace()
 {
     static std::ostream* const c_stream = std::getenv("SKIRMORA_AUTOPLAY_TRACE") ? &std::clog : nullptr;
     return c_stream;
@@ -438,14 +432,10 @@ void AutoPlay::Fail(const std::string& a_why)
     if (m_failure.empty()) m_failure = a_why;
 }
 
-static std::map<std::string, std::pair<int, double>> g_prof;
+// --- The command channel ---------------------------------------------------------------------
 std::vector<json> AutoPlay::Command(const std::string& a_line)
 {
-    const auto t0 = std::chrono::steady_clock::now();
     m_runner->Execute(a_line);
-    auto& pr = g_prof[a_line.substr(0, a_line.find(' '))];
-    pr.first++;
-    pr.second += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::vector<json> out;
     std::istringstream lines(m_sink.str());
     for (std::string line; std::getline(lines, line);)
@@ -461,20 +451,13 @@ json AutoPlay::State()
     return out.empty() || !out.back().is_object() ? json::object() : out.back();
 }
 
-std::vector<std::string> AutoPlay::Names()
-{
-    std::vector<json> out = Command("names");
-    std::vector<std::string> names;
-    if (!out.empty() && out.back().is_object())
-        for (const json& n : out.back().value("names", json::array()))
-            if (n.is_string()) names.push_back(n.get<std::string>());
-    return names;
-}
-
 bool AutoPlay::IsTappable(const std::string& a_name)
 {
-    const std::vector<std::string> names = Names();
-    return std::find(names.begin(), names.end(), a_name) != names.end();
+    const std::vector<json> out = Command("names");
+    if (out.empty() || !out.back().is_object()) return false;
+    for (const json& n : out.back().value("names", json::array()))
+        if (n.is_string() && n.get<std::string>() == a_name) return true;
+    return false;
 }
 
 bool AutoPlay::Tap(const std::string& a_name)
@@ -489,17 +472,6 @@ void AutoPlay::Frames(int a_count)
     Command("frames " + std::to_string(a_count));
 }
 
-bool AutoPlay::WaitForTappable(const std::string& a_name, double a_maxSeconds)
-{
-    const double until = Now() + a_maxSeconds;
-    while (!IsTappable(a_name))
-    {
-        if (Now() > until || !m_engine.IsRunning()) return false;
-        Frames(c_pollFrames);
-    }
-    return true;
-}
-
 bool AutoPlay::TapWhenReady(const std::string& a_name, double a_maxSeconds)
 {
     const double until = Now() + a_maxSeconds;
@@ -511,20 +483,11 @@ bool AutoPlay::TapWhenReady(const std::string& a_name, double a_maxSeconds)
     return true;
 }
 
+// --- The campaign ----------------------------------------------------------------------------
 bool AutoPlay::Run()
 {
     const auto wallStart = std::chrono::steady_clock::now();
-    if (std::getenv("K_load"))
-    {
-        Tap("BtnLoadGame");
-        Frames(60);
-        Tap("BtnLoadSaveGame_0");
-        Frames(120);
-    }
-    else if (!WaitForTappable("BtnNewGame", 5))
-        Fail("the main menu offers no new game");
-    else if (!Tap("BtnNewGame"))
-        Fail("the new-game button did not take the tap");
+    if (!TapWhenReady("BtnNewGame", 5)) Fail("the main menu offers no new game");
 
     int lastDay = -1, steps = 0;
     while (!m_done && m_failure.empty())
@@ -537,16 +500,11 @@ bool AutoPlay::Run()
         const json s = State();
         const int day = s.value("day", 0);
         const std::string view = s.value("view", "");
-        if (day > c_maxDays)
+        if (day >= c_maxDays)
         {
             Fail("no end in sight after " + std::to_string(c_maxDays) + " days");
             break;
         }
-        if (day != lastDay && day % 20 == 0 && TraceStream())
-            *TraceStream() << "autoplay: timing day " << day << " sim " << Now() << " wall "
-                           << std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()
-                           << " objects " << [&] { int n = 0; std::map<std::string,int> names; m_engine.GetScene().Walk([&](SceneObject& o) { ++n; ++names[o.GetName()]; return true; }); std::string top; for (auto& [k, v] : names) if (v > 20) top += " " + k + ":" + std::to_string(v); return std::to_string(n) + top; }()
-                           << "\n";
         steps = day == lastDay ? steps + 1 : 0;
         lastDay = day;
         if (steps > c_maxStepsPerDay)
@@ -564,7 +522,7 @@ bool AutoPlay::Run()
         else if (view == "ingame" && m_reloadPending)
             Reload();
         else if (view == "ingame")
-            OnIngame(s);
+            OnMap(s);
         else if (view == "inventory")
             Tap("BtnBackToIngame");
         else if (view == "menu" && IsTappable("BtnResume"))
@@ -573,14 +531,10 @@ bool AutoPlay::Run()
             Frames(1); // the camera is on its way
     }
 
-    if (TraceStream())
-        for (auto& [k, v] : g_prof)
-            *TraceStream() << "prof " << k << " " << v.first << " " << v.second << "\n";
     m_result.simulatedSeconds = std::round(Now() * 100) / 100;
-    m_result.wallSeconds =
-        std::round(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() * 1000) /
-        1000;
-    if (!m_done && m_result.days == 0)
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    m_result.wallSeconds = std::round(wall.count() * 1000) / 1000;
+    if (!m_done)
     {
         // Gave up: report how far the campaign got.
         const json s = State();
@@ -591,7 +545,7 @@ bool AutoPlay::Run()
             m_result.deaths += soldier.value("hp", 0) < 1 ? 1 : 0;
         }
     }
-    return m_failure.empty();
+    return m_done;
 }
 
 std::string AutoPlay::ResultLine() const
@@ -610,33 +564,28 @@ std::string AutoPlay::ResultLine() const
 
 void AutoPlay::OnPopup()
 {
-    if (std::ostream* t = TraceStream()) *t << "autoplay: popup " << State()["popup"].value("caption", "") << "\n";
     // The OK button shows itself a little after the popup.
     if (!TapWhenReady("BtnBackToIngame", 3)) Fail("a popup offers no OK button");
 }
 
 bool AutoPlay::OnEnd()
 {
-    if (!WaitForTappable("RestartGame", 15))
+    // The values count up line by line; OK appears after the last one.
+    if (!TapWhenReady("RestartGame", 15))
     {
         Fail("the end screen offers no OK button");
         return false;
     }
-    const json s = State();
-    const json lines = s.value("end", json::object()).value("lines", json::array());
-    if (lines.size() < 3)
+    const json lines = State().value("end", json::object()).value("lines", json::array());
+    if (lines.size() < 3 || !lines[0].is_string() || !lines[1].is_string() || !lines[2].is_string())
     {
-        Fail("the end screen shows no result");
+        Fail("the end screen showed no result");
         return false;
     }
     m_result.days = std::atoi(lines[0].get<std::string>().c_str());
     m_result.kills = std::atoi(lines[1].get<std::string>().c_str());
     m_result.deaths = std::atoi(lines[2].get<std::string>().c_str());
-    if (!Tap("RestartGame"))
-    {
-        Fail("the end screen's OK did not take the tap");
-        return false;
-    }
+    if (Trace()) *Trace() << "autoplay: campaign won on day " << m_result.days << "\n";
     return true;
 }
 
@@ -648,7 +597,7 @@ void AutoPlay::Reload()
         Fail("the autosave cannot be loaded");
         return;
     }
-    if (std::ostream* t = TraceStream()) *t << "autoplay: loaded day " << State().value("day", 0) << "\n";
+    if (Trace()) *Trace() << "autoplay: loaded day " << State().value("day", 0) << "\n";
 }
 
 void AutoPlay::OnBattleView(const json& a_state)
@@ -662,25 +611,24 @@ void AutoPlay::OnBattleView(const json& a_state)
     else if (phase == "fighting" || phase == "ending")
         WaitForBattleEnd();
     else
-        Frames(2); // a battle or rest has just ended; the turn takes over next frame
+        Frames(2); // a battle or a rest has just ended; the turn takes over next frame
 }
 
 void AutoPlay::OnRest(const json& a_state)
 {
-    if (a_state["rest"].value("picked", -1) != -1)
+    const json rest = a_state.value("rest", json::object());
+    if (rest.value("picked", -1) != -1)
     {
         Frames(c_battlePollFrames); // the findings are on show; the screen closes itself
         return;
     }
-    const json& s = a_state;
-    const std::vector<Soldier> alive = AliveSoldiers(s);
-    const std::vector<Sector> map = ReadMap(s);
-    const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
+    const std::vector<Soldier> alive = AliveSoldiers(a_state);
+    const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(ReadMap(a_state)) + c_recruitsAboveCleared);
     const bool wantRecruit = static_cast<int>(alive.size()) < cap;
 
-    const json captions = s["rest"].value("captions", json::array());
+    // Recruits count twice as much as loot while there is room for them.
     std::vector<double> value;
-    for (const json& c : captions)
+    for (const json& c : rest.value("captions", json::array()))
     {
         const std::vector<int> p = Percentages(c.is_string() ? c.get<std::string>() : "");
         const double recruit = p.size() > 0 ? p[0] : 0, loot = p.size() > 1 ? p[1] : 0;
@@ -688,7 +636,7 @@ void AutoPlay::OnRest(const json& a_state)
     }
     if (value.empty())
     {
-        Fail("the rest screen shows no captions");
+        Fail("the rest screen shows no places");
         return;
     }
     const double best = *std::max_element(value.begin(), value.end());
@@ -703,14 +651,7 @@ void AutoPlay::OnRest(const json& a_state)
         return;
     }
     ++m_result.rests;
-    if (std::ostream* t = TraceStream())
-    {
-        *t << "autoplay: rest pick " << pick << " of";
-        for (const json& c : captions)
-            for (int v : Percentages(c.get<std::string>()))
-                *t << " " << v;
-        *t << (wantRecruit ? " want recruit" : "") << "\n";
-    }
+    if (Trace()) *Trace() << "autoplay: searched place " << pick << " of value " << value[pick] << "\n";
     Frames(c_searchFrames);
 }
 
@@ -731,43 +672,19 @@ void AutoPlay::WaitForBattleEnd()
     for (;;)
     {
         Frames(c_battlePollFrames);
-        const json s = State();
-        const json battle = s.value("battle", json::object());
-        if (battle.value("phase", "") == "ending" && TraceStream())
-        {
-            int left = 0, right = 0;
-            double hp = 0;
-            for (const json& f : battle.value("fighters", json::array()))
-                if (f.value("hp", 0.0) > 0)
-                {
-                    (f.value("left", false) ? left : right) += 1;
-                    if (f.value("left", false)) hp += f.value("hp", 0.0);
-                }
-            *TraceStream() << "autoplay: ending left " << left << " right " << right << " hp " << hp << "\n";
-        }
+        const json battle = State().value("battle", json::object());
         if (battle.value("phase", "") == "idle")
         {
-            if (std::ostream* t = TraceStream())
-            {
-                Strength us;
-                for (const Soldier& a : AliveSoldiers(s))
-                {
-                    us.Add(a.Def(), a.hp);
-                    *t << " [" << a.item[0] << "," << a.item[1] << "," << a.item[2] << " " << a.hp << "]";
-                }
-                *t << "\n after: alive " << AliveSoldiers(s).size() << " hp " << us.hp << " dps " << us.dps << "\n";
-            }
             const bool won = battle.value("won", false);
             (won ? m_result.battlesWon : m_result.battlesLost) += 1;
+            if (Trace()) *Trace() << "autoplay: battle " << (won ? "won" : "lost") << "\n";
             // The last fight lost: as the game itself suggests, load the day before and try again.
-            if (!won && m_finalAttack && m_savedDay == m_attackDay - 1 && m_finalTries < c_maxFinalTries)
+            if (!won && m_lastPlan.finalFight && m_savedDay == m_lastPlanDay - 1 &&
+                m_finalTries < c_maxFinalTries)
             {
                 ++m_finalTries;
                 m_reloadPending = true;
             }
-            if (std::ostream* t = TraceStream())
-                *t << "autoplay: day " << s.value("day", 0) << " battle " << (battle.value("won", false) ? "won" : "lost")
-                   << "\n";
             return;
         }
         if (Now() > until)
@@ -778,17 +695,38 @@ void AutoPlay::WaitForBattleEnd()
     }
 }
 
-void AutoPlay::OnIngame(const json& a_state)
+// --- The day on the map ----------------------------------------------------------------------
+void AutoPlay::OnMap(const json& a_state)
 {
     const json s = Equip(a_state);
-    const std::vector<Soldier> alive = AliveSoldiers(s);
-    const std::vector<Sector> map = ReadMap(s);
-    const int player = s.value("playerSector", -1);
+    const DayPlan plan = PlanDay(s);
+    if (plan.sector < 0) return;
+
+    Command("tapsector " + std::to_string(plan.sector));
+    if (State().value("selectedSector", -1) != plan.sector || !Tap("BtnBattleTravel"))
+    {
+        Frames(c_pollFrames); // the squad is still on the march: the map takes no taps yet
+        return;
+    }
+    m_lastPlan = plan;
+    m_lastPlanDay = s.value("day", 0) + 1;
+    // Waiting lowers the bar only while nothing better can come of it.
+    m_idleRests = plan.attack ? 0 : m_idleRests + (plan.idleRest ? 1 : 0);
+    // A march saves the game at once and a rest once its screen has closed; a battle never does.
+    if (!plan.attack || plan.march) m_savedDay = m_lastPlanDay;
+    if (plan.march) Frames(c_marchFrames); // a march blocks the map for a second
+}
+
+AutoPlay::DayPlan AutoPlay::PlanDay(const json& a_state)
+{
+    const std::vector<Soldier> alive = AliveSoldiers(a_state);
+    const std::vector<Sector> map = ReadMap(a_state);
+    const int player = a_state.value("playerSector", -1);
     const int count = static_cast<int>(map.size());
     if (player < 0 || player >= count || alive.empty())
     {
         Fail("the map shows no squad");
-        return;
+        return {};
     }
     auto at = [&](int a_sector) -> const Sector& { return map[static_cast<size_t>(a_sector)]; };
 
@@ -816,19 +754,19 @@ void AutoPlay::OnIngame(const json& a_state)
             step = from[static_cast<size_t>(step)];
         return step;
     };
-    // A fixed preference between equal options, its own for every seed.
-    auto preference = [&](int a_sector) { return Mix(m_seed ^ static_cast<uint32_t>(a_sector + 1)); };
 
-    // Every enemy sector next to free land, with the odds on arrival.
+    // Every enemy sector next to free land, with the odds on arrival (a march heals a little).
     struct Target
     {
         int sector = -1, entry = -1, days = 0;
-        double ratio = 0, score = 0;
+        double odds = 0, score = 0;
     };
     std::vector<Target> targets;
+    int enemySectors = 0;
     for (int e = 0; e < count; ++e)
     {
         if (!at(e).passable || at(e).force == 0) continue;
+        ++enemySectors;
         int entry = -1;
         for (int n : Neighbours(e, count))
             if (dist[static_cast<size_t>(n)] >= 0 &&
@@ -838,9 +776,9 @@ void AutoPlay::OnIngame(const json& a_state)
         Target t{e, entry, dist[static_cast<size_t>(entry)], 0, 0};
         Strength squad;
         for (const Soldier& a : alive)
-            squad.Add(a.Def(), std::min(100, a.hp + c_travelHeal * (t.days + 1)));
-        t.ratio = squad.Value() / std::max(1.0, EnemyStrength(at(e).force).Value());
-        t.score = t.ratio / (1 + c_distancePenalty * t.days);
+            squad.Add(a.Def(), std::min(100, a.hp + c_marchHeal * (t.days + 1)));
+        t.odds = squad.Value() / std::max(1.0, EnemyStrength(at(e).force).Value());
+        t.score = t.odds / (1 + c_distancePenalty * t.days);
         targets.push_back(t);
     }
 
@@ -854,112 +792,77 @@ void AutoPlay::OnIngame(const json& a_state)
     const double averageHp = hpSum / static_cast<double>(alive.size());
     const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
     const bool canRecruit = static_cast<int>(alive.size()) < cap;
-    double bar = std::max(c_lowestAttackRatio, c_attackRatio - c_ratioDropPerIdleRest * m_idleRests);
-    int enemySectors = 0;
-    for (const Sector& q : map)
-        enemySectors += q.passable && q.force > 0 ? 1 : 0;
-    // A full squad has nothing to wait for but loot; the last fight can be tried again.
-    if (!canRecruit && averageHp >= c_fitAverageHp)
-        bar = std::min(bar, enemySectors == 1 && m_finalTries < c_maxFinalTries ? c_finalRatio : c_fullSquadRatio);
-
-    // The weak fall first, and a fall kills one time in two: they heal before the next fight.
     const bool hurt = averageHp < c_restBelowAverageHp || weakest < c_restBelowLowestHp;
+    double bar = std::max(c_lowestOdds, c_attackOdds - c_oddsDropPerIdleRest * m_idleRests);
+    if (!canRecruit && averageHp >= c_fitAverageHp)
+        bar = std::min(bar,
+                       enemySectors == 1 && m_finalTries < c_maxFinalTries ? c_finalOdds : c_fullSquadOdds);
 
-    // The nearest target the squad can take; without one, the best odds (to see how far off).
+    // The nearest target the squad can take, the best odds among equals; without one, the best
+    // odds anywhere (to see how far off they are).
+    auto preference = [&](int a_sector) { return Mix(m_seed ^ static_cast<uint32_t>(a_sector + 1)); };
     auto better = [&](const Target& a_t, const Target& a_best, bool a_nearestFirst)
     {
         if (a_best.sector < 0) return true;
         if (a_nearestFirst && a_t.days != a_best.days) return a_t.days < a_best.days;
         if (a_t.score > a_best.score * (1 + c_sameScore)) return true;
-        return a_t.score > a_best.score * (1 - c_sameScore) && preference(a_t.sector) > preference(a_best.sector);
+        return a_t.score > a_best.score * (1 - c_sameScore) &&
+               preference(a_t.sector) > preference(a_best.sector);
     };
     Target best;
     for (const Target& t : targets)
-        if (t.ratio >= bar && better(t, best, true)) best = t;
+        if (t.odds >= bar && better(t, best, true)) best = t;
     if (best.sector < 0)
         for (const Target& t : targets)
             if (better(t, best, false)) best = t;
-    auto restValue = [&](int a_sector) { return (canRecruit ? 2.0 * at(a_sector).recruit : 0.0) + at(a_sector).loot; };
+
+    auto restValue = [&](int a_sector)
+    { return (canRecruit ? 2.0 * at(a_sector).recruit : 0.0) + at(a_sector).loot; };
     // A sector nobody has searched yet is worth a day before moving on.
     const bool freshHere = canRecruit && at(player).recruit >= c_freshRecruit;
-    const bool attack = best.sector >= 0 && best.ratio >= bar && (!hurt || best.ratio >= c_easyRatio) &&
-                        (!freshHere || best.ratio >= c_easyRatio);
 
-    int target = player;
-    bool travel = false;
-    if (attack)
+    DayPlan plan;
+    plan.sector = player;
+    plan.odds = best.odds;
+    plan.attack = best.sector >= 0 && best.odds >= bar && ((!hurt && !freshHere) || best.odds >= c_easyOdds);
+    if (plan.attack)
     {
-        target = best.days == 0 ? best.sector : firstStep(best.entry);
-        travel = best.days != 0;
+        plan.march = best.days != 0;
+        plan.sector = plan.march ? firstStep(best.entry) : best.sector;
+        plan.finalFight = !plan.march && enemySectors == 1;
     }
     else if (averageHp >= c_walkAboveAverageHp)
     {
-        // Rest where the chances are best; staying gets a rest every day, a walk none on the way.
-        double placeGain = 0;
+        // Rest where the chances are best: staying gets a rest every day, a walk none on the way.
+        double gain = 0;
+        int place = player;
         const double here = restValue(player);
         for (int r = 0; r < count; ++r)
         {
             const int d = dist[static_cast<size_t>(r)];
             if (d <= 0) continue;
-            const double gain = restValue(r) - here * (1 + d) - c_detourGain * d;
-            if (gain > placeGain)
+            const double g = restValue(r) - here * (1 + d) - c_walkCost * d;
+            if (g > gain)
             {
-                placeGain = gain;
-                target = r;
+                gain = g;
+                place = r;
             }
         }
-        if (target != player)
-        {
-            target = firstStep(target);
-            travel = true;
-        }
+        plan.march = place != player;
+        if (plan.march) plan.sector = firstStep(place);
     }
-    if (std::ostream* t = TraceStream())
-    {
-        int left = 0, force = 0;
-        for (const Sector& q : map)
-            if (q.passable && q.force > 0)
-            {
-                ++left;
-                force += q.force;
-            }
-        *t << "autoplay: enemy " << left << " " << force << "\n";
-    }
-    if (std::ostream* t = TraceStream())
-        *t << "autoplay: day " << s.value("day", 0) << " sector " << player << " alive " << alive.size() << "/"
-           << cap << " avgHp " << averageHp << " bar " << bar << " best " << best.sector << " ratio " << best.ratio
-           << " -> " << (attack ? "attack " : travel ? "walk " : "rest ") << target << "\n";
 
-    if (std::getenv("K_stopAtLast"))
-    {
-        int left = 0;
-        for (const Sector& q : map)
-            left += q.passable && q.force > 0 ? 1 : 0;
-        if (left == 1 && best.days == 0 && averageHp >= 100 && static_cast<int>(alive.size()) == cap)
-        {
-            Fail("stop at last");
-            return;
-        }
-    }
-    Command("tapsector " + std::to_string(target));
-    if (State().value("selectedSector", -1) != target || !Tap("BtnBattleTravel"))
-    {
-        Frames(c_pollFrames); // the squad is still on the march: the map takes no taps yet
-        return;
-    }
-    const int day = s.value("day", 0) + 1; // the day the tap began
-    m_finalAttack = attack && !travel && enemySectors == 1;
-    m_attackRatio = best.ratio;
-    m_attackDay = day;
-    // A march saves the game at once, a rest when its screen closes; a battle does not.
-    if (!attack || travel) m_savedDay = day;
-    // Waiting makes the bar lower only while nothing better can come of it.
-    if (attack)
-        m_idleRests = 0;
-    else if (!travel && !hurt && restValue(player) < c_usefulRest)
-        ++m_idleRests;
-    // A march blocks the map for a second.
-    if (travel) Frames(c_marchFrames);
+    plan.idleRest = !plan.attack && !plan.march && !hurt && restValue(player) < c_usefulRest;
+
+    if (Trace())
+        *Trace() << "autoplay: day " << a_state.value("day", 0) << " at " << player << ": " << alive.size()
+                 << "/" << cap << " soldiers, health " << averageHp << ", bar " << bar << ", best "
+                 << best.sector << " at odds " << best.odds << " -> "
+                 << (plan.attack  ? "attack"
+                     : plan.march ? "walk"
+                                  : "rest")
+                 << " " << plan.sector << "\n";
+    return plan;
 }
 
 json AutoPlay::Equip(json a_state)
@@ -967,6 +870,7 @@ json AutoPlay::Equip(json a_state)
     for (int type = 0; type < eMAX; ++type)
     {
         const auto t = static_cast<eItemType>(type);
+        // The best spare item replaces the worst one worn, as long as it is better.
         for (int guard = 0; guard < 2 * c_maxAliveSoldiers; ++guard)
         {
             const std::vector<Soldier> alive = AliveSoldiers(a_state);
@@ -998,16 +902,16 @@ bool AutoPlay::EquipOne(int a_soldier, int a_type, const std::string& a_ident, i
     if (!Tap("soldierlist_" + std::to_string(a_soldier)) || !Tap(c_slotButtons[a_type])) return false;
     const json s = State();
     if (s.value("view", "") != "inventory") return false;
+    // Opening the list put the worn item back among the spares, so the rows are counted afresh.
     const json items = s.value("spareItems", json::array());
     int row = -1;
     for (size_t i = 0; i < items.size() && row < 0; ++i)
         if (items[i].value("type", -1) == a_type && items[i].value("spriteId", -1) == a_spriteId &&
             items[i].value("ident", "") == a_ident)
             row = static_cast<int>(i);
-    // Leaving by the back button would leave the soldier without this kind of item.
     if (row < 0 || !Tap("itemlist_" + std::to_string(row)))
     {
-        Tap("BtnBackToIngame");
+        Tap("BtnBackToIngame"); // the soldier goes without; the next look puts the best one on
         return false;
     }
     return true;
@@ -1032,45 +936,40 @@ int AutoPlay::ArrangeFormation(const json& a_state)
         figures.push_back(fig);
     }
     if (figures.size() < 2) return 0;
-    // An easy fight needs no tight group; ranged fighters stand behind in every fight.
-    bool rangedInFront = false;
-    for (const Figure& r : figures)
-        for (const Figure& m : figures)
-            rangedInFront = rangedInFront || (r.ranged && !m.ranged && r.x > m.x - c_behind);
-    if (m_attackRatio >= c_groupBelowRatio && !rangedInFront) return 0;
     const std::vector<Move> plan = FindFormationPlan(figures, m_finalTries);
     if (plan.empty())
     {
-        ++m_formationFailures;
+        if (Trace()) *Trace() << "autoplay: no formation found for " << figures.size() << " soldiers\n";
         return 0;
     }
 
     int drags = 0;
     for (const Move& m : plan)
     {
-        const std::vector<json> out = Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift));
         ++drags;
-        if (!out.empty()) break; // a drag reports nothing unless it failed
+        // A drag reports nothing unless it failed.
+        if (!Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift)).empty()) break;
     }
-    // The plan was worked out on the game's own rules of who is reached first; check that it held.
-    std::vector<Figure> planned = figures;
-    for (const Move& m : plan)
+    if (Trace())
     {
-        planned[static_cast<size_t>(m.soldier)].x = m.x;
-        planned[static_cast<size_t>(m.soldier)].y = m.y;
-    }
-    size_t i = 0;
-    bool held = true;
-    for (const json& f : State()["battle"].value("fighters", json::array()))
-        if (f.value("left", false) && i < planned.size())
+        // The plan was worked out on the game's rules of who is reached first; check that it held.
+        std::vector<Figure> planned = figures;
+        for (const Move& m : plan)
         {
-            held = held && std::fabs(f.value("x", 0.0f) - planned[i].x) < 0.01f &&
-                   std::fabs(f.value("y", 0.0f) - planned[i].y) < 0.01f;
-            ++i;
+            planned[static_cast<size_t>(m.soldier)].x = m.x;
+            planned[static_cast<size_t>(m.soldier)].y = m.y;
         }
-    if (!held) ++m_formationFailures;
-    if (std::ostream* t = TraceStream())
-        *t << "autoplay: formation of " << figures.size() << " in " << drags << " drags, "
-           << (held ? "as planned" : "NOT as planned") << "\n";
+        size_t i = 0;
+        bool held = true;
+        for (const json& f : State()["battle"].value("fighters", json::array()))
+            if (f.value("left", false) && i < planned.size())
+            {
+                held = held && std::fabs(f.value("x", 0.0f) - planned[i].x) < 0.01f &&
+                       std::fabs(f.value("y", 0.0f) - planned[i].y) < 0.01f;
+                ++i;
+            }
+        *Trace() << "autoplay: formation of " << figures.size() << " in " << drags << " drags"
+                 << (held ? "" : ", NOT as planned") << "\n";
+    }
     return drags;
 }

@@ -55,7 +55,8 @@ private:
         bool attack = false; // a fight today or a march towards one
         bool march = false;  // a walk to a neighbour (no fight, no rest)
         bool finalFight = false;
-        double odds = 0; // of the fight aimed at
+        bool idleRest = false; // a rest that can neither heal nor find much
+        double odds = 0;       // of the fight aimed at
     };
 
     // The command channel: one automation line and its reports.
@@ -99,10 +100,10 @@ private:
     std::string m_failure;
     bool m_done = false;
 
-    int m_idleRests = 0;  // rests of a healthy squad since the last attack that could not help it
-    DayPlan m_lastPlan;   // the plan of the day under way
+    int m_idleRests = 0;   // rests of a healthy squad since the last attack that could not help it
+    DayPlan m_lastPlan;    // the plan of the day under way
     int m_lastPlanDay = 0; // ... and that day
-    int m_savedDay = 0;   // the day the autosave was last written
+    int m_savedDay = 0;    // the day the autosave was last written
     // The last enemy sector's fight: a lost one is undone by loading the day before, and tried
     // again standing differently.
     int m_finalTries = 0;
