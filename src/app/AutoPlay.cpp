@@ -10,6 +10,7 @@
 #include <queue>
 
 #include "app/ScriptRunner.h"
+#include "app/StateReport.h"
 #include "data/ItemDef.h"
 #include "data/Items.h"
 #include "data/SoldierDef.h"
@@ -68,6 +69,7 @@ constexpr float c_minStackStep = 0.002f;
 // after another and everyone in it strikes the same one.
 constexpr float c_groupStep = 0.03f;
 constexpr float c_groupCentreY = -1.9f;
+constexpr float c_leanStep = 0.02f;
 
 constexpr const char* c_slotButtons[eMAX] = {"BtnWeapon", "BtnShield", "BtnHelmet"};
 
@@ -345,14 +347,14 @@ bool PlanFormation(std::vector<Figure> a_figures, const Layout& a_layout, bool a
 }
 
 // Layouts in order of preference: the melee group as far forward as it can, the ranged one at
-// the back, both level with the middle of the enemy's side, then moved up or down.
-std::vector<Layout> Layouts(const std::vector<Figure>& a_figures, int a_variant)
+// the back, both level with the middle of the enemy's side (a_lean up or down), then moved further.
+std::vector<Layout> Layouts(const std::vector<Figure>& a_figures, float a_lean, int a_variant)
 {
     // Another try at the same battle stands the groups a little differently.
     constexpr float c_variantSteps[] = {1.0f, 0.4f, 1.7f};
     constexpr float c_variantShifts[] = {0.0f, -0.4f, 0.4f, -0.8f, 0.8f};
     const float groupStep = c_groupStep * c_variantSteps[a_variant % 3];
-    const float centreY = c_groupCentreY + c_variantShifts[(a_variant / 3) % 5];
+    const float centreY = c_groupCentreY + a_lean + c_variantShifts[(a_variant / 3) % 5];
     int count[2] = {0, 0};
     for (const Figure& f : a_figures)
         ++count[f.ranged ? 1 : 0];
@@ -377,10 +379,10 @@ std::vector<Layout> Layouts(const std::vector<Figure>& a_figures, int a_variant)
     return out;
 }
 
-std::vector<Move> FindFormationPlan(const std::vector<Figure>& a_figures, int a_variant)
+std::vector<Move> FindFormationPlan(const std::vector<Figure>& a_figures, float a_lean, int a_variant)
 {
     std::vector<Move> moves;
-    const std::vector<Layout> layouts = Layouts(a_figures, a_variant);
+    const std::vector<Layout> layouts = Layouts(a_figures, a_lean, a_variant);
     for (const Layout& l : layouts)
         if (PlanFormation(a_figures, l, true, 0, 0, moves)) return moves;
     // The last soldier stands in the way: restack somewhere else first.
@@ -445,17 +447,15 @@ std::vector<json> AutoPlay::Command(const std::string& a_line)
     return out;
 }
 
+// The reports of `state` and `names` as objects, without printing and parsing them.
 json AutoPlay::State()
 {
-    std::vector<json> out = Command("state");
-    return out.empty() || !out.back().is_object() ? json::object() : out.back();
+    return m_runner->TakeState();
 }
 
 bool AutoPlay::IsTappable(const std::string& a_name)
 {
-    const std::vector<json> out = Command("names");
-    if (out.empty() || !out.back().is_object()) return false;
-    for (const json& n : out.back().value("names", json::array()))
+    for (const json& n : StateReport::Names(m_engine.GetScene()).value("names", json::array()))
         if (n.is_string() && n.get<std::string>() == a_name) return true;
     return false;
 }
@@ -936,7 +936,9 @@ int AutoPlay::ArrangeFormation(const json& a_state)
         figures.push_back(fig);
     }
     if (figures.size() < 2) return 0;
-    const std::vector<Move> plan = FindFormationPlan(figures, m_finalTries);
+    // Every seed's squad stands a little higher or lower: its fights, and so its campaign, differ.
+    const float lean = static_cast<float>(static_cast<int>(m_seed % 9) - 4) * c_leanStep;
+    const std::vector<Move> plan = FindFormationPlan(figures, lean, m_finalTries);
     if (plan.empty())
     {
         if (Trace()) *Trace() << "autoplay: no formation found for " << figures.size() << " soldiers\n";

@@ -73,6 +73,14 @@ void ScriptRunner::CollectSounds()
         m_sounds.push_back(s.clip);
 }
 
+json ScriptRunner::TakeState()
+{
+    CollectSounds();
+    json state = StateReport::State(m_engine.GetScene(), m_sounds);
+    m_sounds.clear();
+    return state;
+}
+
 void ScriptRunner::RunFrames(int a_frames)
 {
     for (int i = 0; i < a_frames && m_engine.IsRunning(); ++i)
@@ -125,11 +133,7 @@ void ScriptRunner::Execute(const std::string& a_line)
     else if (cmd == "frames")
         CmdFrames(args);
     else if (cmd == "state")
-    {
-        CollectSounds();
-        Report(StateReport::State(m_engine.GetScene(), m_sounds));
-        m_sounds.clear();
-    }
+        Report(TakeState());
     else if (cmd == "texts")
         Report(StateReport::Texts(m_engine.GetScene()));
     else if (cmd == "names")

@@ -23,6 +23,8 @@ public:
 
     // Sounds played so far and not yet reported (the engine drains the device every frame).
     void CollectSounds();
+    // What the `state` command reports, as an object; the sounds count as reported.
+    nlohmann::json TakeState();
 
 private:
     void Report(const nlohmann::json& a_object);
