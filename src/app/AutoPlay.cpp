@@ -50,7 +50,7 @@ constexpr int c_marchHeal = 10;           // health a march or an attack day giv
 constexpr int c_pollFrames = 6;            // frames between two tries while waiting for a button
 constexpr int c_marchFrames = 61;          // the map is blocked for a second after a march
 constexpr int c_searchFrames = 240;        // a rest's dice roll and findings before it closes
-constexpr int c_battlePollFrames = 30;     // frames between two looks at a running battle
+constexpr int c_battlePollFrames = 60;     // frames between two looks at a running battle
 constexpr double c_maxBattleSeconds = 900; // a battle that runs longer counts as stuck
 constexpr int c_maxStepsPerDay = 400;
 
@@ -923,7 +923,7 @@ int AutoPlay::ArrangeFormation(const json& a_state)
     std::vector<Figure> figures;
     const std::vector<Soldier> alive = AliveSoldiers(a_state);
     size_t next = 0;
-    for (const json& f : a_state["battle"].value("fighters", json::array()))
+    for (const json& f : a_state.value("battle", json::object()).value("fighters", json::array()))
     {
         if (!f.value("left", false)) continue;
         Figure fig;
@@ -963,7 +963,7 @@ int AutoPlay::ArrangeFormation(const json& a_state)
         }
         size_t i = 0;
         bool held = true;
-        for (const json& f : State()["battle"].value("fighters", json::array()))
+        for (const json& f : State().value("battle", json::object()).value("fighters", json::array()))
             if (f.value("left", false) && i < planned.size())
             {
                 held = held && std::fabs(f.value("x", 0.0f) - planned[i].x) < 0.01f &&

@@ -122,9 +122,8 @@ void StateReport::Campaign(Scene& a_scene, json& a_state)
         json captions = json::array();
         for (const Handle<TextLabel>& h : rest->m_btnCaptions)
             captions.push_back(h.Get() ? h.Get()->m_text : "");
-        a_state["rest"] = {{"active", rest->IsRestActive()},
-                           {"picked", rest->GetBtnPressedIndex()},
-                           {"captions", captions}};
+        a_state["rest"] = {
+            {"active", rest->IsRestActive()}, {"picked", rest->GetBtnPressedIndex()}, {"captions", captions}};
     }
     if (GUIEnd* end = a_scene.FindComponent<GUIEnd>())
     {
