@@ -159,6 +159,29 @@ TEST_F(AutoPlayRuns, CampaignsAreWonReportedOnOneLineAndRepeatable)
         EXPECT_EQ(stored.value("brda_", -1), result.value("days", -2));
         EXPECT_EQ(stored.value("brki_", -1), result.value("kills", -2));
         EXPECT_EQ(stored.value("brde_", -1), result.value("deaths", -2));
+
+        // And the player finds it on the statistics page, reached by taps from the main menu: the
+        // lifetime counts of the one campaign (a day is added on each day that passes, so one fewer
+        // than the campaign's last day), then the best run with its balance signed.
+        // (No service listens on port 1, so the world rank stays loading.)
+        Process stats = Start("--headless --server-url http://127.0.0.1:1 --script -",
+                              r.dataDir.filename().string(), "tap BtnAchievements\nwait 1\nstate\ntexts\n");
+        Finish(stats);
+        const std::vector<json> out = stats.JsonLines();
+        ASSERT_EQ(out.size(), 2u) << stats.out << stats.Stderr();
+        EXPECT_EQ(out[0].value("menuPage", ""), "ACHIEVEMENTS");
+        std::string values;
+        for (const json& t : out[1].value("texts", json::array()))
+            if (t.value("object", "") == "stats_values") values = t.value("text", "");
+        const int days = result.value("days", 0);
+        const int kills = result.value("kills", 0);
+        const int deaths = result.value("deaths", 0);
+        const int balance = kills - deaths;
+        const std::string want = std::to_string(days - 1) + "\n" + std::to_string(kills) + "\n" +
+                                 std::to_string(deaths) + "\n\n" + std::to_string(days) + "\n" +
+                                 std::to_string(kills) + "\n" + std::to_string(deaths) + "\n" +
+                                 (balance >= 0 ? "+" : "") + std::to_string(balance) + "\nLoading...";
+        EXPECT_EQ(values, want);
     }
 
     // The same seed plays the same campaign; another seed another one.

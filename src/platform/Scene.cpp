@@ -33,7 +33,8 @@ SceneObject* Scene::CreateObject(const std::string& a_name, SceneObject* a_paren
     return o.get();
 }
 
-std::shared_ptr<SceneObject> Scene::CopyTree(const SceneObject& a_source, SceneObject* a_parent, CopyMap& a_map)
+std::shared_ptr<SceneObject> Scene::CopyTree(const SceneObject& a_source, SceneObject* a_parent,
+                                             CopyMap& a_map)
 {
     SceneObject* copy = CreateObject(a_source.m_name, a_parent);
     a_map.Add(&a_source, copy);
@@ -58,7 +59,8 @@ SceneObject* Scene::Instantiate(const SceneObject& a_template, SceneObject* a_pa
     copy->m_name = a_name.empty() ? a_template.m_name + "(Clone)" : a_name;
     std::vector<Component*> copied;
     copy->GetComponentsInChildren<Component>(copied, true);
-    for (Component* c : copied) c->RemapReferences(map);
+    for (Component* c : copied)
+        c->RemapReferences(map);
     return copy.get();
 }
 
@@ -97,6 +99,7 @@ void Scene::DestroyComponentNow(Component& a_component)
     std::shared_ptr<Component> keep = a_component.shared_from_this();
     // Gone for everyone from here on; the callbacks below may still use their object.
     a_component.m_destroyed = true;
+    m_purgePending = true;
     if (a_component.m_notifiedEnabled)
     {
         a_component.m_notifiedEnabled = false;
@@ -161,6 +164,9 @@ void Scene::Commit()
 
 void Scene::Purge()
 {
+    // Most frames destroy nothing; scanning every component then would be a large share of a frame.
+    if (!m_purgePending) return;
+    m_purgePending = false;
     std::erase_if(m_walk, [](const std::shared_ptr<Component>& c) { return c->m_destroyed; });
     std::erase_if(m_timers,
                   [](const Timer& t)

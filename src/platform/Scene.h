@@ -123,6 +123,7 @@ private:
     std::vector<Handle<SceneObject>> m_toDestroy;    // at the end of the frame
     std::vector<Timer> m_timers;
     bool m_walking = false;
+    bool m_purgePending = false; // a component was destroyed since the last purge
 };
 
 // Layer the pointer ray never hits (drop shadows and other decoration).
