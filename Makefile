@@ -2,14 +2,21 @@
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 SANBUILD ?= build-san
+WEBBUILD ?= build-web
+WEB_PORT ?= 8080
+# Emscripten's optimiser needs node's acorn, which install-deps puts beside the browser tests' tools.
+WEB_NODE = NODE_PATH=$(CURDIR)/$(WEBBUILD)/node_modules
 ARGS   ?=
 
-.PHONY: all deps build build-san play test test-fast test-san bench format clean
+.PHONY: all deps web-deps build build-san play test test-fast test-san bench format clean web serve-web test-web bench-web
 
 all: build
 
 deps:
 	@bash scripts/install-deps
+
+web-deps:
+	@bash scripts/install-deps --web
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,9 +35,10 @@ play: deps build
 	bash server/scripts/play-with-service ./$(BUILD)/server/skirmora-highscore ./$(BUILD)/skirmora $(ARGS)
 
 # Every test, in the normal build and again under AddressSanitizer + UndefinedBehaviorSanitizer.
-test: deps
+test: web-deps
 	$(MAKE) test-fast
 	$(MAKE) test-san
+	$(MAKE) test-web
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -41,6 +49,25 @@ test-san: build-san
 
 bench: deps build
 	./$(BUILD)/bench/skirmora_bench
+
+# The browser build (WebAssembly with Emscripten): the site lands in $(WEBBUILD)/site.
+$(WEBBUILD)/CMakeCache.txt:
+	$(WEB_NODE) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(WEBBUILD)/CMakeCache.txt
+	$(WEB_NODE) cmake --build $(WEBBUILD) -j $(JOBS)
+
+# The built site on http://127.0.0.1:$(WEB_PORT)/ (WEB_PORT=0 picks a free port).
+serve-web: web
+	python3 web/tools/serve.py $(WEBBUILD)/site $(WEB_PORT)
+
+# The browser build played in headless Chromium.
+test-web: web
+	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node --test tests/web/game.test.mjs
+
+# Download size, first frame and battle frame time in headless Chromium.
+bench-web: web
+	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node bench/web/browser_bench.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

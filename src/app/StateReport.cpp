@@ -185,7 +185,8 @@ json StateReport::Names(Scene& a_scene)
 json StateReport::Prefs()
 {
     json all = json::object();
-    for (const auto& [key, value] : Prefs::Store().All())
-        std::visit([&](const auto& v) { all[key] = v; }, value);
+    // No structured binding here: the browser's older clang cannot capture one in a lambda.
+    for (const auto& entry : Prefs::Store().All())
+        std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
     return {{"prefs", all}};
 }

@@ -1,0 +1,139 @@
+#include "app/web/WebAutomation.h"
+
+#include <cmath>
+#include <emscripten.h>
+#include <locale>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "app/Tapping.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/web/WebGlue.h"
+#include "platform/web/WebWindow.h"
+
+namespace
+{
+// Wall-clock milliseconds of game frames per browser frame while fast-forwarding.
+constexpr double c_budgetMs = 12;
+// The runner's own limits: a line outside them goes to the runner, which reports the error.
+constexpr double c_maxWaitSeconds = 3600;
+constexpr long long c_maxFrames = 216000;
+} // namespace
+
+WebAutomation::WebAutomation(Engine& a_engine, WebWindow& a_window)
+    : m_engine(a_engine), m_window(a_window), m_runner(a_engine, m_out)
+{
+}
+
+int WebAutomation::FramesOf(const std::string& a_line)
+{
+    std::istringstream in(a_line);
+    in.imbue(std::locale::classic());
+    std::string word;
+    if (!(in >> word)) return -1;
+    if (word == "wait")
+    {
+        double seconds;
+        if (!(in >> seconds) || !(in >> std::ws).eof() || !std::isfinite(seconds) || seconds < 0 ||
+            seconds > c_maxWaitSeconds)
+            return -1;
+        return static_cast<int>(std::ceil(static_cast<float>(seconds) / Engine::c_headlessFrame - 1e-4));
+    }
+    if (word == "frames")
+    {
+        long long n;
+        if (!(in >> n) || !(in >> std::ws).eof() || n < 0 || n > c_maxFrames) return -1;
+        return static_cast<int>(n);
+    }
+    return -1;
+}
+
+bool WebAutomation::Step()
+{
+    if (m_waiting)
+    {
+        Advance();
+        return true;
+    }
+    const std::string line = TakeJsString(skirmora_auto_next());
+    if (line.empty()) return false; // nothing queued (the page answers blank commands itself)
+    if (line.rfind("where ", 0) == 0)
+    {
+        Where(line.substr(6));
+        Finish();
+        return false;
+    }
+    const int frames = FramesOf(line);
+    if (frames < 0)
+    {
+        m_runner.Execute(line);
+        Finish();
+        return false;
+    }
+    m_waiting = true;
+    m_framesLeft = frames;
+    Advance();
+    return true;
+}
+
+void WebAutomation::Where(const std::string& a_name)
+{
+    // The same object the runner's tap would press: the first active one of the name that is hittable.
+    Scene& scene = m_engine.GetScene();
+    std::optional<Vec2> point;
+    scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (point || !o.IsActiveSelf()) return false;
+            if (o.GetName() == a_name) point = Tapping::ScreenPointOf(scene, o);
+            return !point;
+        });
+    nlohmann::json answer;
+    if (point)
+        answer = {{"where",
+                   {{"x", point->x},
+                    {"y", point->y},
+                    {"width", scene.Input().GetScreenWidth()},
+                    {"height", scene.Input().GetScreenHeight()}}}};
+    else
+        answer = {{"error", "not found or not hittable: " + a_name}};
+    m_out << answer.dump() << "\n";
+}
+
+void WebAutomation::Advance()
+{
+    const double start = emscripten_get_now();
+    m_window.SetDrawing(false);
+    while (m_framesLeft > 1 && m_engine.IsRunning() && emscripten_get_now() - start < c_budgetMs)
+    {
+        m_engine.Frame();
+        m_runner.CollectSounds();
+        --m_framesLeft;
+    }
+    m_window.SetDrawing(true);
+    if (m_framesLeft > 0 && m_engine.IsRunning())
+    {
+        m_engine.Frame();
+        m_runner.CollectSounds();
+        --m_framesLeft;
+    }
+    if (m_framesLeft <= 0 || !m_engine.IsRunning())
+    {
+        m_waiting = false;
+        m_framesLeft = 0;
+        Finish();
+    }
+}
+
+void WebAutomation::Finish()
+{
+    std::string text = m_out.str();
+    m_out.str("");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    // One command prints one line at most; keep the last should that ever change.
+    const size_t nl = text.rfind('\n');
+    if (nl != std::string::npos) text = text.substr(nl + 1);
+    skirmora_auto_done(text.empty() ? nullptr : text.c_str());
+}

@@ -1,0 +1,31 @@
+#include "platform/web/FetchHttpClient.h"
+
+#include <vector>
+
+#include "platform/web/WebGlue.h"
+
+void FetchHttpClient::Get(const std::string& a_url, Callback a_done)
+{
+    m_pending[skirmora_http_get(a_url.c_str())] = std::move(a_done);
+}
+
+void FetchHttpClient::Poll()
+{
+    // Collected first: a callback may start the next request.
+    std::vector<std::pair<Callback, HttpResponse>> finished;
+    for (int id = skirmora_http_poll(); id >= 0; id = skirmora_http_poll())
+    {
+        HttpResponse r;
+        r.ok = skirmora_http_ok(id) != 0;
+        r.status = skirmora_http_status(id);
+        r.body = TakeJsString(skirmora_http_body(id));
+        r.error = TakeJsString(skirmora_http_error(id));
+        skirmora_http_forget(id);
+        auto it = m_pending.find(id);
+        if (it == m_pending.end()) continue;
+        finished.emplace_back(std::move(it->second), std::move(r));
+        m_pending.erase(it);
+    }
+    for (auto& [done, response] : finished)
+        if (done) done(response);
+}

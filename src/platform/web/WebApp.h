@@ -1,0 +1,21 @@
+// Application services in a browser tab: addresses open in a new tab; quitting ends the frame loop
+// (a page cannot close its own tab) and the page says so.
+#pragma once
+
+#include <string>
+
+#include "platform/AppServices.h"
+
+class WebApp : public AppServices
+{
+public:
+    explicit WebApp(std::string a_version) : m_version(std::move(a_version)) {}
+    std::string GetVersion() const override { return m_version; }
+    void Quit() override { m_quit = true; }
+    bool IsQuitRequested() const override { return m_quit; }
+    void OpenURL(const std::string& a_url) override;
+
+private:
+    std::string m_version;
+    bool m_quit = false;
+};

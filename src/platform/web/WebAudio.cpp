@@ -1,0 +1,49 @@
+#include "platform/web/WebAudio.h"
+
+#include <algorithm>
+
+#include "platform/web/WebGlue.h"
+
+namespace
+{
+// Nobody may collect the plays while a person plays: keep the most recent ones only.
+constexpr size_t c_maxRecorded = 4096;
+} // namespace
+
+void WebAudio::PlayOneShot(const std::string& a_clip, float a_volume)
+{
+    if (m_played.size() >= c_maxRecorded) m_played.erase(m_played.begin());
+    m_played.push_back({a_clip, a_volume});
+    skirmora_audio_play(a_clip.c_str(), std::clamp(a_volume, 0.0f, 1.0f));
+}
+
+void WebAudio::PlayMusic(const std::string& a_clip)
+{
+    m_musicPlaying = true;
+    skirmora_audio_music(a_clip.c_str());
+}
+
+void WebAudio::StopMusic()
+{
+    m_musicPlaying = false;
+    skirmora_audio_music_stop();
+}
+
+void WebAudio::SetMusicVolume(float a_volume)
+{
+    m_musicVolume = a_volume;
+    skirmora_audio_music_volume(std::clamp(a_volume, 0.0f, 1.0f));
+}
+
+void WebAudio::SetMasterVolume(float a_volume)
+{
+    m_masterVolume = a_volume;
+    skirmora_audio_master(std::clamp(a_volume, 0.0f, 1.0f));
+}
+
+std::vector<PlayedSound> WebAudio::TakePlayed()
+{
+    std::vector<PlayedSound> out;
+    out.swap(m_played);
+    return out;
+}

@@ -1,0 +1,29 @@
+// WebAudio behind the AudioDevice seam: one-shot clips overlap, the music source loops, the master
+// volume scales both. Clips are fetched from <assetUrl>/sounds/<name>.wav on first use. The page's
+// audio starts muted until the first tap (the browser's rule); plays are recorded all the same.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+
+class WebAudio : public AudioDevice
+{
+public:
+    void PlayOneShot(const std::string& a_clip, float a_volume) override;
+    void PlayMusic(const std::string& a_clip) override;
+    void StopMusic() override;
+    void SetMusicVolume(float a_volume) override;
+    float GetMusicVolume() const override { return m_musicVolume; }
+    bool IsMusicPlaying() const override { return m_musicPlaying; }
+    void SetMasterVolume(float a_volume) override;
+    float GetMasterVolume() const override { return m_masterVolume; }
+    std::vector<PlayedSound> TakePlayed() override;
+
+private:
+    std::vector<PlayedSound> m_played;
+    bool m_musicPlaying = false;
+    float m_musicVolume = 1;
+    float m_masterVolume = 1;
+};

@@ -1,0 +1,65 @@
+#include "platform/web/WebWindow.h"
+
+#include "platform/web/WebGlue.h"
+#include "platform/web/WebRenderer.h"
+
+namespace
+{
+// The glue's pointer bits.
+constexpr int c_primaryHeld = 1, c_primaryPressed = 2, c_secondaryHeld = 4, c_secondaryPressed = 8;
+} // namespace
+
+WebWindow::WebWindow(const std::string& a_assetDir, const std::string& a_assetUrl)
+    : m_renderer(std::make_unique<WebRenderer>(a_assetDir, a_assetUrl))
+{
+}
+
+WebWindow::~WebWindow() = default;
+
+bool WebWindow::PumpEvents()
+{
+    const int bits = skirmora_pointer_take();
+    m_device.position = {static_cast<float>(skirmora_pointer_x()), static_cast<float>(skirmora_pointer_y())};
+    // A tap that went down and up between two frames still shows as pressed for one frame.
+    m_device.primary = (bits & (c_primaryHeld | c_primaryPressed)) != 0;
+    m_device.secondary = (bits & (c_secondaryHeld | c_secondaryPressed)) != 0;
+    return true;
+}
+
+PointerSample WebWindow::SamplePointer()
+{
+    return m_override ? *m_override : m_device;
+}
+
+int WebWindow::GetWidth() const
+{
+    return skirmora_canvas_width();
+}
+
+int WebWindow::GetHeight() const
+{
+    return skirmora_canvas_height();
+}
+
+void WebWindow::Render(const Scene& a_scene)
+{
+    const int w = GetWidth(), h = GetHeight();
+    if (!m_drawing || w <= 0 || h <= 0) return;
+    m_renderer->Draw(a_scene, w, h);
+    m_hasFrame = true;
+}
+
+bool WebWindow::Screenshot(const std::string& a_path, std::string& a_error)
+{
+    if (!m_hasFrame)
+    {
+        a_error = "nothing has been drawn yet";
+        return false;
+    }
+    if (!skirmora_screenshot(a_path.c_str()))
+    {
+        a_error = "the page has no canvas";
+        return false;
+    }
+    return true;
+}

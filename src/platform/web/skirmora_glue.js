@@ -1,0 +1,432 @@
+// The browser side of the web backends: canvas drawing, pointer, WebAudio, localStorage, fetch and
+// the page's automation queue. The C++ side declares these in platform/web/WebGlue.h; strings cross
+// as UTF-8 pointers, and strings handed back are malloc'd (the caller frees them).
+mergeInto(LibraryManager.library, {
+  $SK: {
+    canvas: null,
+    ctx: null,
+    images: [],       // id -> {img, state: 0 loading, 1 ready, -1 failed, tints: Map}
+    tintCount: 0,
+    vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
+    fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
+    pointer: {x: 0, y: 0, bits: 0, id: -1},
+    audio: null,      // {ctx, master, musicGain, clips: Map name -> {buffer, state, waiters}, music}
+    http: {next: 1, done: [], results: new Map()},
+    string: function(s) {
+      var n = lengthBytesUTF8(s) + 1;
+      var p = _malloc(n);
+      stringToUTF8(s, p, n);
+      return p;
+    },
+    page: function() { return (typeof window !== 'undefined' && window.skirmora) || {}; },
+    init: function() {
+      if (SK.ctx) return true;
+      SK.canvas = Module['canvas'] || document.getElementById('canvas');
+      if (!SK.canvas) return false;
+      SK.ctx = SK.canvas.getContext('2d', {alpha: false});
+      SK.ctx.imageSmoothingEnabled = true;
+      SK.listen();
+      return true;
+    },
+    // CSS pixels to the canvas's own pixels, origin at the bottom left as the game counts.
+    toDrawable: function(e) {
+      var r = SK.canvas.getBoundingClientRect();
+      var sx = r.width > 0 ? SK.canvas.width / r.width : 1;
+      var sy = r.height > 0 ? SK.canvas.height / r.height : 1;
+      SK.pointer.x = (e.clientX - r.left) * sx;
+      SK.pointer.y = SK.canvas.height - (e.clientY - r.top) * sy;
+    },
+    listen: function() {
+      var c = SK.canvas, p = SK.pointer;
+      // bits: 1 primary held, 2 primary pressed since the last take, 4 and 8 the same for secondary
+      c.addEventListener('pointerdown', function(e) {
+        SK.unlockAudio();
+        if (e.button === 2) { p.bits |= 12; SK.toDrawable(e); return; }
+        if (p.id !== -1 && p.id !== e.pointerId) return; // a second finger does nothing
+        p.id = e.pointerId;
+        try { c.setPointerCapture(e.pointerId); } catch (err) {}
+        SK.toDrawable(e);
+        p.bits |= 3;
+        e.preventDefault();
+      });
+      c.addEventListener('pointermove', function(e) {
+        if (p.id === -1 || p.id === e.pointerId) SK.toDrawable(e);
+      });
+      var up = function(e) {
+        if (e.button === 2) { p.bits &= ~4; return; }
+        if (p.id !== e.pointerId) return;
+        SK.toDrawable(e);
+        p.bits &= ~1;
+        p.id = -1;
+      };
+      c.addEventListener('pointerup', up);
+      c.addEventListener('pointercancel', up);
+      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('keydown', SK.unlockAudio);
+    },
+    css: function(r, g, b, a) { return 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')'; },
+    // The art multiplied by a colour, alpha kept: drawn once per (image, colour) into a canvas.
+    tinted: function(entry, r, g, b) {
+      var key = (r << 16) | (g << 8) | b;
+      var t = entry.tints.get(key);
+      if (t) return t;
+      if (SK.tintCount > 4096) { // flashes and fades ask for many colours: start over now and then
+        SK.images.forEach(function(e) { if (e) e.tints.clear(); });
+        SK.tintCount = 0;
+      }
+      var img = entry.img;
+      t = document.createElement('canvas');
+      t.width = img.naturalWidth;
+      t.height = img.naturalHeight;
+      var c = t.getContext('2d');
+      c.drawImage(img, 0, 0);
+      c.globalCompositeOperation = 'multiply';
+      c.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      c.fillRect(0, 0, t.width, t.height);
+      c.globalCompositeOperation = 'destination-in';
+      c.drawImage(img, 0, 0);
+      entry.tints.set(key, t);
+      SK.tintCount++;
+      return t;
+    },
+    unlockAudio: function() {
+      var a = SK.audioState();
+      if (a && a.ctx.state === 'suspended') a.ctx.resume();
+    },
+    audioState: function() {
+      if (SK.audio) return SK.audio;
+      var AC = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
+      if (!AC) return null;
+      var ctx = new AC();
+      var master = ctx.createGain();
+      master.connect(ctx.destination);
+      var musicGain = ctx.createGain();
+      musicGain.connect(master);
+      SK.audio = {ctx: ctx, master: master, musicGain: musicGain, clips: new Map(), music: null,
+                  musicName: ''};
+      return SK.audio;
+    },
+    // Calls a_then(buffer) once the clip is decoded; a missing clip is said once and never played.
+    withClip: function(name, then) {
+      var a = SK.audioState();
+      if (!a) return;
+      var clip = a.clips.get(name);
+      if (!clip) {
+        clip = {buffer: null, state: 0, waiters: []};
+        a.clips.set(name, clip);
+        fetch('assets/sounds/' + encodeURIComponent(name) + '.wav')
+            .then(function(r) { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+            .then(function(bytes) { return a.ctx.decodeAudioData(bytes); })
+            .then(function(buffer) {
+              clip.buffer = buffer;
+              clip.state = 1;
+              clip.waiters.forEach(function(w) { w(buffer); });
+              clip.waiters = [];
+            })
+            .catch(function(err) {
+              clip.state = -1;
+              clip.waiters = [];
+              console.warn('WebAudio: no clip ' + name + ' (' + err.message + '); it stays silent');
+            });
+      }
+      if (clip.state === 1) then(clip.buffer);
+      else if (clip.state === 0) clip.waiters.push(then);
+    },
+    startMusic: function() {
+      var a = SK.audio;
+      if (!a || !a.musicName || a.music) return;
+      var name = a.musicName;
+      SK.withClip(name, function(buffer) {
+        if (a.musicName !== name || a.music) return;
+        var src = a.ctx.createBufferSource();
+        src.buffer = buffer;
+        src.loop = true;
+        src.connect(a.musicGain);
+        src.start();
+        a.music = src;
+      });
+    },
+    stopMusic: function() {
+      var a = SK.audio;
+      if (!a) return;
+      if (a.music) { try { a.music.stop(); } catch (err) {} a.music.disconnect(); }
+      a.music = null;
+    },
+  },
+
+  skirmora_canvas_width__deps: ['$SK'],
+  skirmora_canvas_width: function() { return SK.init() ? SK.canvas.width : 0; },
+  skirmora_canvas_height__deps: ['$SK'],
+  skirmora_canvas_height: function() { return SK.init() ? SK.canvas.height : 0; },
+
+  skirmora_frame_begin__deps: ['$SK'],
+  skirmora_frame_begin: function(r, g, b) {
+    if (!SK.init()) return;
+    var c = SK.ctx;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    c.fillRect(0, 0, SK.canvas.width, SK.canvas.height);
+  },
+
+  skirmora_image_load__deps: ['$SK'],
+  skirmora_image_load: function(url) {
+    var entry = {img: new Image(), state: 0, tints: new Map()};
+    var page = SK.page();
+    page.imagesPending = (page.imagesPending || 0) + 1;
+    entry.img.onload = function() { entry.state = 1; page.imagesPending--; };
+    entry.img.onerror = function() {
+      entry.state = -1;
+      page.imagesPending--;
+      console.warn('SpriteTextures: cannot load ' + entry.img.src);
+    };
+    entry.img.src = UTF8ToString(url);
+    SK.images.push(entry);
+    return SK.images.length - 1;
+  },
+
+  // 1 drawn, 0 still loading, -1 the file would not load (the caller draws a rectangle instead).
+  skirmora_image_draw__deps: ['$SK'],
+  skirmora_image_draw: function(id, r, g, b, a, ox, oy, xx, xy, yx, yy) {
+    var entry = SK.images[id];
+    if (!entry || entry.state !== 1) return entry ? entry.state : -1;
+    var img = entry.img, w = img.naturalWidth, h = img.naturalHeight;
+    if (w === 0 || h === 0) return 1;
+    var src = (r === 255 && g === 255 && b === 255) ? img : SK.tinted(entry, r, g, b);
+    var c = SK.ctx;
+    c.setTransform(xx / w, xy / w, yx / h, yy / h, ox, oy);
+    c.globalAlpha = a;
+    c.drawImage(src, 0, 0);
+    return 1;
+  },
+
+  skirmora_fill_quad__deps: ['$SK'],
+  skirmora_fill_quad: function(r, g, b, a, x0, y0, x1, y1, x2, y2, x3, y3) {
+    var c = SK.ctx;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.fillStyle = SK.css(r, g, b, a);
+    c.beginPath();
+    c.moveTo(x0, y0);
+    c.lineTo(x1, y1);
+    c.lineTo(x2, y2);
+    c.lineTo(x3, y3);
+    c.closePath();
+    c.fill();
+  },
+
+  skirmora_text_measure__deps: ['$SK'],
+  skirmora_text_measure: function(text, px) {
+    if (!SK.init()) return 0;
+    var c = SK.ctx;
+    c.font = px + 'px ' + SK.fontFamily;
+    return c.measureText(UTF8ToString(text)).width;
+  },
+
+  // At (x, y) on the baseline, along the unit axis (ux, uy).
+  skirmora_text_draw__deps: ['$SK'],
+  skirmora_text_draw: function(text, px, r, g, b, a, x, y, ux, uy) {
+    var c = SK.ctx;
+    c.setTransform(ux, uy, -uy, ux, x, y);
+    c.globalAlpha = 1;
+    c.font = px + 'px ' + SK.fontFamily;
+    c.textBaseline = 'alphabetic';
+    c.textAlign = 'left';
+    c.fillStyle = SK.css(r, g, b, a);
+    c.fillText(UTF8ToString(text), 0, 0);
+  },
+
+  skirmora_vignette__deps: ['$SK'],
+  skirmora_vignette: function(size, inner, outer, darkest) {
+    if (!SK.vignette) {
+      var v = document.createElement('canvas');
+      v.width = v.height = size;
+      var vc = v.getContext('2d');
+      var data = vc.createImageData(size, size);
+      for (var y = 0; y < size; ++y)
+        for (var x = 0; x < size; ++x) {
+          // Stretched over the screen, the circle becomes an ellipse that touches every edge.
+          var nx = (x + 0.5) / size * 2 - 1, ny = (y + 0.5) / size * 2 - 1;
+          var t = Math.min(1, Math.max(0, (Math.sqrt(nx * nx + ny * ny) - inner) / (outer - inner)));
+          data.data[(y * size + x) * 4 + 3] = Math.round(t * t * (3 - 2 * t) * darkest * 255);
+        }
+      vc.putImageData(data, 0, 0);
+      SK.vignette = v;
+    }
+    var c = SK.ctx;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.drawImage(SK.vignette, 0, 0, SK.canvas.width, SK.canvas.height);
+  },
+
+  // Keeps the frame as a PNG data URL under the name, for the page's automation to collect.
+  skirmora_screenshot__deps: ['$SK'],
+  skirmora_screenshot: function(path) {
+    if (!SK.init()) return 0;
+    var page = SK.page();
+    page.screenshots = page.screenshots || {};
+    page.screenshots[UTF8ToString(path)] = SK.canvas.toDataURL('image/png');
+    return 1;
+  },
+
+  skirmora_pointer_x__deps: ['$SK'],
+  skirmora_pointer_x: function() { return SK.pointer.x; },
+  skirmora_pointer_y__deps: ['$SK'],
+  skirmora_pointer_y: function() { return SK.pointer.y; },
+  skirmora_pointer_take__deps: ['$SK'],
+  skirmora_pointer_take: function() {
+    SK.init();
+    var bits = SK.pointer.bits;
+    SK.pointer.bits &= ~10;
+    return bits;
+  },
+
+  skirmora_audio_play__deps: ['$SK'],
+  skirmora_audio_play: function(name, volume) {
+    var a = SK.audioState();
+    if (!a) return;
+    var asked = a.ctx.currentTime;
+    SK.withClip(UTF8ToString(name), function(buffer) {
+      // A clip that took long to arrive has missed its moment.
+      if (a.ctx.currentTime - asked > 0.5) return;
+      var src = a.ctx.createBufferSource();
+      src.buffer = buffer;
+      var gain = a.ctx.createGain();
+      gain.gain.value = volume;
+      src.connect(gain);
+      gain.connect(a.master);
+      src.start();
+    });
+  },
+  skirmora_audio_music__deps: ['$SK'],
+  skirmora_audio_music: function(name) {
+    var a = SK.audioState();
+    if (!a) return;
+    var n = UTF8ToString(name);
+    if (a.musicName !== n) SK.stopMusic();
+    a.musicName = n;
+    SK.startMusic();
+  },
+  skirmora_audio_music_stop__deps: ['$SK'],
+  skirmora_audio_music_stop: function() {
+    if (SK.audio) SK.audio.musicName = '';
+    SK.stopMusic();
+  },
+  skirmora_audio_music_volume__deps: ['$SK'],
+  skirmora_audio_music_volume: function(v) {
+    var a = SK.audioState();
+    if (a) a.musicGain.gain.value = v;
+  },
+  skirmora_audio_master__deps: ['$SK'],
+  skirmora_audio_master: function(v) {
+    var a = SK.audioState();
+    if (a) a.master.gain.value = v;
+  },
+
+  skirmora_store_set__deps: ['$SK'],
+  skirmora_store_set: function(key, value) {
+    try {
+      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (err) {
+      console.warn('LocalStoragePrefStore: ' + err.message);
+      return 0;
+    }
+  },
+  skirmora_store_remove__deps: ['$SK'],
+  skirmora_store_remove: function(key) {
+    try {
+      window.localStorage.removeItem(UTF8ToString(key));
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+  // Every key under the prefix with its stored text, as one JSON object (prefix cut off).
+  skirmora_store_dump__deps: ['$SK'],
+  skirmora_store_dump: function(prefix) {
+    var p = UTF8ToString(prefix), out = {};
+    try {
+      var s = window.localStorage;
+      for (var i = 0; i < s.length; ++i) {
+        var k = s.key(i);
+        if (k !== null && k.indexOf(p) === 0) out[k.substring(p.length)] = s.getItem(k);
+      }
+    } catch (err) {
+      console.warn('LocalStoragePrefStore: storage unreadable: ' + err.message);
+    }
+    return SK.string(JSON.stringify(out));
+  },
+
+  skirmora_http_get__deps: ['$SK'],
+  skirmora_http_get: function(url) {
+    var h = SK.http, id = h.next++;
+    var u = UTF8ToString(url);
+    var finish = function(result) {
+      h.results.set(id, result);
+      h.done.push(id);
+    };
+    fetch(u, {cache: 'no-store'})
+        .then(function(r) {
+          return r.text().then(function(body) {
+            var good = r.status < 400;
+            finish({ok: good, status: r.status, body: body, error: good ? '' : 'HTTP status ' + r.status});
+          });
+        })
+        .catch(function(err) { finish({ok: false, status: 0, body: '', error: String(err.message || err)}); });
+    return id;
+  },
+  skirmora_http_poll__deps: ['$SK'],
+  skirmora_http_poll: function() { return SK.http.done.length ? SK.http.done.shift() : -1; },
+  skirmora_http_ok__deps: ['$SK'],
+  skirmora_http_ok: function(id) { var r = SK.http.results.get(id); return r && r.ok ? 1 : 0; },
+  skirmora_http_status__deps: ['$SK'],
+  skirmora_http_status: function(id) { var r = SK.http.results.get(id); return r ? r.status : 0; },
+  skirmora_http_body__deps: ['$SK'],
+  skirmora_http_body: function(id) { var r = SK.http.results.get(id); return SK.string(r ? r.body : ''); },
+  skirmora_http_error__deps: ['$SK'],
+  skirmora_http_error: function(id) { var r = SK.http.results.get(id); return SK.string(r ? r.error : ''); },
+  skirmora_http_forget__deps: ['$SK'],
+  skirmora_http_forget: function(id) { SK.http.results.delete(id); },
+
+  skirmora_open_url: function(url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
+
+  // The page's settings: "server", "lang", "seed"; "" when not given.
+  skirmora_setting__deps: ['$SK'],
+  skirmora_setting: function(name) {
+    var page = SK.page();
+    var v = page.settings ? page.settings[UTF8ToString(name)] : undefined;
+    return SK.string(v === undefined || v === null ? '' : String(v));
+  },
+  // The site's PNG files under assets/, one per line.
+  skirmora_sprite_files__deps: ['$SK'],
+  skirmora_sprite_files: function() {
+    var page = SK.page();
+    return SK.string(page.files && page.files.sprites ? page.files.sprites.join('\n') : '');
+  },
+
+  skirmora_auto_next__deps: ['$SK'],
+  skirmora_auto_next: function() {
+    var page = SK.page();
+    if (!page.queue || !page.queue.length || page.active) return 0;
+    page.active = page.queue.shift();
+    return SK.string(page.active.command);
+  },
+  skirmora_auto_done__deps: ['$SK'],
+  skirmora_auto_done: function(json) {
+    var page = SK.page(), active = page.active;
+    page.active = null;
+    if (active) active.resolve(json ? JSON.parse(UTF8ToString(json)) : null);
+  },
+
+  skirmora_frame_done__deps: ['$SK'],
+  skirmora_frame_done: function(ms) {
+    var page = SK.page();
+    if (page.onFrame) page.onFrame(ms);
+  },
+  skirmora_ended__deps: ['$SK'],
+  skirmora_ended: function() {
+    var page = SK.page();
+    if (page.onEnded) page.onEnded();
+  },
+});

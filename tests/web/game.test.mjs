@@ -1,0 +1,307 @@
+// The browser build played in headless Chromium: start, pointer and touch input, the mission
+// popup, a battle to its report, saving and loading across a reload, the language switch, the
+// page's automation, the offline start and the MD5 of the build without a crypto library.
+// Run with `node --test tests/web/` after `make web`.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { after, before, describe, test } from 'node:test';
+
+import http from 'node:http';
+
+import { launch, openGame, run, seedSave, serve, settleImages, waitForState } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+// A fresh profile per game: its own localStorage and offline cache.
+async function freshGame(query = '?seed=7&lang=en', options = {}) {
+  const game = await openGame(browser, server.url + query, options);
+  await settleImages(game.page);
+  return game;
+}
+
+async function whenShown(page, name) {
+  for (let i = 0; i < 100; ++i) {
+    const { names } = await run(page, 'names');
+    if (names.includes(name)) return;
+    await run(page, 'wait 0.1');
+  }
+  throw new Error(name + ' never became tappable');
+}
+
+async function tapWhenShown(page, name) {
+  await whenShown(page, name);
+  return run(page, 'tap ' + name);
+}
+
+// From the main menu through the mission popup to the map.
+async function startCampaign(page) {
+  assert.equal(await run(page, 'tap BtnNewGame'), null);
+  const popup = await waitForState(page, (s) => s.view === 'popup');
+  await tapWhenShown(page, 'BtnBackToIngame');
+  const map = await waitForState(page, (s) => s.view === 'ingame');
+  return { popup, map };
+}
+
+// Distinct colours of a frame the automation kept (a blank or one-colour canvas has a handful).
+async function distinctColours(page, name) {
+  return page.evaluate(async (key) => {
+    const img = new Image();
+    img.src = window.skirmora.screenshots[key];
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const data = ctx.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  }, name);
+}
+
+function stored(page, key) {
+  return page.evaluate((k) => window.localStorage.getItem('skirmora:' + k), key);
+}
+
+describe('the browser build', { timeout: 180000 }, () => {
+  test('starts at the main menu with its buttons', async () => {
+    const { context, page, problems } = await freshGame();
+    const state = await run(page, 'state');
+    assert.equal(state.view, 'menu');
+    assert.equal(state.language, 'en');
+    const { names } = await run(page, 'names');
+    for (const name of ['BtnNewGame', 'BtnLoadGame', 'BtnSettings']) assert.ok(names.includes(name), name);
+    const { texts } = await run(page, 'texts');
+    assert.ok(texts.some((t) => t.text === 'New Game'));
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a real click or touch on New Game reaches the game through the canvas', async (t) => {
+    // At two pixel ratios: the canvas has 1.5 and 3 of its pixels per CSS pixel.
+    const cases = [
+      { input: 'mouse', scale: 1.5, hasTouch: false },
+      { input: 'touch', scale: 3, hasTouch: true },
+    ];
+    for (const c of cases) {
+      await t.test(c.input, async () => {
+        const { context, page } = await freshGame('?seed=7&lang=en',
+                                                  { scale: c.scale, hasTouch: c.hasTouch });
+        // Where the game itself would press, in canvas pixels from the bottom left, turned into CSS pixels.
+        const { where } = await run(page, 'where BtnNewGame');
+        const box = await page.locator('canvas').boundingBox();
+        const x = box.x + (where.x / where.width) * box.width;
+        const y = box.y + (1 - where.y / where.height) * box.height;
+        if (c.input === 'mouse') await page.mouse.click(x, y);
+        else await page.touchscreen.tap(x, y);
+        const state = await waitForState(page, (s) => s.view === 'popup' || s.day > 0);
+        assert.equal(state.popup.caption, 'Your Mission');
+        await context.close();
+      });
+    }
+  });
+
+  test('a new game shows the mission popup, then a drawn map', async () => {
+    const { context, page } = await freshGame();
+    const { popup, map } = await startCampaign(page);
+    assert.equal(popup.popup.caption, 'Your Mission');
+    assert.match(popup.popup.body, /Varosta/);
+    assert.equal(map.day, 1);
+    assert.equal(map.map.length, 64);
+    await settleImages(page);
+    assert.deepEqual(await run(page, 'screenshot map.png'), { screenshot: 'map.png' });
+    // The map's terrain, clouds, markers and panels: far more than a blank frame's colours.
+    assert.ok((await distinctColours(page, 'map.png')) > 500);
+    await context.close();
+  });
+
+  test('a battle is fought to its report, and its counters are stored', async () => {
+    const { context, page } = await freshGame();
+    const { map } = await startCampaign(page);
+    assert.equal(map.actionButton.caption, 'Attack');
+    await run(page, 'tap BtnBattleTravel');
+    const formation = await waitForState(page, (s) => s.battle.phase === 'formation');
+    assert.ok(formation.battle.fighters.some((f) => f.left));
+    assert.ok(formation.battle.fighters.some((f) => !f.left));
+    await tapWhenShown(page, 'BtnBeginBattle');
+    await waitForState(page, (s) => s.battle.phase === 'fighting');
+    const report = await waitForState(page, (s) => s.view === 'popup', { between: 'wait 0.5' });
+    assert.match(report.popup.caption, /^You (Won|Lost)/);
+    assert.match(report.popup.body, /Damage Inflicted: \d+/);
+    // Lifetime counters: one localStorage key each, with a typed value.
+    const kills = JSON.parse(await stored(page, 'atki_'));
+    assert.ok(Number.isInteger(kills.i) && kills.i > 0, JSON.stringify(kills));
+    // The fight's clips and its music were fetched for WebAudio.
+    const clips = await page.evaluate(() => performance.getEntriesByType('resource')
+      .map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/assets/sounds/')));
+    assert.ok(clips.length >= 2, JSON.stringify(clips));
+    await context.close();
+  });
+
+  test('a won campaign reaches the highscore service through fetch', async () => {
+    // A stand-in service on loopback that allows the page's origin, as the real one must.
+    const asked = [];
+    const service = http.createServer((req, res) => {
+      asked.push(req.url);
+      res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+      res.end('7/321/VEX_RESULT_END');
+    });
+    await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
+    try {
+      const base = 'http://127.0.0.1:' + service.address().port;
+      const { context, page } = await freshGame('?seed=7&lang=en&server=' + encodeURIComponent(base));
+      await seedSave(page, ['--soldiers', '8', '--force', '2', '--last-enemy', '--day', '60', '--kills-each', '40']);
+      for (const line of ['tap BtnLoadGame', 'wait 0.5', 'tap BtnLoadSaveGame_1', 'wait 3', 'tapsector 57',
+                          'tap BtnBattleTravel', 'wait 2.5', 'tap BtnBeginBattle']) {
+        const answer = await run(page, line);
+        assert.ok(!(answer && answer.error), line + ': ' + JSON.stringify(answer));
+      }
+      await waitForState(page, (s) => s.view === 'end', { between: 'wait 0.5' });
+      // The end screen posts the result; its OK leads to the statistics, which ask for the rank again.
+      await tapWhenShown(page, 'RestartGame');
+      for (let i = 0; i < 100 && asked.length < 2; ++i) await run(page, 'frames 3');
+      const script = /^\/highscore2\/highscore_qrv\.php\?days=61&kills=\d+&deaths=\d+&hash=[0-9a-f]{32}/;
+      assert.equal(asked.length, 2, JSON.stringify(asked));
+      assert.match(asked[0], new RegExp(script.source + '&postit=1$'));
+      assert.match(asked[1], new RegExp(script.source + '$'));
+      // The check value is the MD5 of days, kills and deaths written one after another.
+      const q = new URL(asked[0], base).searchParams;
+      assert.equal(q.get('hash'), createHash('md5').update(q.get('days') + q.get('kills') + q.get('deaths')).digest('hex'));
+      await context.close();
+    } finally {
+      service.close();
+    }
+  });
+
+  test('a saved campaign loads again after the page is reloaded', async () => {
+    const { context, page } = await freshGame();
+    const { map } = await startCampaign(page);
+    await run(page, 'tap BtnMenu');
+    await tapWhenShown(page, 'BtnSaveGame');
+    await tapWhenShown(page, 'BtnLoadSaveGame_1');
+    const slot = JSON.parse(await stored(page, 'sg_1'));
+    assert.equal(typeof slot.s, 'string');
+    assert.match(slot.s, /\[[0-9a-f]{32}$/);
+
+    await page.reload();
+    await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
+    assert.equal((await run(page, 'state')).view, 'menu');
+    await tapWhenShown(page, 'BtnLoadGame');
+    await tapWhenShown(page, 'BtnLoadSaveGame_1');
+    const loaded = await waitForState(page, (s) => s.view === 'ingame');
+    assert.equal(loaded.day, map.day);
+    assert.equal(loaded.playerSector, map.playerSector);
+    assert.deepEqual(loaded.soldiers.map((s) => s.name), map.soldiers.map((s) => s.name));
+    await context.close();
+  });
+
+  test('the language switch changes the texts and holds after a reload', async (t) => {
+    const { context, page } = await freshGame('?seed=7');
+    const cases = [
+      { button: 'OnLngChange_de', language: 'de', newGame: 'Neues Spiel' },
+      { button: 'OnLngChange_ru', language: 'ru', newGame: /[\u0400-\u04FF]/ },
+      { button: 'OnLngChange_zh', language: 'zh', newGame: /[\u4e00-\u9fff]/ },
+    ];
+    for (const c of cases) {
+      await t.test(c.language, async () => {
+        await tapWhenShown(page, 'BtnSettings');
+        await tapWhenShown(page, c.button);
+        const state = await waitForState(page, (s) => s.language === c.language);
+        assert.equal(state.language, c.language);
+        assert.deepEqual(JSON.parse(await stored(page, 'LNG')), { s: c.language });
+        await tapWhenShown(page, 'BtnCloseLoadSaveSettingsAbout');
+        await whenShown(page, 'BtnNewGame');
+        const { texts } = await run(page, 'texts');
+        const button = texts.find((x) => x.object === 'BtnNewGame_text');
+        assert.ok(button, 'the menu button text is listed');
+        if (typeof c.newGame === 'string') assert.equal(button.text, c.newGame);
+        else assert.match(button.text, c.newGame);
+      });
+    }
+    await page.reload();
+    await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
+    assert.equal((await run(page, 'state')).language, 'zh');
+    await context.close();
+  });
+
+  test('automation answers like the script interface and waits without blocking the page', async () => {
+    const { context, page } = await freshGame();
+    const bad = ['fly', 'wait -1', 'wait soon', 'frames 999999999', 'tap NoSuchButton', 'tapsector 64'];
+    for (const command of bad) {
+      const answer = await run(page, command);
+      assert.equal(typeof answer.error, 'string', command);
+    }
+    assert.equal(await run(page, '# a comment'), null);
+    // A long wait runs over many browser frames: the page keeps painting meanwhile.
+    const painted = await page.evaluate(async () => {
+      let ticks = 0, waiting = true;
+      const tick = () => { ticks++; if (waiting) requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+      const answer = await window.skirmora.run('wait 120');
+      waiting = false;
+      return { ticks, answer };
+    });
+    assert.equal(painted.answer, null);
+    assert.ok(painted.ticks > 2, 'ticks: ' + painted.ticks);
+    // A page cannot close its tab: quitting ends the frame loop and the page says so.
+    assert.equal(await run(page, 'quit'), null);
+    await page.waitForFunction(() => window.skirmora.ended);
+    assert.match(await page.locator('#status').innerText(), /ended/);
+    await context.close();
+  });
+
+  test('the build digests texts with MD5 as RFC 1321 lists them', async () => {
+    const { context, page } = await freshGame();
+    const vectors = [
+      ['', 'd41d8cd98f00b204e9800998ecf8427e'],
+      ['a', '0cc175b9c0f1b6a831c399e269772661'],
+      ['abc', '900150983cd24fb0d6963f7d28e17f72'],
+      ['message digest', 'f96b697d7cb7938d525a2f31aaf161d0'],
+      ['abcdefghijklmnopqrstuvwxyz', 'c3fcd3d76192e4007dfb496cca67e13b'],
+      ['ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789', 'd174ab98d277d9f5a5611c2c9f419d9f'],
+      ['1234567890'.repeat(8), '57edf4a22be3c955ac49da2e2107b67a'],
+    ];
+    // Lengths around the block edges (the padding's length field fits in the last block, or needs
+    // another) and text beyond ASCII, against node's own MD5.
+    for (const n of [55, 56, 57, 63, 64, 65, 119, 120, 128]) vectors.push(['q'.repeat(n)]);
+    vectors.push(['Ironfist{Русский{中文[']);
+    for (const [text, hex] of vectors) {
+      const expected = hex || createHash('md5').update(text, 'utf8').digest('hex');
+      const actual = await page.evaluate((s) => Module.ccall('skirmora_md5', 'string', ['string'], [s]), text);
+      assert.equal(actual, expected, JSON.stringify(text));
+    }
+    await context.close();
+  });
+
+  test('after the first visit the game starts offline', async () => {
+    const { context, page } = await freshGame();
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      await new Promise((resolve) => {
+        const worker = registration.active;
+        if (worker.state === 'activated') resolve();
+        else worker.addEventListener('statechange', () => worker.state === 'activated' && resolve());
+      });
+    });
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0, null, { timeout: 30000 });
+    await settleImages(page);
+    assert.equal((await run(page, 'state')).view, 'menu');
+    assert.deepEqual(await run(page, 'screenshot offline.png'), { screenshot: 'offline.png' });
+    assert.ok((await distinctColours(page, 'offline.png')) > 100);
+    await context.close();
+  });
+});

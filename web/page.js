@@ -1,0 +1,92 @@
+// Starts the game on the page: sizes the canvas, waits for the file list and the fonts, loads the
+// program, registers the offline cache, and offers window.skirmora for automation:
+//   await skirmora.ready;  await skirmora.run('tap BtnNewGame')  -> the command's JSON line, or null
+(function () {
+  'use strict';
+  var c_aspect = 9 / 16;
+  var c_maxHeight = 1920; // canvas pixels: a large desktop screen gains nothing above this
+  var c_frameTimes = 1200;
+
+  var params = new URLSearchParams(location.search);
+  var meta = document.querySelector('meta[name="skirmora-highscore"]');
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+  var resolveReady;
+  var sk = window.skirmora = {
+    settings: {
+      server: params.get('server') || (meta && meta.content) || '',
+      lang: params.get('lang') || '',
+      seed: params.get('seed') || '',
+    },
+    files: null,
+    queue: [],
+    active: null,
+    imagesPending: 0,
+    screenshots: {},
+    frames: 0,
+    firstFrameAt: 0,  // performance.now() of the first drawn frame
+    frameTimes: [],   // milliseconds of game work of the latest frames
+    ended: false,
+    ready: new Promise(function (r) { resolveReady = r; }),
+    // Queues one automation command; blank lines and comments answer null at once.
+    run: function (command) {
+      var line = String(command).trim();
+      if (!line || line[0] === '#') return Promise.resolve(null);
+      return new Promise(function (resolve) { sk.queue.push({command: line, resolve: resolve}); });
+    },
+    onFrame: function (ms) {
+      if (sk.frames++ === 0) {
+        sk.firstFrameAt = performance.now();
+        status.style.display = 'none';
+        resolveReady();
+      }
+      sk.frameTimes.push(ms);
+      if (sk.frameTimes.length > c_frameTimes) sk.frameTimes.shift();
+    },
+    onEnded: function () {
+      sk.ended = true;
+      status.textContent = 'Skirmora has ended. Reload the page to play again.';
+      status.style.display = 'block';
+    },
+  };
+
+  function fit() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var w = Math.min(vw, vh * c_aspect), h = w / c_aspect;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    var scale = Math.min(window.devicePixelRatio || 1, c_maxHeight / h);
+    canvas.width = Math.max(1, Math.round(w * scale));
+    canvas.height = Math.max(1, Math.round(h * scale));
+  }
+  fit();
+  window.addEventListener('resize', fit);
+
+  var prepared = Promise.all([
+    fetch('files.json').then(function (r) { return r.json(); }).then(function (m) { sk.files = m; }),
+    document.fonts.load('16px SkirmoraSans', 'Skirmora'),
+    document.fonts.load('16px SkirmoraCJK', '\u4e2d'),
+  ]).catch(function (err) { console.warn('page: ' + err.message); });
+
+  window.Module = {
+    canvas: canvas,
+    // The program waits for the sprite list and the fonts; its own download runs meanwhile.
+    preRun: [function () {
+      Module.addRunDependency('page');
+      prepared.then(function () { Module.removeRunDependency('page'); });
+    }],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+  var script = document.createElement('script');
+  script.src = 'skirmora.js';
+  document.body.appendChild(script);
+
+  if ('serviceWorker' in navigator && !params.has('nocache')) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (err) {
+        console.warn('page: no offline cache: ' + err.message);
+      });
+    });
+  }
+})();
