@@ -344,3 +344,53 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameInsideTheLeftR
     frame(screenOf({176.0f, -3.0f, 0}), true);
     EXPECT_NE(soldier.GetPosition().x, 176.0f) << "no drag once the fight runs";
 }
+
+TEST_F(BattleControlTest, AFighterWithAnyHealthLeftIsAliveForTheEndOfTheFight)
+{
+    Roster({100});
+    Random::Script({176.0, -2.0, 179.0, -2.0, 0}); // three units apart: nobody reaches anybody yet
+    battle->InitBattlefield(loop->GetSoldiers(), 1);
+    scene.Tick(c_frame);
+    battle->StartBattle();
+    CharacterControl* soldier = Fighters(true)[0];
+    CharacterControl* enemy = Fighters(false)[0];
+    soldier->m_healthPoints = 0.4f;
+    enemy->m_healthPoints = 0.4f;
+    scene.Tick(c_frame);
+    EXPECT_EQ(battle->GetPhase(), "fighting") << "0.4 health points on each side: both alive";
+    enemy->m_healthPoints = 0;
+    scene.Tick(c_frame);
+    EXPECT_EQ(battle->GetPhase(), "ending");
+    EXPECT_TRUE(battle->IsBattleWon()) << "the soldier with 0.4 left wins";
+}
+
+TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
+{
+    Roster({100, 100});
+    Random::Script({176.0, -2.0, 176.0, -3.0, 179.0, -2.0, 0});
+    battle->InitBattlefield(loop->GetSoldiers(), 1);
+    scene.Tick(c_frame);
+    Camera* cam = scene.GetMainCamera();
+    auto frame = [&](const Vec3& a_world, bool a_down)
+    {
+        const Vec3 s = cam->WorldToScreenPoint(a_world);
+        scene.Input().BeginFrame({{s.x, s.y}, a_down, false}, 1080, 1920);
+        scene.Tick(c_frame);
+    };
+    SceneObject& first = Fighters(true)[0]->GetObject();
+    SceneObject& second = Fighters(true)[1]->GetObject();
+    const Vec3 secondAt = second.GetPosition();
+    frame(first.GetPosition() + Vec3(0, 0.75f, 0), true);
+    frame({177.0f, -1.0f, 0}, true);
+    ASSERT_NEAR(first.GetPosition().x, 177.0f, 0.01f) << "the drag has begun";
+    scene.DestroyImmediate(&first);
+    frame({176.5f, -1.5f, 0}, true); // the finger goes on moving with nothing to move
+    frame({176.5f, -1.5f, 0}, false);
+    EXPECT_EQ(second.GetPosition(), secondAt) << "nobody else is moved in its place";
+    ASSERT_EQ(Fighters(true).size(), 1u);
+
+    // The next press drags as usual.
+    frame(secondAt + Vec3(0, 0.75f, 0), true);
+    frame({177.0f, -1.0f, 0}, true);
+    EXPECT_NEAR(second.GetPosition().x, 177.0f, 0.01f);
+}

@@ -218,3 +218,50 @@ TEST_F(CharacterControlTest, ADeadBodyIsHiddenAfterThreeSecondsOfFrameTime)
     Frames(2);
     EXPECT_EQ(visible(), 0);
 }
+
+TEST_F(CharacterControlTest, DistancesCountTheHeightDifferenceTwice)
+{
+    // Depth follows height, so a step up the screen is also a step into it: dx² + 2·dy².
+    // Nearer on the flat screen but farther in depth: the enemy straight ahead is the target.
+    SetUpFight({{{176, -2, 0}, 0, -1, -1}}, {{{179, -2, 0}, -1, -1, -1}, {{176, -4.3f, 0}, -1, -1, -1}});
+    battle->StartBattle();
+    scene.Tick(c_frame);
+    EXPECT_EQ(left[0]->GetTarget(), right[0]) << "9 against 2 x 2.3²";
+}
+
+TEST_F(CharacterControlTest, ReachCountsTheHeightDifferenceTwice)
+{
+    // A sword reaches 1 unit; the enemy stands straight above or below.
+    struct Case
+    {
+        float dy;
+        bool hitInTheFirstFrame;
+    };
+    for (const Case& c : {Case{0.7f, true}, Case{0.75f, false}, Case{-0.75f, false}})
+    {
+        SCOPED_TRACE(c.dy);
+        SetUpFight({{{176, -2, 0}, 0, -1, -1}}, {{{176, -2 + c.dy, 0}, -1, -1, -1}});
+        battle->StartBattle();
+        const Vec3 before = Pos(left[0]);
+        scene.Tick(c_frame);
+        EXPECT_EQ(right[0]->GetHealthPoints() < 100, c.hitInTheFirstFrame);
+        EXPECT_EQ(Pos(left[0]) != before, !c.hitInTheFirstFrame) << "out of reach it runs closer";
+        battle->EndBattle();
+        scene.Tick(c_frame);
+    }
+}
+
+TEST_F(CharacterControlTest, AMeleeStrikeDrawsItsSoundThenItsVolume)
+{
+    SetUpFight({{{176, -2, 0}, 0, -1, -1}}, {{{176.6f, -2, 0}, -1, -1, -1}});
+    Frames(12); // the faces have blinked once; the next blink is seconds away
+    Sounds();
+    Random::Script({7, 0.3});
+    battle->StartBattle();
+    scene.Tick(c_frame);
+    EXPECT_EQ(Random::ScriptLeft(), 0u);
+    bool found = false;
+    for (const PlayedSound& p : Sounds())
+        found |= p.clip == "battle_7" && p.volume == 0.3f;
+    EXPECT_TRUE(found) << "clip number first, volume second";
+}

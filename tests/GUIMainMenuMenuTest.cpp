@@ -9,6 +9,8 @@
 
 #include "BuildSettings.h"
 #include "campaign/GUIMainMenu.h"
+#include "campaign/GUIMap.h"
+#include "campaign/GUIRest.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "online/WebRequest.h"
@@ -56,6 +58,13 @@ public:
     }
     bool IsReady(const std::string&) const override { return false; }
     void Show(const std::string& a_placement) override { calls.push_back("show " + a_placement); }
+};
+
+// A store whose disk always refuses the write.
+class RefusingPrefStore : public MemoryPrefStore
+{
+protected:
+    bool Persist() override { return false; }
 };
 
 // HTTP that only remembers the addresses asked for.
@@ -352,19 +361,69 @@ TEST_F(GUIMainMenuMenuTest, SlotButtonsSaveAndLoadWithAMessage)
     EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
 }
 
-TEST_F(GUIMainMenuMenuTest, NothingIsLoadedWhileABattleRuns)
+struct RunningCase
 {
+    const char* what;
+    void (*begin)(GUIMainMenu&, GUIMap&);
+    bool (*running)(GUIMainMenu&, GUIRest&);
+};
+
+void PrintTo(const RunningCase& a_case, std::ostream* a_out)
+{
+    *a_out << a_case.what;
+}
+
+class NothingIsLoaded : public GUIMainMenuMenuTest, public ::testing::WithParamInterface<RunningCase>
+{
+};
+
+TEST_P(NothingIsLoaded, WhileABattleOrARestRuns)
+{
+    const RunningCase& c = GetParam();
+    GUIMap* map = scene.FindComponent<GUIMap>();
+    GUIRest* rest = scene.FindComponent<GUIRest>();
+    ASSERT_TRUE(map && rest);
     NewGame();
     ASSERT_TRUE(store->SaveGame(1));
-    menu->BtnBattleTravel(); // the new map selects the enemy sector next to the squad
-    menu->BtnBeginBattle();
-    ASSERT_TRUE(menu->IsBattleRunning());
+    c.begin(*menu, *map);
+    ASSERT_TRUE(c.running(*menu, *rest)) << c.what;
     const int day = loop->GetDay();
     menu->BtnLoadGame();
     menu->BtnLoadSaveGame(1);
-    EXPECT_EQ(loop->GetDay(), day);
-    EXPECT_TRUE(menu->IsBattleRunning());
-    EXPECT_TRUE(ActiveMessages().empty());
+    EXPECT_EQ(loop->GetDay(), day) << c.what;
+    EXPECT_TRUE(c.running(*menu, *rest)) << c.what;
+    EXPECT_TRUE(ActiveMessages().empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingIsLoaded,
+    ::testing::Values(RunningCase{"battle",
+                                  [](GUIMainMenu& m, GUIMap&)
+                                  {
+                                      m.BtnBattleTravel(); // the new map selects the enemy sector next door
+                                      m.BtnBeginBattle();
+                                  },
+                                  [](GUIMainMenu& m, GUIRest&) { return m.IsBattleRunning(); }},
+                      RunningCase{"rest",
+                                  [](GUIMainMenu& m, GUIMap& a_map)
+                                  {
+                                      a_map.SelectSector(0, 7); // the squad's own sector
+                                      m.BtnBattleTravel();
+                                  },
+                                  [](GUIMainMenu&, GUIRest& a_rest) { return a_rest.IsRestActive(); }}));
+
+TEST_F(GUIMainMenuMenuTest, ASaveTheStoreCannotWriteShowsNoMessage)
+{
+    NewGame();
+    menu->BtnSaveGame();
+    Run(1.5f);
+    Prefs::Use(std::make_shared<RefusingPrefStore>());
+    TakeClicks();
+    Tap("BtnLoadSaveGame_4");
+    EXPECT_EQ(TakeClicks(), 1);
+    EXPECT_TRUE(ActiveMessages().empty()) << "no \"Game Saved!\" for a save that was not kept";
+    EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
+    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
 }
 
 TEST_F(GUIMainMenuMenuTest, StatisticsShowTheSignedDifferenceAndAskForTheRank)
@@ -520,34 +579,41 @@ TEST_F(GUIMainMenuMenuTest, AdvertCallbacksWriteOneLineEach)
 
 TEST_F(GUIMainMenuMenuTest, EveryButtonHandlerClicksExactlyOnce)
 {
-    NewGame();
     struct Case
     {
         const char* name;
         void (*press)(GUIMainMenu&);
+        int clicks;
     };
     const Case cases[] = {
-        {"BtnMenu", [](GUIMainMenu& m) { m.BtnMenu(); }},
-        {"BtnResume", [](GUIMainMenu& m) { m.BtnResume(); }},
-        {"BtnLoadGame", [](GUIMainMenu& m) { m.BtnLoadGame(); }},
-        {"BtnSaveGame", [](GUIMainMenu& m) { m.BtnSaveGame(); }},
-        {"BtnLoadSaveGame", [](GUIMainMenu& m) { m.BtnLoadSaveGame(3); }},
-        {"BtnSettings", [](GUIMainMenu& m) { m.BtnSettings(); }},
-        {"BtnAbout", [](GUIMainMenu& m) { m.BtnAbout(); }},
-        {"BtnPrivacyPolicy", [](GUIMainMenu& m) { m.BtnPrivacyPolicy(); }},
-        {"BtnAchievements", [](GUIMainMenu& m) { m.BtnAchievements(); }},
-        {"BtnCloseLoadSaveSettingsAbout", [](GUIMainMenu& m) { m.BtnCloseLoadSaveSettingsAbout(); }},
-        {"BtnBackToIngame", [](GUIMainMenu& m) { m.BtnBackToIngame(); }},
-        {"BtnExit", [](GUIMainMenu& m) { m.BtnExit(); }},
+        {"BtnNewGame", [](GUIMainMenu& m) { m.BtnNewGame(); }, 1},
+        {"BtnWeapon", [](GUIMainMenu& m) { m.BtnWeapon(); }, 1},
+        {"BtnShield", [](GUIMainMenu& m) { m.BtnShield(); }, 1},
+        {"BtnHelmet", [](GUIMainMenu& m) { m.BtnHelmet(); }, 1},
+        {"BtnMenu", [](GUIMainMenu& m) { m.BtnMenu(); }, 1},
+        {"BtnResume", [](GUIMainMenu& m) { m.BtnResume(); }, 1},
+        {"BtnLoadGame", [](GUIMainMenu& m) { m.BtnLoadGame(); }, 1},
+        {"BtnSaveGame", [](GUIMainMenu& m) { m.BtnSaveGame(); }, 1},
+        {"BtnLoadSaveGame", [](GUIMainMenu& m) { m.BtnLoadSaveGame(3); }, 1},
+        {"BtnSettings", [](GUIMainMenu& m) { m.BtnSettings(); }, 1},
+        {"BtnAbout", [](GUIMainMenu& m) { m.BtnAbout(); }, 1},
+        {"BtnPrivacyPolicy", [](GUIMainMenu& m) { m.BtnPrivacyPolicy(); }, 1},
+        {"BtnAchievements", [](GUIMainMenu& m) { m.BtnAchievements(); }, 1},
+        {"BtnCloseLoadSaveSettingsAbout", [](GUIMainMenu& m) { m.BtnCloseLoadSaveSettingsAbout(); }, 1},
+        {"BtnBackToIngame", [](GUIMainMenu& m) { m.BtnBackToIngame(); }, 1},
+        // The day's own sound instead: the new map selects the enemy sector next to the squad.
+        {"BtnBattleTravel", [](GUIMainMenu& m) { m.BtnBattleTravel(); }, 0},
+        {"BtnBeginBattle", [](GUIMainMenu& m) { m.BtnBeginBattle(); }, 1},
+        {"BtnExitReappear", [](GUIMainMenu& m) { m.BtnExitReappear(); }, 0},
+        {"BtnExit", [](GUIMainMenu& m) { m.BtnExit(); }, 1},
     };
     for (const Case& c : cases)
     {
         c.press(*menu);
-        EXPECT_EQ(TakeClicks(), 1) << c.name;
+        EXPECT_EQ(TakeClicks(), c.clicks) << c.name;
     }
+    EXPECT_TRUE(menu->IsBattleRunning()) << "the travel button attacked and the battle began";
     EXPECT_TRUE(scene.App().IsQuitRequested());
-    menu->BtnExitReappear();
-    EXPECT_EQ(TakeClicks(), 0) << "BtnExitReappear";
 }
 
 TEST_F(GUIMainMenuMenuTest, MenuButtonsAreBoundByName)

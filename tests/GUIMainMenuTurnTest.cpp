@@ -8,6 +8,7 @@
 #include "campaign/GUIMap.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
+#include "online/GUIEnd.h"
 #include "online/WebRequest.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
@@ -16,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
+#include "platform/Utf8.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "presentation/AnimatedMessage.h"
 #include "presentation/TextAnim.h"
@@ -244,15 +246,37 @@ TEST_F(TurnTest, TheRankAnswerReplacesTheLoadingTextAndAnswersWithoutTheMarkerAr
 {
     TextLabel* stats = menu->m_achievementsStatsTxt.Get();
     ASSERT_NE(stats, nullptr);
-    stats->m_text = "1\n2\nLoading...";
-    WebRequest::m_result = "broken answer";
-    Frames(1);
-    EXPECT_TRUE(WebRequest::m_result.empty());
-    EXPECT_EQ(stats->m_text, "1\n2\nLoading...");
-    WebRequest::m_result = "12/345/VEX_RESULT_END";
-    Frames(1);
-    EXPECT_EQ(stats->m_text, "1\n2\n12 of 345");
-    EXPECT_TRUE(WebRequest::m_result.empty());
+    GUIEnd* end = scene.FindComponent<GUIEnd>();
+    ASSERT_NE(end, nullptr);
+    struct Case
+    {
+        const char* what;
+        const char* before;
+        const char* answer;
+        const char* after;
+        const char* endRank; // what the end screen is handed
+    };
+    const Case cases[] = {
+        {"no end marker", "1\n2\nLoading...", "broken answer", "1\n2\nLoading...", ""},
+        {"rank and count", "1\n2\nLoading...", "12/345/VEX_RESULT_END", "1\n2\n12 of 345", "12 of 345"},
+        {"every occurrence", "Loading...\nLoading...", "7/120/VEX_RESULT_END", "7 of 120\n7 of 120",
+         "7 of 120"},
+        // The pieces are shown as they came, and what was put in is not searched again.
+        {"pieces as written", "Loading...", "Loading.../<b>/VEX_RESULT_END", "Loading... of <b>",
+         "Loading... of <b>"},
+        {"text after the marker", "Loading...", "3/9/VEX_RESULT_END/junk", "3 of 9", "3 of 9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        stats->m_text = c.before;
+        end->SetWebResult("");
+        WebRequest::m_result = c.answer;
+        Frames(1);
+        EXPECT_TRUE(WebRequest::m_result.empty());
+        EXPECT_EQ(stats->m_text, c.after);
+        EXPECT_EQ(end->GetWebResult(), c.endRank);
+    }
 }
 
 TEST_F(TurnTest, TheCameraGlidesWithItsLookSetAtOnceAndNeverOvershoots)
@@ -309,6 +333,10 @@ TEST_F(TurnTest, AnimatedMessagesReplaceEachOtherAtOnce)
     AnimatedMessage* msg = scene.FindComponent<AnimatedMessage>();
     ASSERT_NE(msg, nullptr);
     EXPECT_EQ(msg->m_message, "second");
+    // The copy's creation step ran after the text was handed over, so its label shows it.
+    TextLabel* shown = msg->GetObject().GetComponentInChildren<TextLabel>(true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_text, "second");
     EXPECT_EQ(msg->GetObject().GetLocalScale().x, 0) << "it grows from nothing";
 }
 
@@ -342,4 +370,50 @@ TEST_F(TurnTest, TheLetterRevealShowsOneLetterAFrameAtMostWithAClickEach)
     txt->SetText("");
     EXPECT_FALSE(txt->IsRevealing());
     EXPECT_EQ(label->m_text, "");
+}
+
+TEST_F(TurnTest, AClosedPopupStopsRevealingAndTheNextOneRevealsAgain)
+{
+    auto& audio = dynamic_cast<HeadlessAudio&>(scene.Audio());
+    auto letterClicks = [&audio]
+    {
+        int clicks = 0;
+        for (auto& p : audio.TakePlayed())
+            clicks += (p.clip == "click" && p.volume == 0.1f);
+        return clicks;
+    };
+    TextLabel* label = menu->m_popupTxt->GetObject().GetComponent<TextLabel>();
+    ASSERT_NE(label, nullptr);
+
+    menu->BtnNewGame(); // the intro, far longer than a few frames of letters
+    Frames(10);
+    ASSERT_TRUE(menu->m_popupTxt->IsRevealing());
+    const std::string shown = label->m_text;
+    ASSERT_FALSE(shown.empty());
+    menu->BtnBackToIngame();
+    audio.TakePlayed();
+    Frames(120);
+    EXPECT_FALSE(menu->m_popupTxt->IsRevealing());
+    EXPECT_EQ(label->m_text, shown) << "the closed popup keeps what it showed";
+    EXPECT_EQ(letterClicks(), 0) << "no letter clicks from a popup out of view";
+
+    // The next popup shows in front of the camera and reveals with its clicks as usual.
+    map->SetPlayerSector(57);
+    loop->LootAndRecruit(100, 0);
+    menu->StartPopups(false);
+    Frames(1);
+    ASSERT_TRUE(At(CameraViews::c_popup));
+    const std::string item = menu->m_popupTxt->GetText();
+    Frames(60);
+    EXPECT_EQ(label->m_text, item);
+    EXPECT_EQ(letterClicks(), static_cast<int>(Utf8::Length(item)));
+
+    // Gliding away to the menu ends a reveal as well.
+    menu->m_popupTxt->SetText(std::string(200, 'a'));
+    Frames(5);
+    menu->BtnMenu();
+    audio.TakePlayed();
+    Frames(30);
+    EXPECT_FALSE(menu->m_popupTxt->IsRevealing());
+    EXPECT_EQ(letterClicks(), 0);
 }

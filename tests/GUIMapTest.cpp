@@ -7,6 +7,7 @@
 #include "campaign/GameLoop.h"
 #include "data/Soldiers.h"
 #include "localisation/LNG.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
@@ -371,4 +372,69 @@ TEST_F(GUIMapTest, MenuButtonSwapsThePanelUntilTheNextSelection)
     Select(57);
     EXPECT_EQ(scene.FindObject("map_menu_panel"), nullptr);
     EXPECT_NE(scene.FindObject("sector_info_panel"), nullptr);
+}
+
+TEST_F(GUIMapTest, TapsReachTheGridThroughMarkersFogAndSelectorAndCellsOutsideItAreIgnored)
+{
+    GUI3dMaster* master = scene.FindComponent<GUI3dMaster>();
+    ASSERT_NE(master, nullptr);
+    // A hit area two cells wider than the grid on every side, so taps can land past its edges.
+    BoxCollider* area = map->GetObject().GetComponent<BoxCollider>();
+    ASSERT_NE(area, nullptr);
+    const float cell = map->GetCellCentre(1).x - map->GetCellCentre(0).x;
+    area->m_size = area->m_size + Vec3(4 * cell, 4 * cell, 0);
+    auto& audio = dynamic_cast<HeadlessAudio&>(scene.Audio());
+    const Vec3 low = map->m_bottomLeftCorner, high = map->m_upRightCorner;
+    const Vec3 mid = map->GetCellCentre(3 * 8 + 3);
+    struct Case
+    {
+        const char* what;
+        Vec3 at;
+        int selected; // -1: the tap reaches the map and is ignored
+    };
+    // A new game: enemy markers on 57 and 48, the player's marker on 56 (and the selector once 56
+    // is selected), fog on the far enemy sectors.
+    const Case cases[] = {
+        {"enemy marker", map->GetCellCentre(48), 48},
+        {"fog", map->GetCellCentre(63), 63},
+        {"player marker", map->GetCellCentre(56), 56},
+        {"selector", map->GetCellCentre(56) + Vec3(0.3f * cell, 0.3f * cell, 0), 56},
+        {"half a cell left of the grid truncates to column 0", {low.x - 0.5f * cell, mid.y, 0}, 24},
+        {"half a cell below the grid truncates to row 0", {mid.x, low.y - 0.5f * cell, 0}, 3},
+        {"right edge", {high.x, mid.y, 0}, -1},
+        {"past the right edge", {high.x + 0.5f * cell, mid.y, 0}, -1},
+        {"past the top edge", {mid.x, high.y + 0.5f * cell, 0}, -1},
+        {"a cell and a half left", {low.x - 1.5f * cell, mid.y, 0}, -1},
+        {"a cell and a half below", {mid.x, low.y - 1.5f * cell, 0}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Select(57);
+        if (std::string(c.what) == "selector") Select(56);
+        const int before = map->GetSelectedSectorIndex();
+        audio.TakePlayed();
+        const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(c.at);
+        scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
+        scene.Tick(1.0f / 60);
+        EXPECT_EQ(master->GetClickedButton(), &map->GetObject()) << "nothing on the map takes the tap";
+        scene.Input().BeginFrame({{s.x, s.y}, false, false}, 1080, 1920);
+        scene.Tick(1.0f / 60);
+        EXPECT_EQ(map->GetSelectedSectorIndex(), c.selected == -1 ? before : c.selected);
+        int clicks = 0;
+        for (auto& p : audio.TakePlayed())
+            clicks += (p.clip == "click" && p.volume == 0.5f);
+        EXPECT_EQ(clicks, c.selected == -1 ? 0 : 1);
+    }
+}
+
+TEST_F(GUIMapTest, MenuButtonClicksOnceAtFullVolume)
+{
+    auto& audio = dynamic_cast<HeadlessAudio&>(scene.Audio());
+    audio.TakePlayed();
+    map->OnBtnMenu();
+    std::vector<std::pair<std::string, float>> played;
+    for (auto& p : audio.TakePlayed())
+        played.emplace_back(p.clip, p.volume);
+    EXPECT_EQ(played, (std::vector<std::pair<std::string, float>>{{"click", 1.0f}}));
 }

@@ -315,3 +315,24 @@ TEST_F(GameLoopTest, NewDayAdvancesReseedsThenLetsTheMapRecover)
         EXPECT_EQ(sq.m_lootChance, loot[i]) << i;
     }
 }
+
+TEST_F(GameLoopTest, TheBattleSectorIsTheMapsOwnRecordAndOutlivesTheTable)
+{
+    NewCampaign();
+    const MapSquareRef selected = map->GetSelectedSector();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_GT(selected->m_enemyForce, 0);
+    loop->InitBattle(selected);
+    EXPECT_EQ(loop->GetBattleSector(), map->GetSector(57)) << "the very record, not a copy";
+
+    // A change through the map is seen through the campaign state.
+    ASSERT_TRUE(map->SetPlayerSector(57));
+    EXPECT_EQ(loop->GetBattleSector()->m_enemyForce, 0);
+
+    // A new map replaces the table; the campaign state still holds its record.
+    map->InitMap(nullptr, GUIMap::c_startSector);
+    ASSERT_NE(loop->GetBattleSector(), nullptr);
+    EXPECT_NE(loop->GetBattleSector(), map->GetSector(57));
+    EXPECT_EQ(loop->GetBattleSector()->m_enemyForce, 0);
+    EXPECT_EQ(map->GetSector(57)->m_enemyForce, 1);
+}

@@ -79,6 +79,7 @@ TEST_F(MirrorSpriteTest, MirrorsEachKindWithItsStatsAndOnlyHelmetsMove)
         {"chars_helmets_6", "<color=#6666FF>ARM\n40</color>", 3.3f},
         {"chars_weapons_5", "<color=#444444>DPS\n18</color>", 3.3f}, // stays where the helmet left it
         {"chars_helmets_0", "<color=#6666FF>ARM\n10</color>", 10},
+        {"chars_shields_7_big", "<color=#6666FF>ARM\n50</color>", 10}, // the number is the third field
     };
     for (const Case& c : cases)
     {

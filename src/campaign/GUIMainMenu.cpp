@@ -279,6 +279,9 @@ void GUIMainMenu::GameOver()
 void GUIMainMenu::MoveCamera(const Vec3& a_newPos, bool a_animate)
 {
     m_gotoPos = a_newPos;
+    // A popup left behind stops revealing: no letters and no clicks from a screen out of view.
+    if (!CameraViews::Same(a_newPos, m_popupCameraPos))
+        if (TextAnim* txt = m_popupTxt.Get()) txt->Stop();
     Camera* cam = GetCamera();
     if (!cam) return;
     if (!a_animate) cam->GetObject().SetPosition(a_newPos);

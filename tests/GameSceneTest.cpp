@@ -1,0 +1,191 @@
+// The authored scene as the game components meet it: templates wait inactive and take no taps,
+// their copies come alive, and nothing drawn over the map can catch a tap meant for it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/BattleControl.h"
+#include "battle/CharacterControl.h"
+#include "campaign/GUIMainMenu.h"
+#include "campaign/GUIMap.h"
+#include "campaign/GUIRest.h"
+#include "campaign/GameLoop.h"
+#include "localisation/LNG.h"
+#include "platform/BoxCollider.h"
+#include "platform/ClickHandler.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "scene/CameraViews.h"
+#include "scene/GameScene.h"
+#include "scene/SceneLayers.h"
+
+namespace
+{
+constexpr float c_frame = 1.0f / 60.0f;
+
+class GameSceneTest : public ::testing::Test
+{
+protected:
+    Scene scene;
+    GUIMainMenu* menu = nullptr;
+    GameLoop* loop = nullptr;
+    GUIMap* map = nullptr;
+    BattleControl* battle = nullptr;
+    GUIRest* rest = nullptr;
+
+    void SetUp() override
+    {
+        Prefs::Use(std::make_shared<MemoryPrefStore>());
+        LNG::Init("en");
+        Random::InitState(2);
+        GameScene::Build(scene);
+        scene.Tick(c_frame);
+        menu = scene.FindComponent<GUIMainMenu>();
+        loop = scene.FindComponent<GameLoop>();
+        map = scene.FindComponent<GUIMap>();
+        battle = scene.FindComponent<BattleControl>();
+        rest = scene.FindComponent<GUIRest>();
+        ASSERT_TRUE(menu && loop && map && battle && rest);
+    }
+
+    struct Template
+    {
+        std::string what;
+        const SceneObject* object;
+    };
+    std::vector<Template> Templates() const
+    {
+        std::vector<Template> out = {
+            {"message (turn)", menu->m_messageTemplate.Get()},
+            {"fog", map->m_fogTemplate.Get()},
+            {"recruit", rest->m_soldierTemplate.Get()},
+            {"soldier row", loop->m_soldierRowTemplate.Get()},
+            {"item row", loop->m_itemRowTemplate.Get()},
+            {"soldier", battle->m_soldierTemplate.Get()},
+            {"enemy", battle->m_enemyTemplate.Get()},
+            {"message (battle)", battle->m_messageTemplate.Get()},
+        };
+        for (const SceneObject* fighter : {battle->m_soldierTemplate.Get(), battle->m_enemyTemplate.Get()})
+            if (fighter)
+                if (const CharacterControl* c = fighter->GetComponent<CharacterControl>())
+                    out.push_back({"projectile", c->m_projectileTemplate.Get()});
+        return out;
+    }
+    // Every collider on a tappable layer, at the object or below it, counting inactive ones too.
+    static int TappableColliders(const SceneObject& a_object)
+    {
+        std::vector<BoxCollider*> colliders;
+        a_object.GetComponentsInChildren<BoxCollider>(colliders, true);
+        int n = 0;
+        for (BoxCollider* c : colliders)
+            n += ((1u << c->GetObject().GetLayer()) & SceneLayers::c_guiMask) != 0;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(GameSceneTest, TemplatesWaitInactiveSoTheyTakeNoTaps)
+{
+    for (const Template& t : Templates())
+    {
+        SCOPED_TRACE(t.what);
+        ASSERT_NE(t.object, nullptr);
+        EXPECT_FALSE(t.object->IsActiveInHierarchy());
+    }
+}
+
+TEST_F(GameSceneTest, CopiesOfTemplatesComeAlive)
+{
+    menu->BtnNewGame();
+    menu->BtnBackToIngame();
+    scene.Tick(c_frame);
+    int rows = 0, fog = 0;
+    scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (o.GetName().rfind("soldierlist_", 0) == 0 && o.IsActiveInHierarchy()) ++rows;
+            return true;
+        });
+    for (size_t i = 0; i < map->GetObject().GetChildCount(); ++i)
+        fog += map->GetObject().GetChild(i)->IsActiveInHierarchy();
+    EXPECT_EQ(rows, 3) << "the starting squad";
+    EXPECT_EQ(fog, static_cast<int>(map->GetObject().GetChildCount()));
+    EXPECT_GT(fog, 0);
+
+    menu->BtnBattleTravel(); // the new map selects the enemy sector next to the squad
+    scene.Tick(c_frame);
+    const std::vector<CharacterControl*> fighters = battle->GetSetUpFighters();
+    ASSERT_FALSE(fighters.empty());
+    for (CharacterControl* c : fighters)
+        EXPECT_TRUE(c->GetObject().IsActiveInHierarchy()) << c->GetObject().GetName();
+}
+
+TEST_F(GameSceneTest, NothingOverTheMapCatchesATapAndTheMapHasOnlyFogBelowIt)
+{
+    menu->BtnNewGame();
+    scene.Tick(c_frame);
+    std::vector<std::pair<std::string, const SceneObject*>> overMap = {
+        {"selector", map->m_selector.Get()},
+        {"player marker", map->m_sectorPlayer.Get()},
+        {"conquered marker", map->m_conqueredEnemySector.Get()},
+    };
+    for (const auto& h : map->m_sectorNeutral)
+        overMap.emplace_back("neutral marker", h.Get());
+    for (const auto& h : map->m_sectorEnemy)
+        overMap.emplace_back("enemy marker", h.Get());
+    overMap.emplace_back("fog template", map->m_fogTemplate.Get());
+    for (size_t i = 0; i < map->GetObject().GetChildCount(); ++i)
+        overMap.emplace_back("fog", map->GetObject().GetChild(i));
+    for (const auto& [what, object] : overMap)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(TappableColliders(*object), 0);
+    }
+    // Every child of the map is a copy of the fog: the next redraw removes them all.
+    map->SetPlayerSector(57);
+    scene.Tick(c_frame);
+    std::vector<int> fogged;
+    for (int i = 0; i < GUIMap::c_sectorCount; ++i)
+    {
+        const MapSquareRef s = map->GetSector(i);
+        const int p = map->GetPlayerSectorIndex();
+        const bool next =
+            i == p + 8 || i == p - 8 || (i == p + 1 && i % 8 != 0) || (i == p - 1 && p % 8 != 0);
+        if (s->m_passable && s->m_enemyForce > 0 && i != p && !next) fogged.push_back(i);
+    }
+    EXPECT_EQ(map->GetObject().GetChildCount(), fogged.size());
+}
+
+TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonAndNothingOnceTheFightRuns)
+{
+    menu->BtnNewGame();
+    menu->BtnBackToIngame();
+    scene.Tick(c_frame);
+    menu->BtnBattleTravel(); // the new map selects the enemy sector next to the squad
+    scene.Tick(c_frame);
+    // Buttons in front of the camera at the battle view: the view is 10 units high at 9:16.
+    auto buttonsInView = [&]
+    {
+        const Vec3 view = CameraViews::c_battle;
+        std::vector<std::string> names;
+        scene.Walk(
+            [&](SceneObject& o)
+            {
+                if (!o.IsActiveInHierarchy()) return false;
+                const Vec3 p = o.GetPosition();
+                const bool inView = std::abs(p.x - view.x) < 3.0f && std::abs(p.y - view.y) < 5.5f;
+                if (inView && o.GetComponent<ClickHandler>()) names.push_back(o.GetName());
+                return true;
+            });
+        return names;
+    };
+    EXPECT_EQ(buttonsInView(), std::vector<std::string>{"BtnBeginBattle"}) << "no way out of the formation";
+    menu->BtnBeginBattle();
+    scene.Tick(c_frame);
+    EXPECT_TRUE(buttonsInView().empty());
+}
