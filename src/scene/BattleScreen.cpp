@@ -28,12 +28,20 @@ constexpr int c_propCount = 10;
 const Vec2 c_leftMin{175.6f, -3.2f}, c_leftMax{177.4f, -0.6f};
 const Vec2 c_rightMin{178.6f, -3.2f}, c_rightMax{180.4f, -0.6f};
 
+// The formation hint at the top of the view (5.625 x 10 units): two lines on a dark band.
+constexpr float c_infoY = 4.1f;
+constexpr float c_infoFont = 0.3f;
+const Vec2 c_infoBox{5.0f, 0.7f};
+constexpr float c_infoBandHeight = 0.95f;
+const Color c_infoText{1.0f, 0.97f, 0.88f, 1};
+const Color c_infoBand{0.10f, 0.12f, 0.10f, 0.72f};
+
 SceneObject* FighterTemplate(Scene& a_scene, SceneObject* a_parent, const char* a_name, bool a_left,
                              SceneObject* a_projectile)
 {
     SceneObject* root = a_scene.CreateObject(a_name, a_parent);
     root->SetActive(false);
-    root->SetLayer(SceneLayers::c_buttons); // a press on a soldier reports its root object
+    root->SetLayer(SceneLayers::c_buttons);              // a press on a soldier reports its root object
     if (!a_left) root->SetLocalEulerAngles({0, 180, 0}); // enemies face the squad until they run
     auto* box = root->AddComponent<BoxCollider>();
     box->m_center = {0, 0.75f, 0};
@@ -47,7 +55,8 @@ SceneObject* FighterTemplate(Scene& a_scene, SceneObject* a_parent, const char* 
     fighter->m_projectileTemplate = a_projectile->GetHandle();
 
     CharacterParts::Add(a_scene, *root, *anim);
-    SceneObject* bar = SceneParts::Sprite(a_scene, "hpbar", root, "", {0, 1.75f, 0}, {0.8f, 0.12f}, "Characters", 0);
+    SceneObject* bar =
+        SceneParts::Sprite(a_scene, "hpbar", root, "", {0, 1.75f, 0}, {0.8f, 0.12f}, "Characters", 0);
     anim->m_hpSprite = bar->GetComponentHandle<SpriteView>();
     fighter->m_hpBar = anim->m_hpSprite;
     bar->SetActive(false);
@@ -60,11 +69,12 @@ void BattleScreen::Build(Scene& a_scene)
     const Vec3 view{CameraViews::c_battle.x, CameraViews::c_battle.y, 0};
     SceneObject* root = a_scene.CreateObject("BattleScreen");
     root->SetPosition(view);
-    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5}, {6, 10}, "Background", 0);
+    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5}, {6, 10}, "Background",
+                       0);
 
     SceneObject* templates = a_scene.CreateObject("battle_templates", root);
-    SceneObject* projectile =
-        SceneParts::Sprite(a_scene, "projectile_template", templates, "", {0, 0, 0}, {0.6f, 0.6f}, "Effects", 0);
+    SceneObject* projectile = SceneParts::Sprite(a_scene, "projectile_template", templates, "", {0, 0, 0},
+                                                 {0.6f, 0.6f}, "Effects", 0);
     projectile->SetActive(false);
     projectile->AddComponent<Projectile>();
     SceneObject* soldier = FighterTemplate(a_scene, templates, "soldier_template", true, projectile);
@@ -96,11 +106,24 @@ void BattleScreen::Build(Scene& a_scene)
     // Music while the fight runs.
     a_scene.CreateObject("BattleMusic", root)->AddComponent<BattleMusic>();
 
-    // Shown before the fight only; the turn driver binds it and hides it.
-    SceneObject* begin = SceneParts::Button(a_scene, "BtnBeginBattle", root, "gui_button_action", {0, -4.3f, -1},
-                                            {3.2f, 0.9f}, SceneLayers::c_ui);
-    TextLabel* caption = SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f, {3, 0.8f});
+    // The set-up's own parts: the begin button and the hint. Hidden until the turn shows the
+    // formation; the rest screen lies in front of the same view and must not show them.
+    SceneObject* begin = SceneParts::Button(a_scene, "BtnBeginBattle", root, "gui_button_action",
+                                            {0, -4.3f, -1}, {3.2f, 0.9f}, SceneLayers::c_ui);
+    TextLabel* caption =
+        SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f, {3, 0.8f});
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = "BEGIN_BATTLE";
-    TextLabel* info = SceneParts::Label(a_scene, "battle_info", root, "", {0, 4.2f, -1}, 0.28f, {5.2f, 1.2f});
+    begin->SetActive(false);
+
+    // The hint sits on a dark band: the sky behind it is too pale for light or grey text.
+    TextLabel* info =
+        SceneParts::Label(a_scene, "battle_info", root, "", {0, c_infoY, -1}, c_infoFont, c_infoBox);
+    info->m_color = c_infoText;
+    info->m_sortingOrder = 2;
     info->GetObject().AddComponent<LNGText>()->m_lngKey = "BATTLE_INFO";
+    SceneParts::Sprite(a_scene, "battle_info_band", &info->GetObject(), "gui_panel", {0, 0, 0.05f},
+                       {c_infoBox.x + 0.3f, c_infoBandHeight}, "UI", 1)
+        ->GetComponent<SpriteView>()
+        ->m_color = c_infoBand;
+    info->GetObject().SetActive(false);
 }

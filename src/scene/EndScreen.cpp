@@ -120,8 +120,13 @@ void EndScreen::Build(Scene& a_scene)
 
     end->m_fireworks = Fireworks(a_scene, root)->GetHandle();
 
-    SceneObject* ok = MenuScreen::TextButton(a_scene, "RestartGame", root, "ACHIEVEMENTS", {0, -26, 0},
-                                             c_okSize, MenuScreen::c_buttonPrimary, c_captionSize);
+    // An OK like the popups' own: it only closes the screen, the statistics page follows.
+    SceneObject* ok = MenuScreen::TextButton(a_scene, "RestartGame", root, "", {0, -26, 0}, c_okSize,
+                                             MenuScreen::c_buttonPrimary, c_captionSize);
+    TextLabel* okText = SceneParts::Label(a_scene, "RestartGame_text", ok, "OK", {0, 0, -0.1f}, 3.6f,
+                                          {c_okSize.x - 1, c_okSize.y});
+    okText->m_color = MenuScreen::c_text;
+    okText->m_sortingOrder = 2;
     const Handle<GUIEnd> handle = root->GetComponentHandle<GUIEnd>();
     ok->GetComponent<ClickHandler>()->m_onClick = [handle]
     {

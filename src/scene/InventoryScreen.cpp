@@ -80,8 +80,10 @@ void InventoryScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
                              MenuScreen::c_background),
            MenuScreen::c_background, 0);
     const float gridTop = ListTemplates::c_inventoryTop + 1;
+    // The grid spans the screen's width: the card behind it runs past both sides, so that the
+    // outer cards do not poke over its edges.
     SceneParts::Panel(a_scene, "inventory_card", root, {0, (gridTop + c_gridBottom) / 2, 1},
-                      {55, gridTop - c_gridBottom}, MenuScreen::c_card);
+                      {64, gridTop - c_gridBottom}, MenuScreen::c_card);
 
     TextLabel* caption =
         SceneParts::Label(a_scene, "inventory_caption", root, "", {0, c_captionY, 0}, 4.5f, {50, 6});

@@ -23,8 +23,8 @@ const Color c_cardText{0.16f, 0.13f, 0.09f, 1};
 const Color c_starColour{1, 1, 1, 1};
 
 // Roster rows in list units: a row's origin is its left end, rows are 4.95 apart, columns 26.6.
-constexpr float c_rowWidth = 26.0f;
-constexpr float c_rowHeight = 4.6f;
+constexpr float c_rowWidth = 25.4f;  // of the 26.6 between columns
+constexpr float c_rowHeight = 4.1f;  // of the 4.95 between rows: a visible gap between neighbours
 constexpr float c_listLeft = -64.8f; // the first column's left end
 constexpr float c_listTop = 41.1f + c_rowHeight / 2;
 constexpr float c_listBottom = 41.1f - 11 * 4.95f - c_rowHeight / 2;
@@ -89,9 +89,9 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
     auto* box = row->AddComponent<BoxCollider>();
     box->m_center = {c_rowWidth / 2, 0, 0};
     box->m_size = {c_rowWidth, c_rowHeight, 0.2f};
-    TintedSprite(a_scene, "hp_icon", row, ListTemplates::c_hpSprites[4], {2.4f, 0, -0.1f}, {3.2f, 3.2f}, "UI",
+    TintedSprite(a_scene, "hp_icon", row, ListTemplates::c_hpSprites[4], {2.4f, 0, -0.1f}, {3.0f, 3.0f}, "UI",
                  1, c_hpColour);
-    RowLabel(a_scene, "txt_soldier", row, {4.6f + 10.6f, 0, -0.1f}, 3.1f, {21.2f, c_rowHeight},
+    RowLabel(a_scene, "txt_soldier", row, {4.6f + 10.2f, 0, -0.1f}, 2.8f, {20.4f, c_rowHeight},
              TextAlign::eLeft, Color::White());
     TintedSprite(a_scene, "row_bg", row, "gui_panel", {c_rowWidth / 2, 0, 0.1f}, {c_rowWidth, c_rowHeight},
                  "Default", 2, c_rowColour);
@@ -132,15 +132,21 @@ void BuildInventory(Scene& a_scene, GameLoop& a_loop)
     card->SetActive(false);
     card->SetLayer(SceneLayers::c_ui);
     card->AddComponent<BoxCollider>()->m_size = {c_cardWidth, c_cardHeight, 0.2f};
-    TintedSprite(a_scene, "card_bg", card, "gui_panel", {0, 0, 0.1f}, {c_cardWidth, c_cardHeight}, "Default",
-                 2, c_cardColour);
-    // Names may take two lines; the stats break into their DPS and RNG parts.
-    TintedSprite(a_scene, "sprite_item", card, "", {0, 0.8f, -0.1f}, {8.5f, 8.5f}, "UI", 1, Color::White());
-    TintedSprite(a_scene, "sprite_stars", card, ListTemplates::c_starSprites[0], {0, -4.6f, -0.1f},
-                 {11, 1.8f}, "UI", 1, c_starColour);
-    RowLabel(a_scene, "txt_name", card, {0, 6.9f, -0.1f}, 2.8f, {c_cardWidth - 1, 6}, TextAlign::eCenter,
-             c_cardText);
-    RowLabel(a_scene, "txt_stats", card, {0, -8.1f, -0.1f}, 2.5f, {12, 5}, TextAlign::eCenter, c_cardText);
+    // All on the interface layer: a found item shown on the rest screen stays in front of the
+    // battlefield's props.
+    TintedSprite(a_scene, "card_bg", card, "gui_panel", {0, 0, 0.1f}, {c_cardWidth, c_cardHeight}, "UI", 0,
+                 c_cardColour);
+    // Top to bottom: the name (two lines at most), the picture, the stars, the stats (DPS and RNG
+    // break onto two lines). Each part keeps to its own band of the card.
+    RowLabel(a_scene, "txt_name", card, {0, 7.4f, -0.1f}, 2.8f, {c_cardWidth - 1.2f, 5.6f},
+             TextAlign::eCenter, c_cardText)
+        ->m_sortingOrder = 2;
+    TintedSprite(a_scene, "sprite_item", card, "", {0, 0.6f, -0.1f}, {8.4f, 8.4f}, "UI", 1, Color::White());
+    TintedSprite(a_scene, "sprite_stars", card, ListTemplates::c_starSprites[0], {0, -4.4f, -0.1f},
+                 {9.5f, 1.55f}, "UI", 1, c_starColour);
+    // Narrow enough that "RNG" always opens the second line.
+    RowLabel(a_scene, "txt_stats", card, {0, -7.9f, -0.1f}, 2.5f, {11.5f, 5}, TextAlign::eCenter, c_cardText)
+        ->m_sortingOrder = 2;
     a_loop.m_itemRowTemplate = card->GetHandle();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "scene/MenuScreen.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "campaign/GUIMainMenu.h"
@@ -12,6 +13,8 @@
 #include "platform/TextLabel.h"
 #include "presentation/GUI3dButton.h"
 #include "scene/CameraViews.h"
+#include "scene/LinkLineFit.h"
+#include "scene/MenuCardFit.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 #include "scene/SettingsPage.h"
@@ -63,20 +66,20 @@ constexpr MenuButton c_mainButtons[] = {
     {"BtnExit", "EXIT", &GUIMainMenu::BtnExit, -29, false, false},
 };
 const Vec2 c_mainButtonSize{36, 6};
+constexpr float c_ingameBlock = 16; // Resume and Save: two buttons 8 apart
 constexpr float c_mainButtonFont = 2.8f;
 
 constexpr float c_slotTopY = 17;
 constexpr float c_slotStep = 7;
-const Vec2 c_slotSize{46, 5.6f};
+const Vec2 c_slotSize{42, 5.6f};
 constexpr float c_slotFont = 2.3f;
 constexpr Color c_autosaveFace{0.20f, 0.24f, 0.28f, 1};
 
 // Statistics: ten caption lines; the nine values start at the captions' second line. Both labels
-// span the panel (captions from its left, values to its right), so that no line wraps.
-constexpr float c_statsFont = 2.5f;
-constexpr float c_statsY = 0;
-const Vec2 c_statsPanel{48, 31};
-const Vec2 c_statsBox{44, 28};
+// span the card (captions from its left, values to its right), so that no line wraps.
+constexpr float c_statsFont = 3.0f;
+constexpr float c_statsY = -4;
+const Vec2 c_statsBox{44, 10 * c_statsFont};
 
 // The link line under the main page: the left half opens the about page, the right the privacy one.
 constexpr float c_linksY = -38.5f;
@@ -88,6 +91,9 @@ const Vec3 c_closePos{23.5f, 45, 0};
 const Vec2 c_closeSize{6.5f, 6.5f};
 
 constexpr float c_footerY = -47.8f;
+
+constexpr float c_aboutTextY = 9;
+constexpr float c_aboutButtonY = -14;
 
 TextLabel* AddLabel(Scene& a_scene, const MenuLabel& a_label, SceneObject* a_parent)
 {
@@ -117,6 +123,8 @@ void BuildMainPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
                                          {50, c_linksFont * 1.5f});
     links->m_color = c_link;
     links->GetObject().AddComponent<LNGText>()->m_lngKey = "ABOUT_LEGAL_PRIVACY_POLICY";
+    SceneObject* areas[2] = {};
+    int n = 0;
     for (const auto& [name, x] : {std::pair<const char*, float>{"_btn_legal", -c_linkSize.x / 2},
                                   std::pair<const char*, float>{"_btn_privacy", c_linkSize.x / 2}})
     {
@@ -124,7 +132,14 @@ void BuildMainPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
         link->SetLocalPosition({x, c_linksY, 0});
         link->SetLayer(SceneLayers::c_ui);
         link->AddComponent<BoxCollider>()->m_size = {c_linkSize.x, c_linkSize.y, 0.2f};
+        areas[n++] = link;
     }
+    // The halves of the line differ in length by language: the tap areas follow the words.
+    auto* fit = links->GetObject().AddComponent<LinkLineFit>();
+    fit->m_line = links->GetObject().GetComponentHandle<TextLabel>();
+    fit->m_left = areas[0]->GetHandle();
+    fit->m_right = areas[1]->GetHandle();
+    fit->m_height = c_linkSize.y;
 }
 
 void BuildSlotPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
@@ -153,10 +168,6 @@ void BuildSlotPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
 
 TextLabel* BuildStatsPage(Scene& a_scene, SceneObject* a_page)
 {
-    SceneParts::Panel(a_scene, "stats_panel", a_page, {0, c_statsY, 0.5f}, c_statsPanel,
-                      {0.10f, 0.12f, 0.16f, 1})
-        ->GetComponent<SpriteView>()
-        ->m_sortingOrder = 2;
     TextLabel* captions =
         SceneParts::Label(a_scene, "stats_captions", a_page, "", {0, c_statsY, 0}, c_statsFont, c_statsBox);
     captions->m_alignment = TextAlign::eLeft;
@@ -204,7 +215,8 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     SceneParts::Panel(a_scene, "menu_background", root, {0, 0, 2}, {60, 104}, MenuScreen::c_background)
         ->GetComponent<SpriteView>()
         ->m_sortingOrder = 0;
-    SceneParts::Panel(a_scene, "menu_card", root, {0, c_cardY, 1}, c_cardSize, MenuScreen::c_card);
+    SceneObject* card =
+        SceneParts::Panel(a_scene, "menu_card", root, {0, c_cardY, 1}, c_cardSize, MenuScreen::c_card);
     for (const MenuLabel& l : c_labels)
         AddLabel(a_scene, l, root);
 
@@ -228,15 +240,32 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     SceneObject* statsPage = page("achievements_page");
     TextLabel* stats = BuildStatsPage(a_scene, statsPage);
     SceneObject* aboutPage = page("about_page");
-    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", 10, 2.5f, TextAlign::eCenter);
-    SceneObject* toPrivacy = MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
-                                                    {0, -22, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, 2.5f, TextAlign::eCenter);
+    SceneObject* toPrivacy =
+        MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
+                               {0, c_aboutButtonY, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
     SceneObject* privacyPage = page("privacy_page");
     BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", 2, 1.75f, TextAlign::eLeft);
     SceneObject* toAbout = MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, -25, 0},
                                                   {30, 6}, MenuScreen::c_buttonFace, 2.6f);
 
     SceneObject* close = BuildCloseButton(a_scene, root, a_menu);
+
+    auto* fit = root->AddComponent<MenuCardFit>();
+    fit->m_card = card->GetHandle();
+    fit->m_mainPage = mainPage->GetHandle();
+    if (SceneObject* ingame = mainPage->FindChild("menu_ingame_buttons"))
+        fit->m_ingameButtons = ingame->GetHandle();
+    fit->m_ingameHeight = c_ingameBlock;
+    for (const auto& [pageRoot, top, bottom] :
+         {std::tuple<SceneObject*, float, float>{mainPage, c_cardY + c_cardSize.y / 2,
+                                                 c_cardY - c_cardSize.y / 2},
+          {slotPage, 24, -32},
+          {settingsPage, 25, -33},
+          {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
+          {aboutPage, c_aboutTextY + 14.5f, c_aboutButtonY - 7},
+          {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})
+        fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
 
     TextLabel* version =
         SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 1.5f, {26, 2});

@@ -30,13 +30,15 @@ constexpr PlaceKind c_placeKinds[] = {
     {"rest_place_5", 1.2f, 1.2f}, // merchant's camp: a lucky find
 };
 
-const Color c_card{0.93f, 0.88f, 0.76f, 1};
+// The captions print their words in a faint black over the card: the card is nearly white so that
+// they stay as dark as such a tint gets.
+const Color c_card{1.0f, 0.99f, 0.96f, 1};
 const Color c_frame{0.32f, 0.23f, 0.15f, 1};
 const Color c_cardEdge{0.55f, 0.42f, 0.27f, 1};
 const Color c_ink{0.2f, 0.14f, 0.08f, 1};
-constexpr float c_captionX = -1.42f; // card-local centre of the caption, left of the picture
-constexpr float c_captionFont = 0.31f;
-const Vec2 c_captionBox{2.2f, 2.2f};
+constexpr float c_captionX = -1.3f; // card-local centre of the caption, left of the picture
+constexpr float c_captionFont = 0.34f;
+const Vec2 c_captionBox{2.5f, 2.2f};
 constexpr float c_frameSize = 1.6f;
 constexpr float c_cardEdgeWidth = 0.06f;
 constexpr float c_shakeDegrees = 8.0f; // the picked place rattles like a dice cup

@@ -15,7 +15,7 @@ public:
     static constexpr float c_cardWidth = 5.2f;
     static constexpr float c_cardHeight = 2.6f;
     static constexpr float c_cardHideX = 6.2f; // a hidden card waits this far beside the view
-    static constexpr float c_pictureX = 0.55f; // leaves room for the findings hopping out to both sides
+    static constexpr float c_pictureX = 0.8f;  // leaves room for the findings hopping out to both sides
     static constexpr float c_pictureSize = 1.4f;
     static constexpr float c_z = -2.0f; // in front of the battlefield and its begin button
 };
