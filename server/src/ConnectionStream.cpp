@@ -1,9 +1,11 @@
 #include "ConnectionStream.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +37,9 @@ void AddressOf(const sockaddr_storage& a_address, std::string& a_ip, int& a_port
 ConnectionStream::ConnectionStream(int a_socket, int a_readTimeoutMs, int a_writeTimeoutMs)
     : m_socket(a_socket), m_readTimeoutMs(a_readTimeoutMs), m_writeTimeoutMs(a_writeTimeoutMs)
 {
+    // Waiting for a request blocks in recv with a time-out; every other call says MSG_DONTWAIT.
+    const int flags = ::fcntl(m_socket, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK)) ::fcntl(m_socket, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void ConnectionStream::BeginRequest(std::size_t a_maxBytes, Clock::time_point a_deadline)
@@ -62,7 +67,22 @@ bool ConnectionStream::WaitForRequest(int a_timeoutMs, const std::function<bool(
         if (a_giveUp()) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) return false;
-        if (WaitFor(POLLIN, static_cast<int>(std::min<long long>(left, c_checkIntervalMs)))) return true;
+        // Waiting inside recv takes the first bytes in the same system call.
+        const int waitMs = static_cast<int>(std::min<long long>(left, c_checkIntervalMs));
+        if (waitMs != m_receiveWaitMs)
+        {
+            const timeval wait{waitMs / 1000, waitMs % 1000 * 1000};
+            if (::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
+            m_receiveWaitMs = waitMs;
+        }
+        const ssize_t n = ::recv(m_socket, m_in, c_bufferSize, 0);
+        if (n > 0)
+        {
+            m_inStart = 0;
+            m_inEnd = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
     }
 }
 
@@ -145,16 +165,28 @@ bool ConnectionStream::Flush()
 
 void ConnectionStream::get_remote_ip_and_port(std::string& a_ip, int& a_port) const
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        AddressOf(address, a_ip, a_port);
+    if (m_remotePort < 0)
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        m_remotePort = 0;
+        if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            AddressOf(address, m_remoteIp, m_remotePort);
+    }
+    a_ip = m_remoteIp;
+    a_port = m_remotePort;
 }
 
 void ConnectionStream::get_local_ip_and_port(std::string& a_ip, int& a_port) const
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        AddressOf(address, a_ip, a_port);
+    if (m_localPort < 0)
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        m_localPort = 0;
+        if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            AddressOf(address, m_localIp, m_localPort);
+    }
+    a_ip = m_localIp;
+    a_port = m_localPort;
 }

@@ -40,6 +40,10 @@ private:
     static constexpr std::size_t c_bufferSize = 4096;
     static constexpr std::size_t c_flushAt = 16 * 1024;
 
+    // The library asks for both addresses on every request; they do not change on a connection.
+    mutable std::string m_remoteIp, m_localIp;
+    mutable int m_remotePort = -1, m_localPort = -1;
+
     const int m_socket;
     const int m_readTimeoutMs;
     const int m_writeTimeoutMs;
@@ -50,4 +54,5 @@ private:
     std::size_t m_budget = 0;
     Clock::time_point m_deadline = Clock::time_point::max();
     bool m_failed = false;
+    int m_receiveWaitMs = -1; // the socket's SO_RCVTIMEO as last set
 };

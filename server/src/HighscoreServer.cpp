@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "BoundedTaskQueue.h"
 #include "ConnectionStream.h"
@@ -126,6 +125,17 @@ HighscoreServer::HighscoreServer(const ServiceConfig& a_config, ResultStore& a_s
                 return HandlerResponse::Handled;
             }
             if (a_request.method == "GET" || a_request.method == "HEAD") return HandlerResponse::Unhandled;
+            // The browser build calls us from a page of another origin and may ask first.
+            if (a_request.method == "OPTIONS" &&
+                (a_request.path == c_scriptPath || a_request.path == c_healthPath))
+            {
+                t_kind = "preflight";
+                a_response.status = 204;
+                a_response.set_header("Access-Control-Allow-Origin", "*");
+                a_response.set_header("Access-Control-Allow-Methods", "GET");
+                a_response.set_header("Access-Control-Max-Age", "86400");
+                return HandlerResponse::Handled;
+            }
             a_response.set_header("Allow", "GET, HEAD");
             SetText(a_response, 405, "method not allowed\n");
             return HandlerResponse::Handled;
@@ -238,6 +248,7 @@ std::string HighscoreServer::ClientOf(const httplib::Request& a_request) const
 void HighscoreServer::AnswerScript(const httplib::Request& a_request, httplib::Response& a_response)
 {
     a_response.set_header("Cache-Control", "no-store");
+    a_response.set_header("Access-Control-Allow-Origin", "*");
     const bool post = HighscoreQuery::AsksToPost(a_request.params);
     t_kind = post ? "post" : "rank";
     RateLimiter& limit = post ? m_postLimit : m_queryLimit;
@@ -271,6 +282,7 @@ void HighscoreServer::AnswerHealth(httplib::Response& a_response)
 {
     t_kind = "health";
     a_response.set_header("Cache-Control", "no-store");
+    a_response.set_header("Access-Control-Allow-Origin", "*");
     if (m_store.IsHealthy())
         SetText(a_response, 200, "ok\n");
     else
@@ -281,15 +293,29 @@ void HighscoreServer::LogRequest(const httplib::Request& a_request, const httpli
 {
     // Called once the answer is made, also for the ones the library makes itself. When it refused
     // the request's framing (no handler ran), what follows on the connection cannot be trusted.
-    if (std::string(t_kind) == "-" &&
+    if (t_kind[0] == '-' &&
         (a_response.status == 400 || a_response.status == 413 || a_response.status == 414))
         t_mustClose = true;
 
     // Only our own paths go into the log: anything else a client sends could carry anything.
     const bool known = a_request.path == c_scriptPath || a_request.path == c_healthPath;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t_started).count();
-    char tail[64];
-    std::snprintf(tail, sizeof tail, " %d %s %.2f ms", a_response.status, t_kind, ms);
-    const std::string method = IsPlainMethod(a_request.method) ? a_request.method : "-";
-    ServiceLog::Write(method + " " + (known ? a_request.path : std::string("-")) + tail);
+    const long long micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t_started).count();
+    // Hundredths of a millisecond, by hand: printf's floating-point path is slow.
+    const long long hundredths = (micros + 5) / 10;
+    char fraction[3] = {static_cast<char>('0' + hundredths / 10 % 10),
+                        static_cast<char>('0' + hundredths % 10), 0};
+    std::string line = IsPlainMethod(a_request.method) ? a_request.method : "-";
+    line += ' ';
+    line += known ? a_request.path : std::string("-");
+    line += ' ';
+    line += std::to_string(a_response.status);
+    line += ' ';
+    line += t_kind;
+    line += ' ';
+    line += std::to_string(hundredths / 100);
+    line += '.';
+    line += fraction;
+    line += " ms";
+    ServiceLog::Write(line);
 }

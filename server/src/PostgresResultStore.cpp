@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "RankTree.h"
 #include "ServiceLog.h"
@@ -42,7 +43,6 @@ struct PostgresResultStore::Connection
     {
         db.prepare("rank_nodes", "SELECT node, n FROM rank_tree WHERE node = ANY($1::bigint[])");
         db.prepare("queue_post", "SELECT pg_advisory_xact_lock($1)");
-        db.prepare("insert_result", "INSERT INTO results(days, kills, deaths) VALUES ($1, $2, $3)");
         db.prepare("insert_results", "INSERT INTO results(days, kills, deaths)"
                                      " SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[])");
         db.prepare("add_nodes",
@@ -119,10 +119,19 @@ RankAnswer SumRank(const pqxx::result& a_rows)
 }
 } // namespace
 
+struct PostgresResultStore::PendingPost
+{
+    RunResult result;
+    std::int64_t key = -1;
+    std::optional<RankAnswer> answer;
+    bool done = false;
+};
+
 std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, bool a_post)
 {
     const std::int64_t key = RankTree::KeyOf(a_result);
     if (key < 0) return std::nullopt;
+    if (a_post) return Post(a_result, key);
     const RankTree::Path better = RankTree::PrefixNodes(key);
     std::vector<std::int64_t> asked = {RankTree::c_totalNode};
     asked.insert(asked.end(), better.begin(), better.end());
@@ -134,23 +143,110 @@ std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, b
         if (!c) return std::nullopt;
         try
         {
-            if (!a_post)
+            pqxx::nontransaction read(c->db);
+            return SumRank(read.exec_prepared("rank_nodes", askedText));
+        }
+        catch (const pqxx::broken_connection& error)
+        {
+            c.Discard();
+            ServiceLog::Write("PostgresResultStore: connection lost: " + Why(error));
+        }
+        catch (const std::exception& error)
+        {
+            c.Discard();
+            ServiceLog::Write("PostgresResultStore: rank failed: " + Why(error));
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RankAnswer> PostgresResultStore::Post(const RunResult& a_result, std::int64_t a_key)
+{
+    // Group commit: the first poster commits; posts arriving meanwhile queue and go together in
+    // the next transaction, taken by whichever of them wakes first.
+    PendingPost post;
+    post.result = a_result;
+    post.key = a_key;
+    std::unique_lock<std::mutex> lock(m_postMutex);
+    m_pending.push_back(&post);
+    while (!post.done)
+    {
+        if (m_committing)
+        {
+            m_postsDone.wait(lock);
+            continue;
+        }
+        m_committing = true;
+        std::vector<PendingPost*> batch;
+        batch.swap(m_pending);
+        lock.unlock();
+        CommitPosts(batch);
+        lock.lock();
+        for (PendingPost* each : batch)
+            each->done = true;
+        m_committing = false;
+        m_postsDone.notify_all();
+    }
+    return post.answer;
+}
+
+void PostgresResultStore::CommitPosts(const std::vector<PendingPost*>& a_posts)
+{
+    // What the transaction reads before adding the posts, and what it adds: every post's prefix
+    // nodes and the total; every post's update nodes, in increasing order (rows are locked so).
+    std::set<std::int64_t> asked = {RankTree::c_totalNode};
+    std::map<std::int64_t, std::int64_t> added;
+    std::vector<int> days, kills, deaths;
+    for (const PendingPost* post : a_posts)
+    {
+        for (std::int64_t node : RankTree::PrefixNodes(post->key))
+            asked.insert(node);
+        for (std::int64_t node : RankTree::UpdateNodes(post->key))
+            ++added[node];
+        days.push_back(post->result.m_days);
+        kills.push_back(post->result.m_kills);
+        deaths.push_back(post->result.m_deaths);
+    }
+    std::vector<std::int64_t> nodes, counts;
+    for (const auto& [node, n] : added)
+    {
+        nodes.push_back(node);
+        counts.push_back(n);
+    }
+
+    for (int attempt = 1; attempt <= c_attempts; ++attempt)
+    {
+        ConnectionPool<Connection>::Lease c = m_pool.Acquire();
+        if (!c) return;
+        try
+        {
+            pqxx::work work(c->db);
+            // Posts share the upper tree rows anyway; one lock taken first queues the instances'
+            // batches in order instead of letting them scramble for row locks, and each answer
+            // counts every post committed before it.
+            work.exec_prepared("queue_post", c_postLockId);
+            std::map<std::int64_t, std::int64_t> before;
+            for (const pqxx::row& row : work.exec_prepared("rank_nodes", ArrayLiteral(asked)))
+                before[row[0].as<long long>()] = row[1].as<long long>();
+            work.exec_prepared("insert_results", ArrayLiteral(days), ArrayLiteral(kills),
+                               ArrayLiteral(deaths));
+            work.exec_prepared("add_nodes", ArrayLiteral(nodes), ArrayLiteral(counts));
+            work.commit();
+
+            // As if one after the other: each post counts what was stored before the batch and
+            // the batch's posts up to itself.
+            const std::int64_t total = before[RankTree::c_totalNode];
+            for (std::size_t i = 0; i < a_posts.size(); ++i)
             {
-                pqxx::nontransaction read(c->db);
-                return SumRank(read.exec_prepared("rank_nodes", askedText));
+                RankAnswer answer{1, total + static_cast<std::int64_t>(i) + 1};
+                for (std::int64_t node : RankTree::PrefixNodes(a_posts[i]->key))
+                    answer.m_rank += before[node];
+                for (std::size_t j = 0; j < i; ++j)
+                    answer.m_rank += a_posts[j]->key < a_posts[i]->key;
+                a_posts[i]->answer = answer;
             }
-            const RankTree::Path update = RankTree::UpdateNodes(key);
-            const std::vector<int> ones(static_cast<std::size_t>(update.m_size), 1);
-            pqxx::work post(c->db);
-            // Posts share the upper tree rows anyway; one lock taken first queues them in order
-            // instead of letting them scramble for row locks, and each answer counts every post
-            // committed before it.
-            post.exec_prepared("queue_post", c_postLockId);
-            post.exec_prepared("insert_result", a_result.m_days, a_result.m_kills, a_result.m_deaths);
-            post.exec_prepared("add_nodes", ArrayLiteral(update), ArrayLiteral(ones));
-            const pqxx::result rows = post.exec_prepared("rank_nodes", askedText);
-            post.commit();
-            return SumRank(rows);
+            return;
         }
         catch (const pqxx::broken_connection& error)
         {
@@ -161,14 +257,14 @@ std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, b
         {
             c.Discard();
             ServiceLog::Write("PostgresResultStore: post in doubt: " + Why(error));
-            return std::nullopt;
+            return;
         }
         catch (const pqxx::in_doubt_error& error)
         {
-            // The commit may or may not have happened: trying again could store the post twice.
+            // The commit may or may not have happened: trying again could store the posts twice.
             c.Discard();
             ServiceLog::Write("PostgresResultStore: commit in doubt: " + Why(error));
-            return std::nullopt;
+            return;
         }
         catch (const pqxx::transaction_rollback& error)
         {
@@ -177,12 +273,10 @@ std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, b
         catch (const std::exception& error)
         {
             c.Discard();
-            ServiceLog::Write(std::string("PostgresResultStore: ") + (a_post ? "post" : "rank") +
-                              " failed: " + Why(error));
-            return std::nullopt;
+            ServiceLog::Write("PostgresResultStore: post failed: " + Why(error));
+            return;
         }
     }
-    return std::nullopt;
 }
 
 bool PostgresResultStore::StoreBatch(const std::vector<RunResult>& a_results)

@@ -24,7 +24,7 @@ std::unique_ptr<ResultStore> ResultStore::Open(const std::string& a_database, in
             ServiceLog::Write("ResultStore: sqlite: needs a file path");
             return nullptr;
         }
-        return SqliteResultStore::Open(path, a_maxConnections);
+        return SqliteResultStore::Open(path);
     }
     if (StartsWith(a_database, "postgresql://") || StartsWith(a_database, "postgres://"))
         return PostgresResultStore::Open(a_database, a_maxConnections);

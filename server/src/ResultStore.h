@@ -32,7 +32,8 @@ public:
     virtual bool IsHealthy() = 0;
 
     // "sqlite:PATH" or a "postgresql://" (or "postgres://") connection URL. a_maxConnections bounds
-    // the connections kept open at once. nullptr, with a log line, when it cannot be opened.
+    // the PostgreSQL connections kept open at once (SQLite keeps one). nullptr, with a log line,
+    // when it cannot be opened.
     static std::unique_ptr<ResultStore> Open(const std::string& a_database, int a_maxConnections);
     // The database argument with any password in a URL hidden, for log lines.
     static std::string Describe(const std::string& a_database);

@@ -9,7 +9,7 @@ struct ServiceConfig
     int m_port = 8642; // 0 picks a free port (the log line tells which)
     std::string m_db;  // "sqlite:PATH" or "postgresql://..."
 
-    int m_workers = 16;    // requests handled at once; also the database connections kept
+    int m_workers = 16;    // requests handled at once; with PostgreSQL also the connections kept
     int m_queueLimit = 64; // connections waiting for a worker; beyond, 503 at once
 
     // Per client and minute; 0 switches the limit off. Bursts of a tenth of a minute's worth

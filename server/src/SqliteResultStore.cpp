@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 #include "RankTree.h"
 #include "ServiceLog.h"
 
 namespace
 {
-constexpr int c_busyTimeoutMs = 5000; // other processes on the same file
+constexpr int c_busyTimeoutMs = 5000; // a service on the same file that is just stopping
 
 const char* const c_schema =
     "CREATE TABLE IF NOT EXISTS results("
@@ -54,9 +55,6 @@ struct SqliteResultStore::Connection
 {
     sqlite3* db = nullptr;
     Statement beginWrite, commit, rollback, addNode, insertResult, ping;
-    // "SELECT ... WHERE node IN (?1, ..., ?n)" for each n, made on first use: SQLite builds a
-    // small index of the list on every run, so the list is exactly as long as needed.
-    std::vector<std::unique_ptr<Statement>> selectNodes;
 
     ~Connection() { sqlite3_close_v2(db); }
 
@@ -71,7 +69,10 @@ struct SqliteResultStore::Connection
                             nullptr) != SQLITE_OK)
             return false;
         sqlite3_busy_timeout(db, c_busyTimeoutMs);
-        return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL");
+        // Exclusive before the journal mode: then WAL keeps its index in this process's memory and
+        // the lock taken on the first write lasts until the connection closes.
+        return Exec("PRAGMA locking_mode=EXCLUSIVE") && Exec("PRAGMA journal_mode=WAL") &&
+               Exec("PRAGMA synchronous=FULL");
     }
 
     bool PrepareAll()
@@ -98,70 +99,27 @@ struct SqliteResultStore::Connection
         sqlite3_bind_int(insertResult.Get(), 3, a_result.m_deaths);
         return insertResult.Run();
     }
-
-    // Rank and count from the tree, inside the caller's transaction.
-    sqlite3_stmt* SelectNodes(int a_count)
-    {
-        if (selectNodes.empty()) selectNodes.resize(RankTree::c_maxPath + 2);
-        std::unique_ptr<Statement>& slot = selectNodes[static_cast<std::size_t>(a_count)];
-        if (!slot)
-        {
-            std::string sql = "SELECT node, n FROM rank_tree WHERE node IN (?1";
-            for (int i = 2; i <= a_count; ++i)
-                sql += ", ?" + std::to_string(i);
-            sql += ")";
-            auto statement = std::make_unique<Statement>();
-            if (!statement->Prepare(db, sql.c_str())) return nullptr;
-            slot = std::move(statement);
-        }
-        return slot->Get();
-    }
-
-    // Rank and count from the tree in one statement: a consistent snapshot on its own, and
-    // inside the caller's transaction when there is one.
-    bool ReadRank(std::int64_t a_key, RankAnswer& a_answer)
-    {
-        const RankTree::Path better = RankTree::PrefixNodes(a_key);
-        sqlite3_stmt* stmt = SelectNodes(better.m_size + 1);
-        if (!stmt) return false;
-        int index = 1;
-        sqlite3_bind_int64(stmt, index++, RankTree::c_totalNode);
-        for (std::int64_t node : better)
-            sqlite3_bind_int64(stmt, index++, node);
-        a_answer = RankAnswer{1, 0};
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        {
-            const std::int64_t node = sqlite3_column_int64(stmt, 0);
-            const std::int64_t n = sqlite3_column_int64(stmt, 1);
-            if (node == RankTree::c_totalNode)
-                a_answer.m_count = n;
-            else
-                a_answer.m_rank += n;
-        }
-        sqlite3_reset(stmt);
-        return rc == SQLITE_DONE;
-    }
 };
 
-SqliteResultStore::SqliteResultStore(const std::string& a_path, int a_maxConnections)
-    : m_pool(a_maxConnections,
-             [a_path]() -> std::unique_ptr<Connection>
-             {
-                 auto connection = std::make_unique<Connection>();
-                 if (connection->Init(a_path) && connection->PrepareAll()) return connection;
-                 ServiceLog::Write("SqliteResultStore: cannot open a connection: " + connection->Error());
-                 return nullptr;
-             })
+struct SqliteResultStore::PendingPost
+{
+    RunResult result;
+    std::int64_t key = -1;
+    std::optional<RankAnswer> answer;
+    bool done = false;
+};
+
+SqliteResultStore::SqliteResultStore(std::unique_ptr<Connection> a_connection, RankCounts a_counts)
+    : m_connection(std::move(a_connection)), m_counts(std::move(a_counts))
 {
 }
 
 SqliteResultStore::~SqliteResultStore() = default;
 
-std::unique_ptr<SqliteResultStore> SqliteResultStore::Open(const std::string& a_path, int a_maxConnections)
+std::unique_ptr<SqliteResultStore> SqliteResultStore::Open(const std::string& a_path)
 {
     // Before the first connection: no global memory statistics (a process-wide mutex taken on
-    // every allocation), and no locking inside connections, which one thread uses at a time.
+    // every allocation), and no locking inside the connection, which one thread uses at a time.
     static const bool s_configured = []
     {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -177,21 +135,24 @@ std::unique_ptr<SqliteResultStore> SqliteResultStore::Open(const std::string& a_
     const std::filesystem::path parent = std::filesystem::path(a_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, error);
 
-    Connection setup;
-    if (!setup.Init(a_path))
+    auto c = std::make_unique<Connection>();
+    if (!c->Init(a_path))
     {
-        ServiceLog::Write("SqliteResultStore: cannot open the database: " + setup.Error());
+        ServiceLog::Write("SqliteResultStore: cannot open the database: " + c->Error());
         return nullptr;
     }
-    if (!setup.Exec("BEGIN IMMEDIATE") || !setup.Exec(c_schema))
+    // The first write takes the exclusive lock, held until the connection closes.
+    if (!c->Exec("BEGIN IMMEDIATE") || !c->Exec(c_schema))
     {
-        ServiceLog::Write("SqliteResultStore: cannot create the tables: " + setup.Error());
+        ServiceLog::Write(
+            "SqliteResultStore: cannot create the tables (is another process using the file?): " +
+            c->Error());
         return nullptr;
     }
     // The layout the aggregate was built with; a fresh file takes ours.
     sqlite3_stmt* stmt = nullptr;
     std::int64_t layout = RankTree::c_layoutId;
-    if (sqlite3_prepare_v2(setup.db,
+    if (sqlite3_prepare_v2(c->db,
                            "INSERT INTO meta(key, value) VALUES('rank_layout', ?1)"
                            " ON CONFLICT(key) DO UPDATE SET value = value RETURNING value",
                            -1, &stmt, nullptr) == SQLITE_OK)
@@ -200,9 +161,9 @@ std::unique_ptr<SqliteResultStore> SqliteResultStore::Open(const std::string& a_
         if (sqlite3_step(stmt) == SQLITE_ROW) layout = sqlite3_column_int64(stmt, 0);
     }
     sqlite3_finalize(stmt);
-    if (!setup.Exec("COMMIT"))
+    if (!c->Exec("COMMIT"))
     {
-        ServiceLog::Write("SqliteResultStore: cannot create the tables: " + setup.Error());
+        ServiceLog::Write("SqliteResultStore: cannot create the tables: " + c->Error());
         return nullptr;
     }
     if (layout != RankTree::c_layoutId)
@@ -210,39 +171,88 @@ std::unique_ptr<SqliteResultStore> SqliteResultStore::Open(const std::string& a_
         ServiceLog::Write("SqliteResultStore: the database holds a rank aggregate of another layout");
         return nullptr;
     }
-    return std::unique_ptr<SqliteResultStore>(new SqliteResultStore(a_path, a_maxConnections));
+    RankCounts counts;
+    bool loaded = sqlite3_prepare_v2(c->db, "SELECT node, n FROM rank_tree", -1, &stmt, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (loaded && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        counts.AddToNode(sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1));
+    sqlite3_finalize(stmt);
+    if (!loaded || rc != SQLITE_DONE || !c->PrepareAll())
+    {
+        ServiceLog::Write("SqliteResultStore: cannot read the rank aggregate: " + c->Error());
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteResultStore>(new SqliteResultStore(std::move(c), std::move(counts)));
 }
 
 std::optional<RankAnswer> SqliteResultStore::Rank(const RunResult& a_result, bool a_post)
 {
     const std::int64_t key = RankTree::KeyOf(a_result);
     if (key < 0) return std::nullopt;
-
-    ConnectionPool<Connection>::Lease c = m_pool.Acquire();
-    std::optional<RankAnswer> answer;
-    if (c)
+    if (!a_post)
     {
-        std::unique_lock<std::mutex> writer(m_writeMutex, std::defer_lock);
-        if (a_post) writer.lock();
-        RankAnswer found;
-        bool ok = true;
-        if (a_post)
+        std::shared_lock<std::shared_mutex> lock(m_countsMutex);
+        return m_counts.RankOf(key);
+    }
+
+    // Group commit: the first poster commits; posts arriving meanwhile queue and go together
+    // in the next transaction, taken by whichever of them wakes first.
+    PendingPost post;
+    post.result = a_result;
+    post.key = key;
+    std::unique_lock<std::mutex> lock(m_postMutex);
+    m_pending.push_back(&post);
+    while (!post.done)
+    {
+        if (m_committing)
         {
-            ok = c->beginWrite.Run() && c->InsertResult(a_result);
-            for (std::int64_t node : RankTree::UpdateNodes(key))
-                ok = ok && c->AddToNode(node, 1);
+            m_postsDone.wait(lock);
+            continue;
         }
-        ok = ok && c->ReadRank(key, found) && (!a_post || c->commit.Run());
-        if (ok)
-            answer = found;
-        else
+        m_committing = true;
+        std::vector<PendingPost*> batch;
+        batch.swap(m_pending);
+        lock.unlock();
+        CommitPosts(batch);
+        lock.lock();
+        for (PendingPost* each : batch)
+            each->done = true;
+        m_committing = false;
+        m_postsDone.notify_all();
+    }
+    return post.answer;
+}
+
+bool SqliteResultStore::CommitPosts(const std::vector<PendingPost*>& a_posts)
+{
+    std::unordered_map<std::int64_t, std::int64_t> added;
+    for (const PendingPost* post : a_posts)
+        for (std::int64_t node : RankTree::UpdateNodes(post->key))
+            ++added[node];
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        Connection& c = *m_connection;
+        bool ok = c.beginWrite.Run();
+        for (std::size_t i = 0; ok && i < a_posts.size(); ++i)
+            ok = c.InsertResult(a_posts[i]->result);
+        for (auto it = added.begin(); ok && it != added.end(); ++it)
+            ok = c.AddToNode(it->first, it->second);
+        ok = ok && c.commit.Run();
+        if (!ok)
         {
-            ServiceLog::Write(std::string("SqliteResultStore: ") + (a_post ? "post" : "rank") +
-                              " failed: " + c->Error());
-            if (!sqlite3_get_autocommit(c->db) && !c->rollback.Run()) c.Discard();
+            ServiceLog::Write("SqliteResultStore: post failed: " + c.Error());
+            if (!sqlite3_get_autocommit(c.db)) c.rollback.Run();
+            return false;
         }
     }
-    return answer;
+    // In the order they were taken: each answer counts the posts before it, as if one by one.
+    std::unique_lock<std::shared_mutex> lock(m_countsMutex);
+    for (PendingPost* post : a_posts)
+    {
+        m_counts.Insert(post->key);
+        post->answer = m_counts.RankOf(post->key);
+    }
+    return true;
 }
 
 bool SqliteResultStore::StoreBatch(const std::vector<RunResult>& a_results)
@@ -255,28 +265,30 @@ bool SqliteResultStore::StoreBatch(const std::vector<RunResult>& a_results)
         for (std::int64_t node : RankTree::UpdateNodes(key))
             ++added[node];
     }
-    ConnectionPool<Connection>::Lease c = m_pool.Acquire();
-    bool ok = static_cast<bool>(c);
-    if (ok)
     {
-        std::lock_guard<std::mutex> writer(m_writeMutex);
-        ok = c->beginWrite.Run();
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        Connection& c = *m_connection;
+        bool ok = c.beginWrite.Run();
         for (std::size_t i = 0; ok && i < a_results.size(); ++i)
-            ok = c->InsertResult(a_results[i]);
+            ok = c.InsertResult(a_results[i]);
         for (auto it = added.begin(); ok && it != added.end(); ++it)
-            ok = c->AddToNode(it->first, it->second);
-        ok = ok && c->commit.Run();
+            ok = c.AddToNode(it->first, it->second);
+        ok = ok && c.commit.Run();
         if (!ok)
         {
-            ServiceLog::Write("SqliteResultStore: batch failed: " + c->Error());
-            if (!sqlite3_get_autocommit(c->db) && !c->rollback.Run()) c.Discard();
+            ServiceLog::Write("SqliteResultStore: batch failed: " + c.Error());
+            if (!sqlite3_get_autocommit(c.db)) c.rollback.Run();
+            return false;
         }
     }
-    return ok;
+    std::unique_lock<std::shared_mutex> lock(m_countsMutex);
+    for (const auto& [node, n] : added)
+        m_counts.AddToNode(node, n);
+    return true;
 }
 
 bool SqliteResultStore::IsHealthy()
 {
-    ConnectionPool<Connection>::Lease c = m_pool.Acquire();
-    return c && c->ping.Run();
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    return m_connection->ping.Run();
 }

@@ -1,21 +1,26 @@
 // Results in an SQLite file: WAL journal with synchronous=FULL, so a post is answered only once
-// its commit is on disk. Readers run beside the writer; writers of this process queue on a mutex
-// instead of SQLite's busy sleeps.
+// its commit is on disk. The file belongs to one service while it is open (SQLite's exclusive
+// locking: other processes can neither read nor write it), so the copy of the rank aggregate kept
+// in memory is provably the one on disk: ranks are answered from it without touching the file.
+// Concurrent posts are committed together, one transaction and one sync for all of them.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <vector>
 
-#include "ConnectionPool.h"
+#include "RankCounts.h"
 #include "ResultStore.h"
 
 class SqliteResultStore : public ResultStore
 {
 public:
-    // Creates the file, its folder and the tables when missing. nullptr (logged) on failure or
-    // when the file holds a rank aggregate of another layout.
-    static std::unique_ptr<SqliteResultStore> Open(const std::string& a_path, int a_maxConnections);
+    // Creates the file, its folder and the tables when missing. nullptr (logged) on failure, when
+    // another process has the file open, or when it holds a rank aggregate of another layout.
+    static std::unique_ptr<SqliteResultStore> Open(const std::string& a_path);
     ~SqliteResultStore() override;
 
     std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) override;
@@ -25,8 +30,21 @@ public:
     struct Connection;
 
 private:
-    SqliteResultStore(const std::string& a_path, int a_maxConnections);
+    struct PendingPost;
 
-    ConnectionPool<Connection> m_pool;
-    std::mutex m_writeMutex;
+    SqliteResultStore(std::unique_ptr<Connection> a_connection, RankCounts a_counts);
+    // Stores a_posts in one transaction, then counts them in memory one after the other and sets
+    // each one's answer. False (logged, nothing stored) when the transaction failed.
+    bool CommitPosts(const std::vector<PendingPost*>& a_posts);
+
+    std::mutex m_connectionMutex;
+    std::unique_ptr<Connection> m_connection;
+    // Changed only after a commit, so readers never see a post that is not durable.
+    std::shared_mutex m_countsMutex;
+    RankCounts m_counts;
+    // Posts waiting for the commit that is under way; its committer takes them all next.
+    std::mutex m_postMutex;
+    std::condition_variable m_postsDone;
+    std::vector<PendingPost*> m_pending;
+    bool m_committing = false;
 };

@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,7 +63,8 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_option("--db", config.m_db, "Database: sqlite:PATH or postgresql://USER@HOST:PORT/NAME")
         ->capture_default_str();
-    app.add_option("--workers", config.m_workers, "Requests handled at once (and database connections kept)")
+    app.add_option("--workers", config.m_workers,
+                   "Requests handled at once (with PostgreSQL also the database connections kept)")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
     app.add_option("--queue", config.m_queueLimit, "Connections that may wait for a worker; beyond, 503")
@@ -102,6 +104,14 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // Request threads hand their log lines to a writer thread; whatever is queued is written out
+    // on every way out of main.
+    ServiceLog::StartBackground(STDERR_FILENO);
+    struct LogFlush
+    {
+        ~LogFlush() { ServiceLog::StopBackground(); }
+    } logFlush;
 
     std::unique_ptr<ResultStore> store = ResultStore::Open(config.m_db, config.m_workers);
     if (!store) return 1;

@@ -126,6 +126,56 @@ TEST_P(HighscoreServiceTest, AnswersTheGamesRequests)
     EXPECT_EQ(Fetch(port, "/highscore2/other.php").status, 404);
 }
 
+TEST_P(HighscoreServiceTest, LetsPagesOfOtherOriginsAsk)
+{
+    std::unique_ptr<ServiceProcess> service = Start({"--queries-per-minute", "1"});
+    const int port = service->GetPort();
+    struct Case
+    {
+        const char* what;
+        std::string request;
+        const char* statusLine;
+        bool open; // Access-Control-Allow-Origin: * expected
+    };
+    const std::string script = HighscoreServer::c_scriptPath;
+    const std::string rank = ScriptTarget(c_sample, false);
+    const std::string origin = "Origin: https://play.example\r\n";
+    const std::string preflight = "OPTIONS " + script + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + origin +
+                                  "Access-Control-Request-Method: GET\r\n\r\n";
+    std::vector<Case> cases = {
+        {"a rank", Request(rank, origin), "HTTP/1.1 200", true},
+        {"a refused query", Request(script + "?days=1", origin), "HTTP/1.1 400", true},
+        {"the health check", Request("/healthz", origin), "HTTP/1.1 200", true},
+        {"the preflight of the script", preflight, "HTTP/1.1 204", true},
+        {"the preflight of the health check",
+         "OPTIONS /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n" + origin + "\r\n", "HTTP/1.1 204", true},
+        {"another path", Request("/other", origin), "HTTP/1.1 404", false},
+        {"a preflight elsewhere", "OPTIONS /other HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "HTTP/1.1 405",
+         false},
+        {"a POST", "POST " + script + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n",
+         "HTTP/1.1 405", false},
+    };
+    // The burst is five queries and two went above; preflights must not have taken any. A refusal
+    // for too many is readable by the page too.
+    for (int i = 0; i < 3; ++i)
+        cases.push_back({"a rank within the burst", Request(rank, origin), "HTTP/1.1 200", true});
+    cases.push_back({"one rank too many", Request(rank, origin), "HTTP/1.1 429", true});
+    for (const Case& c : cases)
+    {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.Send(c.request)) << c.what;
+        const std::string answer = connection.ReadAnswer();
+        EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << c.what << ": " << answer.substr(0, 40);
+        const bool open = answer.find("\r\nAccess-Control-Allow-Origin: *\r\n") != std::string::npos;
+        EXPECT_EQ(open, c.open) << c.what << ": " << answer;
+        if (std::string(c.statusLine) == "HTTP/1.1 204")
+        {
+            EXPECT_NE(answer.find("\r\nAccess-Control-Allow-Methods: GET\r\n"), std::string::npos) << answer;
+            EXPECT_EQ(answer.find(HighscoreServer::c_endMarker), std::string::npos) << answer;
+        }
+    }
+}
+
 TEST_P(HighscoreServiceTest, RefusesBadRequestsWithoutTheEndMarker)
 {
     std::unique_ptr<ServiceProcess> service = Start();

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BackendTest.h"
@@ -99,42 +100,59 @@ TEST_P(ResultStoreTest, PostsSurviveReopening)
     EXPECT_TRUE(store->IsHealthy());
 }
 
-TEST_P(ResultStoreTest, ConcurrentPostsAreAllCounted)
+TEST_P(ResultStoreTest, ConcurrentPostsAreAnsweredAsIfOneByOne)
 {
     std::unique_ptr<ResultStore> store = Open();
     ASSERT_TRUE(store);
     constexpr int c_threads = 8;
     constexpr int c_postsEach = 25;
-    std::vector<std::vector<RankAnswer>> answers(c_threads);
+    constexpr int c_total = c_threads * c_postsEach;
+    // Mixed order with ties, so posts committed together rank against each other.
+    const auto resultOf = [](int a_t, int a_i)
+    { return RunResult(100 + (a_t * 7 + a_i * 3) % 23, 400 + (a_i * 5 + a_t) % 4, 0); };
+    std::vector<std::pair<RunResult, RankAnswer>> answered[c_threads];
     std::vector<std::thread> threads;
     for (int t = 0; t < c_threads; ++t)
         threads.emplace_back(
             [&, t]
             {
                 for (int i = 0; i < c_postsEach; ++i)
-                {
-                    // Distinct days: result (t, i) has exactly t * c_postsEach + i better ones.
-                    const RunResult result(100 + t * c_postsEach + i, 400, 0);
-                    if (std::optional<RankAnswer> answer = store->Rank(result, true))
-                        answers[t].push_back(*answer);
-                }
+                    if (std::optional<RankAnswer> answer = store->Rank(resultOf(t, i), true))
+                        answered[t].emplace_back(resultOf(t, i), *answer);
             });
     for (std::thread& thread : threads)
         thread.join();
 
-    constexpr int c_total = c_threads * c_postsEach;
-    for (const std::vector<RankAnswer>& list : answers)
+    // Each post's count is its place in the order the store took them: the places must be 1 to
+    // c_total, and each rank must count exactly the better posts placed before it.
+    std::vector<const std::pair<RunResult, RankAnswer>*> byPlace(c_total + 1, nullptr);
+    for (const auto& list : answered)
     {
         ASSERT_EQ(list.size(), static_cast<std::size_t>(c_postsEach));
-        for (const RankAnswer& answer : list)
+        for (const auto& entry : list)
         {
-            EXPECT_GE(answer.m_rank, 1);
-            EXPECT_LE(answer.m_rank, answer.m_count); // the post itself is counted
-            EXPECT_LE(answer.m_count, c_total);
+            ASSERT_GE(entry.second.m_count, 1);
+            ASSERT_LE(entry.second.m_count, c_total);
+            ASSERT_EQ(byPlace[static_cast<std::size_t>(entry.second.m_count)], nullptr)
+                << "two posts answered with count " << entry.second.m_count;
+            byPlace[static_cast<std::size_t>(entry.second.m_count)] = &entry;
         }
     }
+    for (int place = 1; place <= c_total; ++place)
+    {
+        std::int64_t better = 0;
+        for (int earlier = 1; earlier < place; ++earlier)
+            better += byPlace[earlier]->first.IsBetterThan(byPlace[place]->first);
+        EXPECT_EQ(byPlace[place]->second.m_rank, better + 1) << "post placed " << place;
+    }
     for (int k = 0; k < c_total; k += 17)
-        ExpectAnswer(store->Rank({100 + k, 400, 0}, false), k + 1, c_total, "result " + std::to_string(k));
+    {
+        const RunResult probe = resultOf(k % c_threads, k / c_threads);
+        std::int64_t better = 0;
+        for (int place = 1; place <= c_total; ++place)
+            better += byPlace[place]->first.IsBetterThan(probe);
+        ExpectAnswer(store->Rank(probe, false), better + 1, c_total, "probe " + std::to_string(k));
+    }
 }
 
 TEST_P(ResultStoreTest, SeededBatchRanksLikeCountingByHand)
@@ -167,7 +185,54 @@ TEST_P(ResultStoreTest, RefusesAnAggregateOfAnotherLayout)
     EXPECT_FALSE(Open());
 }
 
+TEST_P(ResultStoreTest, RanksFromMemoryMatchTheFile)
+{
+    // The SQLite store answers from its copy of the aggregate: a store opened afresh (reading the
+    // file) and the one that made the posts (keeping its copy in step) must agree everywhere.
+    std::vector<RunResult> posted;
+    for (int i = 0; i < 60; ++i)
+        posted.emplace_back(44 + (i * 13) % 23, 307 + (i * 29) % 41, i % 5);
+    std::vector<RankAnswer> before;
+    {
+        std::unique_ptr<ResultStore> store = Open();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->StoreBatch({posted.begin(), posted.begin() + 30}));
+        for (auto it = posted.begin() + 30; it != posted.end(); ++it)
+            ASSERT_TRUE(store->Rank(*it, true));
+        for (const RunResult& probe : posted)
+            before.push_back(store->Rank(probe, false).value_or(RankAnswer{}));
+    }
+    std::unique_ptr<ResultStore> reopened = Open();
+    ASSERT_TRUE(reopened);
+    for (std::size_t i = 0; i < posted.size(); ++i)
+    {
+        std::int64_t better = 0;
+        for (const RunResult& r : posted)
+            better += r.IsBetterThan(posted[i]);
+        ExpectAnswer(reopened->Rank(posted[i], false), better + 1, 60,
+                     "reopened, probe " + std::to_string(i));
+        EXPECT_EQ(before[i].m_rank, better + 1) << "in step, probe " << i;
+        EXPECT_EQ(before[i].m_count, 60) << "in step, probe " << i;
+    }
+}
+
 SKIRMORA_FOR_EACH_BACKEND(ResultStoreTest);
+
+TEST(SqliteResultStoreTest, RefusesAFileAnotherStoreHasOpen)
+{
+    // A second writer would make the first one's copy of the aggregate stale.
+    std::string whyNot;
+    std::unique_ptr<TestDatabase> db = TestDatabase::Create(eBackend::eSqlite, whyNot);
+    ASSERT_TRUE(db) << whyNot;
+    std::unique_ptr<ResultStore> first = ResultStore::Open(db->GetDatabase(), 1);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->Rank({60, 400, 0}, true));
+    EXPECT_FALSE(ResultStore::Open(db->GetDatabase(), 1));
+    first.reset();
+    std::unique_ptr<ResultStore> after = ResultStore::Open(db->GetDatabase(), 1);
+    ASSERT_TRUE(after);
+    ExpectAnswer(after->Rank({61, 400, 0}, false), 2, 1, "once the first is closed");
+}
 
 TEST(ResultStoreOpenTest, RefusesUnknownDatabases)
 {
