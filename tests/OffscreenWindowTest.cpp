@@ -118,4 +118,33 @@ TEST_F(OffscreenWindowTest, TheShotShowsTheSceneAsItIsNowAtTheHeadlessSize)
     EXPECT_EQ(PixelAt(second, 0.5f, 0.4f), (Rgb{0, 255, 0}));
     EXPECT_EQ(PixelAt(second, 0.5f, 0.8f), (Rgb{0, 0, 255})) << "the box moved up, off this point";
 }
+// The vignette darkens towards the edges, most in the corners (by about four fifths), evenly in
+// every channel and symmetrically, and leaves the middle of the picture as it was.
+TEST_F(OffscreenWindowTest, TheVignetteDarkensTheEdgesAndLeavesTheMiddle)
+{
+    if (!OffscreenDriverStarts()) GTEST_SKIP() << "this SDL has no offscreen video driver";
+    Camera* camera = engine->GetScene().FindComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    camera->m_background = {1, 1, 1, 1};
+    camera->m_vignette = true;
+    box->m_color = {1, 1, 1, 1};
+    ASSERT_TRUE(engine->Frame());
+    std::string error;
+    const fs::path shot = dir / "vignette.png";
+    ASSERT_TRUE(window->Screenshot(shot.string(), error)) << error;
+
+    EXPECT_EQ(PixelAt(shot, 0.5f, 0.5f), (Rgb{255, 255, 255}));
+    const float last = 0.9999f;
+    const Rgb corner = PixelAt(shot, 0, 0);
+    EXPECT_EQ(corner.r, corner.g);
+    EXPECT_EQ(corner.g, corner.b);
+    EXPECT_GE(corner.r, 40);
+    EXPECT_LE(corner.r, 65);
+    for (const auto& [fx, fy] : {std::pair{last, 0.0f}, {0.0f, last}, {last, last}})
+        EXPECT_EQ(PixelAt(shot, fx, fy), corner) << fx << "," << fy;
+    const Rgb side = PixelAt(shot, 0, 0.5f);
+    EXPECT_EQ(side, PixelAt(shot, last, 0.5f));
+    EXPECT_GT(side.r, corner.r + 50);
+    EXPECT_LT(side.r, 230);
+}
 } // namespace

@@ -237,19 +237,91 @@ def pad(voice, before=0.0, after=0.0):
     return [0.0] * samples(before) + list(voice) + [0.0] * samples(after)
 
 
-def normalise(voice, loudness=0.22, peak=0.89):
-    """Evens out loudness: the loudest 50 ms window gets the same RMS in every clip, peaks capped."""
+LOUDNESS = 0.22  # RMS of every clip's loudest 50 ms window (-13.2 dBFS)
+CEILING = 0.89  # no sample above this (-1 dBFS)
+FADE_IN = 0.002  # seconds; the first and last samples are silent, so no clip starts or ends with a click
+FADE_OUT = 0.005
+
+
+def loudest_window(voice):
+    """RMS of the loudest 50 ms window, stepping a quarter window: how loud a short clip sounds."""
     win = samples(0.05)
+    sums = [0.0]
+    for x in voice:
+        sums.append(sums[-1] + x * x)
     best = 0.0
     for s in range(0, max(1, len(voice) - win + 1), win // 4):
-        seg = voice[s:s + win]
-        if seg:
-            best = max(best, math.sqrt(sum(x * x for x in seg) / len(seg)))
+        e = min(len(voice), s + win)
+        if e > s:
+            best = max(best, math.sqrt((sums[e] - sums[s]) / (e - s)))
+    return best
+
+
+def normalise(voice, loudness=LOUDNESS, peak=CEILING):
+    """Evens out loudness: the loudest 50 ms window gets the same RMS in every clip, peaks capped."""
+    best = loudest_window(voice)
     top = max((abs(x) for x in voice), default=0.0)
     if best == 0.0 or top == 0.0:
         return list(voice)
     g = min(loudness / best, peak / top)
     return [x * g for x in voice]
+
+
+def limit(voice, ceiling=CEILING, reach=0.002):
+    """Look-ahead peak limiter: the gain dips smoothly over `reach` seconds around each peak instead
+    of the whole clip being turned down for one spike, so clicky clips reach the common loudness too.
+    The gain at any sample is at most what that sample needs (a minimum over twice the reach,
+    averaged over the reach), so nothing passes the ceiling."""
+    n = len(voice)
+    r = max(1, samples(reach))
+    need = [min(1.0, ceiling / abs(x)) if x else 1.0 for x in voice]
+    # Sliding minimum over [i - r, i + r] with a monotonic queue.
+    low = [1.0] * n
+    queue = []
+    head = 0
+    for j in range(n + r):
+        if j < n:
+            while len(queue) > head and need[queue[-1]] >= need[j]:
+                queue.pop()
+            queue.append(j)
+        i = j - r
+        if i >= 0:
+            while queue[head] < i - r:
+                head += 1
+            low[i] = need[queue[head]]
+    sums = [0.0]
+    for g in low:
+        sums.append(sums[-1] + g)
+    out = []
+    for i, x in enumerate(voice):
+        s, e = max(0, i - r), min(n, i + r + 1)
+        g = (sums[e] - sums[s]) / (e - s)
+        out.append(max(-ceiling, min(ceiling, x * g)))
+    return out
+
+
+def finish(voice):
+    """Every one-shot clip: short fades at both ends, the common loudness, peaks limited, no DC."""
+    voice = list(voice)
+    n = len(voice)
+    if not n:
+        return voice
+    # The fades' shape, also used to take out the DC without touching the silent ends.
+    a, f = min(n, samples(FADE_IN)), min(n, samples(FADE_OUT))
+    shape = [1.0] * n
+    for i in range(a):
+        shape[i] = min(shape[i], i / a)
+    for i in range(f):
+        shape[n - 1 - i] = min(shape[n - 1 - i], i / f)
+    voice = [x * g for x, g in zip(voice, shape)]
+    # Turned up to the target, limited, and again, until limiting no longer costs loudness.
+    for _ in range(6):
+        best = loudest_window(voice)
+        if best == 0.0 or abs(best - LOUDNESS) < 0.002:
+            break
+        voice = limit([x * LOUDNESS / best for x in voice])
+    dc = sum(voice) / sum(shape)
+    return [max(-CEILING, min(CEILING, x - dc * g)) for x, g in zip(voice, shape)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -656,7 +728,7 @@ def main():
 
     os.makedirs(args.out_dir, exist_ok=True)
     for name, make in sorted(clips.items()):
-        write_wav(os.path.join(args.out_dir, name + ".wav"), normalise(make()))
+        write_wav(os.path.join(args.out_dir, name + ".wav"), finish(make()))
     for name, make in MUSIC.items():
         write_wav(os.path.join(args.out_dir, name + ".wav"), make())
     if args.stamp:

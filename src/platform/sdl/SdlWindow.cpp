@@ -118,13 +118,36 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info(std::string("SdlWindow: renderer ") + info.name);
-    return std::make_unique<SdlWindow>(window, renderer, a_config.assetDir);
+    bool vsync = a_config.vsync;
+    if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_VSYNC); hint && *hint)
+        vsync = SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
+    if (info.name && std::string(info.name) == "software")
+    {
+        // The window's own software renderer draws straight into its surface; the canvas takes over.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    auto result = std::make_unique<SdlWindow>(window, renderer, a_config.assetDir, vsync);
+    if (result->GetWidth() <= 0)
+    {
+        a_error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    return result;
 }
 
-SdlWindow::SdlWindow(SDL_Window* a_window, SDL_Renderer* a_renderer, const std::string& a_assetDir)
-    : m_window(a_window), m_renderer(a_renderer),
-      m_sceneRenderer(std::make_unique<SdlRenderer>(a_renderer, a_assetDir))
+SdlWindow::SdlWindow(SDL_Window* a_window, SDL_Renderer* a_renderer, const std::string& a_assetDir,
+                     bool a_vsync)
+    : m_window(a_window), m_renderer(a_renderer), m_assetDir(a_assetDir), m_vsync(a_vsync)
 {
+    if (!m_renderer)
+    {
+        SDL_Surface* screen = SDL_GetWindowSurface(m_window);
+        if (!screen || !MakeCanvas(screen))
+            Log::Error(std::string("SdlWindow: no software canvas: ") + SDL_GetError());
+        return;
+    }
+    m_sceneRenderer = std::make_unique<SdlRenderer>(a_renderer, a_assetDir);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -133,22 +156,56 @@ SdlWindow::~SdlWindow()
     // Textures and fonts go before the renderer and the libraries that made them.
     m_sceneRenderer.reset();
     if (m_frame) SDL_DestroyTexture(m_frame);
-    SDL_DestroyRenderer(m_renderer);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_canvas && m_ownsCanvas) SDL_FreeSurface(m_canvas);
     SDL_DestroyWindow(m_window);
     ShutDownSdl();
 }
 
+bool SdlWindow::MakeCanvas(SDL_Surface* a_screen)
+{
+    m_sceneRenderer.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    if (m_canvas && m_ownsCanvas) SDL_FreeSurface(m_canvas);
+    m_canvas = nullptr;
+    m_hasFrame = false;
+    // Drawing straight into the window's surface saves copying every frame; the renderer's
+    // darkening needs 8-bit channels at the usual places, else it gets a surface of its own.
+    const Uint32 format = a_screen->format->format;
+    m_ownsCanvas = format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888;
+    m_canvas = m_ownsCanvas
+                   ? SDL_CreateRGBSurfaceWithFormat(0, a_screen->w, a_screen->h, 32, SDL_PIXELFORMAT_ARGB8888)
+                   : a_screen;
+    if (!m_canvas) return false;
+    SDL_SetSurfaceBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+    m_renderer = SDL_CreateSoftwareRenderer(m_canvas);
+    if (!m_renderer)
+    {
+        if (m_ownsCanvas) SDL_FreeSurface(m_canvas);
+        m_canvas = nullptr;
+        return false;
+    }
+    // Presenting paces itself like the window's renderer would (simulated for software).
+    SDL_RenderSetVSync(m_renderer, m_vsync ? 1 : 0);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_sceneRenderer = std::make_unique<SdlRenderer>(m_renderer, m_assetDir, m_canvas);
+    return true;
+}
+
 int SdlWindow::GetWidth() const
 {
+    if (m_canvas) return m_canvas->w;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return w;
 }
 
 int SdlWindow::GetHeight() const
 {
+    if (m_canvas) return m_canvas->h;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return h;
 }
 
@@ -236,6 +293,21 @@ PointerSample SdlWindow::SamplePointer()
 
 void SdlWindow::Render(const Scene& a_scene)
 {
+    if (!m_renderer || m_canvas)
+    {
+        SDL_Surface* screen = SDL_GetWindowSurface(m_window);
+        if (!screen) return;
+        // A resized window has a new surface (the old one is gone already).
+        const bool stale = !m_canvas || screen->w != m_canvas->w || screen->h != m_canvas->h ||
+                           (!m_ownsCanvas && screen != m_canvas);
+        if (stale && !MakeCanvas(screen)) return;
+        m_sceneRenderer->Draw(a_scene, m_canvas->w, m_canvas->h);
+        SDL_RenderPresent(m_renderer);
+        if (m_ownsCanvas) SDL_BlitSurface(m_canvas, nullptr, screen, nullptr);
+        SDL_UpdateWindowSurface(m_window);
+        m_hasFrame = true;
+        return;
+    }
     const int w = GetWidth(), h = GetHeight();
     if (w <= 0 || h <= 0) return;
     if (!m_frame || w != m_frameWidth || h != m_frameHeight)
@@ -267,16 +339,23 @@ bool SdlWindow::Screenshot(const std::string& a_path, std::string& a_error)
         return false;
     }
     SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_CreateRGBSurfaceWithFormat(0, m_canvas ? m_canvas->w : m_frameWidth,
+                                       m_canvas ? m_canvas->h : m_frameHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot)
     {
         a_error = std::string("no memory for the screenshot: ") + SDL_GetError();
         return false;
     }
-    SDL_SetRenderTarget(m_renderer, m_frame);
-    const bool read =
-        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
-    SDL_SetRenderTarget(m_renderer, nullptr);
+    bool read = false;
+    if (m_canvas)
+        read = SDL_BlitSurface(m_canvas, nullptr, shot, nullptr) == 0;
+    else
+    {
+        SDL_SetRenderTarget(m_renderer, m_frame);
+        read =
+            SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+        SDL_SetRenderTarget(m_renderer, nullptr);
+    }
     bool saved = false;
     if (!read)
         a_error = std::string("cannot read the frame: ") + SDL_GetError();

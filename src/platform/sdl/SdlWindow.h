@@ -27,13 +27,16 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 class SdlRenderer;
 
 class SdlWindow : public Window
 {
 public:
-    // Takes ownership; SDL stays initialised while the window lives.
-    SdlWindow(SDL_Window* a_window, SDL_Renderer* a_renderer, const std::string& a_assetDir);
+    // Takes ownership; SDL stays initialised while the window lives. Without a renderer it draws in
+    // software into the window's surface (see m_canvas).
+    SdlWindow(SDL_Window* a_window, SDL_Renderer* a_renderer, const std::string& a_assetDir,
+              bool a_vsync = true);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -51,9 +54,17 @@ public:
 private:
     // Window coordinates to drawable pixels, origin at the bottom left.
     Vec2 ToDrawable(float a_x, float a_y) const;
+    // The canvas, its renderer and the scene renderer (whose textures belong to it) at a new size.
+    bool MakeCanvas(SDL_Surface* a_screen);
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
+    // Software drawing goes into a surface whose pixels the renderer may touch itself, where SDL's
+    // blitters are slow: the window's surface, or one of our own copied to it when presenting.
+    SDL_Surface* m_canvas = nullptr;
+    bool m_ownsCanvas = false;
+    std::string m_assetDir;
+    bool m_vsync = true;
     // Each frame is drawn here first, so a screenshot reads the finished frame, not a presented buffer.
     SDL_Texture* m_frame = nullptr;
     int m_frameWidth = 0, m_frameHeight = 0;

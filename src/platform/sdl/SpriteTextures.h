@@ -1,12 +1,47 @@
 // The packaged art by sprite name: every PNG under the asset folder, whatever its sub-folder, named
 // after its file (".../Characters/chars_heads_12.png" is "chars_heads_12"). Loaded on first use.
+//
+// SDL's software renderer scales, turns and filters pixel by pixel on every draw, about 70 µs for a
+// character part. So the art can also be had posed: resampled once at the pixel size and angle it
+// is drawn at, after which every frame only copies it 1:1.
 #pragma once
 
+#include <cstddef>
+#include <list>
 #include <string>
 #include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+
+// How a sprite stands on screen: its own width and height in pixels (before turning), turned
+// clockwise (y down) by a_angleStep * c_angleStepDegrees, its texture read mirrored across u or v.
+struct SpritePose
+{
+    static constexpr float c_angleStepDegrees = 2.0f;
+    static constexpr int c_angleSteps = 180;
+
+    int width = 0;
+    int height = 0;
+    int angleStep = 0; // 0 .. c_angleSteps - 1
+    bool mirrorU = false;
+    bool mirrorV = false;
+    bool operator==(const SpritePose&) const = default;
+};
+
+struct PosedSprite
+{
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr; // instead of the texture, with UseSurfaces
+    // The turned image's box (see GetPosedSize) less its clear margins: the texture covers
+    // width x height pixels from (offsetX, offsetY) of the box.
+    int offsetX = 0;
+    int offsetY = 0;
+    int width = 0;
+    int height = 0;
+    bool opaque = false; // every pixel fully covered: copying needs no blending
+};
 
 class SpriteTextures
 {
@@ -18,9 +53,50 @@ public:
 
     // nullptr when no art is packaged for the name (the renderer then draws a tinted rectangle).
     SDL_Texture* Get(const std::string& a_sprite);
+    // nullptr when there is no art; valid until the next call.
+    const PosedSprite* GetPosed(const std::string& a_sprite, const SpritePose& a_pose);
+    // Posed copies from now on as run-length coded surfaces, for copying straight onto a software
+    // canvas: clear runs are skipped and opaque ones copied whole instead of blended pixel by pixel.
+    void UseSurfaces() { m_useSurfaces = true; }
+
+    // a_image (any format) resampled into a new ARGB8888 surface, straight alpha: bilinear when
+    // enlarging, averaged over several samples a pixel when shrinking, colours weighted by their
+    // coverage so edges do not darken. Outside the sprite's own rectangle everything is clear.
+    // nullptr for an empty pose.
+    static SDL_Surface* Resample(SDL_Surface* a_image, const SpritePose& a_pose);
+    // Bounding box of the turned pose, in pixels; the image's centre is the box's centre.
+    static void GetPosedSize(const SpritePose& a_pose, int& a_width, int& a_height);
 
 private:
+    struct Art
+    {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* image = nullptr; // ARGB8888, for posing
+    };
+    struct PoseKey
+    {
+        const Art* art;
+        SpritePose pose;
+        bool operator==(const PoseKey&) const = default;
+    };
+    struct PoseKeyHash
+    {
+        size_t operator()(const PoseKey& a_key) const;
+    };
+    struct CachedPose
+    {
+        PosedSprite posed;
+        std::list<PoseKey>::iterator age;
+    };
+
+    Art* Load(const std::string& a_sprite);
+    void Evict();
+
     SDL_Renderer* m_renderer;
-    std::unordered_map<std::string, std::string> m_files;   // sprite name -> PNG path
-    std::unordered_map<std::string, SDL_Texture*> m_loaded; // nullptr: the file would not load
+    std::unordered_map<std::string, std::string> m_files; // sprite name -> PNG path
+    std::unordered_map<std::string, Art> m_loaded;        // no texture: the file would not load
+    std::unordered_map<PoseKey, CachedPose, PoseKeyHash> m_poses;
+    std::list<PoseKey> m_poseAges; // most recently used first
+    long long m_posePixels = 0;
+    bool m_useSurfaces = false;
 };
