@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/AutoPlay.h"
 #include "app/ScriptRunner.h"
@@ -126,7 +127,11 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
         if (runner.IsQuitRequested() || engine->GetWindow().IsHeadless()) return 0;
     }
     // A real window: frames as long as the clock says, a stall counted as one long frame at most.
+    // Where presenting does not wait for the display (the software renderer), a frame that came
+    // early sleeps out the rest of a 60th of a second instead of spinning a core.
     constexpr float c_maxFrame = 0.1f;
+    constexpr auto c_frameBudget = std::chrono::microseconds(16'667);
+    constexpr auto c_slack = std::chrono::milliseconds(1);
     auto last = std::chrono::steady_clock::now();
     for (;;)
     {
@@ -134,6 +139,8 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), c_maxFrame);
         last = now;
         if (!engine->Frame(dt)) break;
+        const auto spent = std::chrono::steady_clock::now() - now;
+        if (spent + c_slack < c_frameBudget) std::this_thread::sleep_for(c_frameBudget - spent);
     }
     return 0;
 }
