@@ -32,9 +32,6 @@ set(WEB_PYTHON /usr/bin/python3)
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/headless/*.cpp
      src/platform/web/*.cpp)
 list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/Md5.cpp)
-# The SDL backend's draw order and line breaking need no SDL: the canvas renderer uses them as they are.
-list(APPEND PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/DrawList.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextLayout.cpp)
 add_library(skirmora_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(skirmora_platform PUBLIC src ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(skirmora_platform SYSTEM PUBLIC ${WEB_INCLUDE})

@@ -1,5 +1,5 @@
 // What the window draws and in which order: back to front by sorting layer, order, queue, scene order.
-#include "platform/sdl/DrawList.h"
+#include "platform/DrawList.h"
 
 #include <gtest/gtest.h>
 

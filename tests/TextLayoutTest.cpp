@@ -1,5 +1,5 @@
 // Line breaking of label texts, measured in characters (one unit each) so no font is needed.
-#include "platform/sdl/TextLayout.h"
+#include "platform/TextLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/RichText.h"
-#include "platform/TextLabel.h"
+#include "platform/ScreenView.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SpriteTextures.h"
 
 class Scene;
 class SceneObject;
 class SpriteView;
-struct SDL_FPoint;
 struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Surface;
@@ -33,23 +31,13 @@ public:
     void Draw(const Scene& a_scene, int a_width, int a_height);
 
 private:
-    struct View;
-    struct TextBlock
-    {
-        std::vector<RichTextRun> runs;
-        float lineHeight; // world units
-        Vec2 box;         // world units; width 0: no wrapping, centred on the widest line
-        TextAlign align;
-        bool underline;
-    };
-
-    void DrawSprite(const View& a_view, const SpriteView& a_sprite);
-    void DrawText(const View& a_view, const SceneObject& a_object, const TextBlock& a_block);
-    void DrawQuad(SDL_Texture* a_texture, const SDL_FPoint* a_corners, const SDL_Color& a_color,
+    void DrawSprite(const ScreenView& a_view, const SpriteView& a_sprite);
+    void DrawText(const ScreenView& a_view, const SceneObject& a_object, const TextBlock& a_block);
+    void DrawQuad(SDL_Texture* a_texture, const Vec2* a_corners, const SDL_Color& a_color,
                   bool a_flipX = false, bool a_flipY = false);
     // Through a posed copy, 1:1; false when the quad is sheared and needs the general path.
-    bool DrawPosed(const std::string& a_sprite, const SDL_FPoint* a_corners, const SDL_Color& a_color,
-                   bool a_flipX, bool a_flipY);
+    bool DrawPosed(const std::string& a_sprite, const Vec2* a_corners, const SDL_Color& a_color, bool a_flipX,
+                   bool a_flipY);
     void DrawVignette(int a_width, int a_height);
 
     SDL_Renderer* m_renderer;

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "platform/Camera.h"
+#include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/MeshText.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
-#include "platform/sdl/DrawList.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/TextLayout.h"
 #include "platform/web/WebGlue.h"
 
 namespace
@@ -40,39 +40,6 @@ Rgba ToRgba(const Color& a_c)
     return {byte(a_c.r), byte(a_c.g), byte(a_c.b), static_cast<float>(byte(a_c.a)) / 255.0f};
 }
 } // namespace
-
-struct WebRenderer::View
-{
-    const Camera& camera;
-    float width, height;  // canvas pixels
-    float scaleX, scaleY; // from the camera's screen (the input's size) to the canvas
-    float pixelsPerUnit;
-
-    // Canvas pixels, y down.
-    Point ToScreen(const Vec3& a_world) const
-    {
-        const Vec3 p = camera.WorldToScreenPoint(a_world);
-        return {p.x * scaleX, height - p.y * scaleY};
-    }
-    bool InFront(const Vec3& a_world) const { return camera.WorldToScreenPoint(a_world).z >= 0; }
-    bool Overlaps(const Point* a_points, int a_count) const
-    {
-        float minX = a_points[0].x, maxX = minX, minY = a_points[0].y, maxY = minY;
-        for (int i = 1; i < a_count; ++i)
-        {
-            minX = std::min(minX, a_points[i].x);
-            maxX = std::max(maxX, a_points[i].x);
-            minY = std::min(minY, a_points[i].y);
-            maxY = std::max(maxY, a_points[i].y);
-        }
-        return maxX >= 0 && minX <= width && maxY >= 0 && minY <= height;
-    }
-    bool Near(const Point& a_centre, float a_radius) const
-    {
-        return a_centre.x + a_radius >= 0 && a_centre.x - a_radius <= width && a_centre.y + a_radius >= 0 &&
-               a_centre.y - a_radius <= height;
-    }
-};
 
 WebRenderer::WebRenderer(const std::string& a_assetDir, const std::string& a_assetUrl)
 {
@@ -119,54 +86,25 @@ void WebRenderer::Draw(const Scene& a_scene, int a_width, int a_height)
     const Camera* camera = a_scene.GetMainCamera();
     const Rgba bg = ToRgba(camera ? camera->m_background : Color::Black());
     skirmora_frame_begin(bg.r, bg.g, bg.b);
-    if (!camera || camera->m_orthographicSize <= 0) return;
-
-    const InputState& input = camera->GetScene().Input();
-    const float w = static_cast<float>(a_width), h = static_cast<float>(a_height);
-    const View view{*camera,
-                    w,
-                    h,
-                    input.GetScreenWidth() > 0 ? w / static_cast<float>(input.GetScreenWidth()) : 1.0f,
-                    input.GetScreenHeight() > 0 ? h / static_cast<float>(input.GetScreenHeight()) : 1.0f,
-                    h / (2.0f * camera->m_orthographicSize)};
+    const std::optional<ScreenView> view = ScreenView::Of(camera, a_width, a_height);
+    if (!view) return;
 
     for (const DrawItem& item : DrawList::Collect(a_scene))
     {
         if (item.sprite)
-            DrawSprite(view, *item.sprite);
-        else if (item.label)
-        {
-            const TextLabel& l = *item.label;
-            DrawText(view, l.GetObject(),
-                     {RichText::Parse(l.m_text, l.m_color), l.m_fontSize, l.m_boxSize, l.m_alignment,
-                      l.m_underline});
-        }
-        else if (item.meshText)
-        {
-            const MeshText& m = *item.meshText;
-            DrawText(view, m.GetObject(),
-                     {{{m.m_text, m.m_materialColor}}, m.m_characterSize, {0, 0}, m.m_alignment, false});
-        }
+            DrawSprite(*view, *item.sprite);
+        else
+            DrawText(*view, item.GetObject(), TextBlock::Of(item));
     }
     if (camera->m_vignette)
         skirmora_vignette(c_vignetteSize, c_vignetteInner, c_vignetteOuter, c_vignetteDarkest);
 }
 
-void WebRenderer::DrawSprite(const View& a_view, const SpriteView& a_sprite)
+void WebRenderer::DrawSprite(const ScreenView& a_view, const SpriteView& a_sprite)
 {
     const Rgba color = ToRgba(a_sprite.m_color);
-    const SceneObject& o = a_sprite.GetObject();
-    const Vec3 pos = o.GetPosition();
-    if (color.a <= 0 || !a_view.InFront(pos)) return;
-    const Vec3 scale = o.GetLossyScale();
-    const Quat rot = o.GetRotation();
-    const float hx = a_sprite.m_size.x * scale.x * 0.5f, hy = a_sprite.m_size.y * scale.y * 0.5f;
-    // Top left, top right, bottom right, bottom left of the unflipped image.
-    const Vec3 local[4] = {{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}};
-    Point c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = a_view.ToScreen(pos + rot * local[i]);
-    if (!a_view.Overlaps(c, 4)) return;
+    Vec2 c[4];
+    if (color.a <= 0 || !a_view.SpriteCorners(a_sprite, c)) return;
 
     const int image = a_sprite.m_sprite.empty() ? -1 : ImageOf(a_sprite.m_sprite);
     if (image >= 0)
@@ -184,83 +122,37 @@ void WebRenderer::DrawSprite(const View& a_view, const SpriteView& a_sprite)
                        c[3].x, c[3].y);
 }
 
-void WebRenderer::DrawText(const View& a_view, const SceneObject& a_object, const TextBlock& a_block)
+void WebRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object, const TextBlock& a_block)
 {
-    const Vec3 pos = a_object.GetPosition();
-    if (!a_view.InFront(pos)) return;
-    const Vec3 scale = a_object.GetLossyScale();
-    const float linePx =
-        std::min(a_block.lineHeight * std::fabs(scale.y) * a_view.pixelsPerUnit, 2 * a_view.height);
-    if (linePx < c_minLinePx) return;
-    const float boxW = a_block.box.x * std::fabs(scale.x) * a_view.pixelsPerUnit;
-    const float boxH = a_block.box.y * std::fabs(scale.y) * a_view.pixelsPerUnit;
-
-    // Labels of the other screens are far off: skip them before measuring at sizes never drawn.
-    const Point origin = a_view.ToScreen(pos);
-    size_t chars = 0;
-    for (const RichTextRun& r : a_block.runs)
-        chars += r.text.size();
-    const float reach = boxW > 0 ? boxW + boxH : static_cast<float>(chars) * linePx;
-    if (!a_view.Near(origin, reach + 4 * linePx)) return;
-
+    TextPlacement place;
+    if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
+    const float linePx = place.GetLinePx();
     const int px = GetFontPx(linePx);
-    const auto lines =
-        TextLayout::Wrap(a_block.runs, boxW, [&](const std::string& a_text) { return Measure(a_text, px); });
-    float widest = 0;
-    for (const TextLine& line : lines)
-        widest = std::max(widest, line.width);
-    const float refW = boxW > 0 ? boxW : widest;
-    const float blockH = static_cast<float>(lines.size()) * linePx;
+    if (!place.Layout([&](const std::string& a_text) { return Measure(a_text, px); })) return;
 
-    // The text's own axes on screen, y down: follows the object's rotation, not its mirroring.
-    const Point xEnd = a_view.ToScreen(pos + a_object.GetRotation() * Vec3(1, 0, 0));
-    float ux = xEnd.x - origin.x, uy = xEnd.y - origin.y;
-    const float len = std::sqrt(ux * ux + uy * uy);
-    ux = len > 0 ? ux / len : 1.0f;
-    uy = len > 0 ? uy / len : 0.0f;
-    const bool upright = std::fabs(uy) < 1e-4f && ux > 0;
-    // Whole pixels keep unrotated text sharp.
-    const float ox = upright ? std::round(origin.x) : origin.x,
-                oy = upright ? std::round(origin.y) : origin.y;
-    auto toScreen = [&](float a_x, float a_y) -> Point
-    {
-        if (upright) return {ox + std::round(a_x), oy + std::round(a_y)};
-        return {ox + ux * a_x - uy * a_y, oy + uy * a_x + ux * a_y};
-    };
-    auto rect = [&](float a_x, float a_y, float a_w, float a_h, Point* a_out)
-    {
-        a_out[0] = toScreen(a_x, a_y);
-        a_out[1] = toScreen(a_x + a_w, a_y);
-        a_out[2] = toScreen(a_x + a_w, a_y + a_h);
-        a_out[3] = toScreen(a_x, a_y + a_h);
-    };
-    Point bounds[4];
-    rect(-refW / 2, -blockH / 2, refW, blockH, bounds);
-    if (!a_view.Overlaps(bounds, 4)) return;
-
+    const Vec2 axis = place.GetAxis();
     const float fontHeight = std::round(static_cast<float>(px) * c_lineSkipPerPx);
     const float baselineDrop = (linePx - fontHeight) / 2 + std::round(static_cast<float>(px) * c_ascentPerPx);
     const float underlineH = std::max(1.0f, std::round(linePx * c_underlineThickness));
+    const std::vector<TextLine>& lines = place.GetLines();
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        const TextLine& line = lines[i];
-        const float baseline = -blockH / 2 + static_cast<float>(i) * linePx + baselineDrop;
-        float x = a_block.align == TextAlign::eLeft     ? -refW / 2
-                  : a_block.align == TextAlign::eCenter ? -line.width / 2
-                                                        : refW / 2 - line.width;
-        for (const RichTextRun& piece : line.pieces)
+        const float baseline = place.GetLineTop(i) + baselineDrop;
+        float x = place.GetLineStart(i);
+        for (const RichTextRun& piece : lines[i].pieces)
         {
             const Rgba color = ToRgba(piece.color);
             const float advance = Measure(piece.text, px);
             if (color.a > 0 && !piece.text.empty())
             {
-                const Point at = toScreen(x, baseline);
-                skirmora_text_draw(piece.text.c_str(), px, color.r, color.g, color.b, color.a, at.x, at.y, ux,
-                                   uy);
+                const Vec2 at = place.ToScreen(x, baseline);
+                skirmora_text_draw(piece.text.c_str(), px, color.r, color.g, color.b, color.a, at.x, at.y,
+                                   axis.x, axis.y);
                 if (a_block.underline && advance > 0)
                 {
-                    Point quad[4];
-                    rect(x, baseline + std::max(1.0f, linePx * c_underlineGap), advance, underlineH, quad);
+                    Vec2 quad[4];
+                    place.Rect(x, baseline + std::max(1.0f, linePx * c_underlineGap), advance, underlineH,
+                               quad);
                     skirmora_fill_quad(color.r, color.g, color.b, color.a, quad[0].x, quad[0].y, quad[1].x,
                                        quad[1].y, quad[2].x, quad[2].y, quad[3].x, quad[3].y);
                 }

@@ -7,9 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/RichText.h"
-#include "platform/TextLabel.h"
+#include "platform/ScreenView.h"
 
 class Scene;
 class SceneObject;
@@ -27,22 +25,8 @@ public:
     static int GetFontPx(float a_linePx);
 
 private:
-    struct View;
-    struct Point
-    {
-        float x, y;
-    };
-    struct TextBlock
-    {
-        std::vector<RichTextRun> runs;
-        float lineHeight; // world units
-        Vec2 box;         // world units; width 0: no wrapping, centred on the widest line
-        TextAlign align;
-        bool underline;
-    };
-
-    void DrawSprite(const View& a_view, const SpriteView& a_sprite);
-    void DrawText(const View& a_view, const SceneObject& a_object, const TextBlock& a_block);
+    void DrawSprite(const ScreenView& a_view, const SpriteView& a_sprite);
+    void DrawText(const ScreenView& a_view, const SceneObject& a_object, const TextBlock& a_block);
     float Measure(const std::string& a_text, int a_px);
     // The image id of a sprite, -1 when no art is packaged for it.
     int ImageOf(const std::string& a_sprite);

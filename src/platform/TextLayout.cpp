@@ -1,4 +1,4 @@
-#include "platform/sdl/TextLayout.h"
+#include "platform/TextLayout.h"
 
 #include "platform/Utf8.h"
 

@@ -1,9 +1,10 @@
-#include "platform/sdl/DrawList.h"
+#include "platform/DrawList.h"
 
 #include <algorithm>
 
 #include "platform/MeshText.h"
 #include "platform/Scene.h"
+#include "platform/SceneObject.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 
@@ -12,6 +13,13 @@ namespace
 // Text has no material of its own; it sorts like a sprite of the default transparent queue.
 constexpr int c_defaultQueue = 3000;
 } // namespace
+
+const SceneObject& DrawItem::GetObject() const
+{
+    if (sprite) return sprite->GetObject();
+    if (label) return label->GetObject();
+    return meshText->GetObject();
+}
 
 int DrawList::GetLayerRank(std::string_view a_sortingLayer)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Scene;
+class SceneObject;
 class SpriteView;
 class TextLabel;
 class MeshText;
@@ -19,6 +20,9 @@ struct DrawItem
     int layerRank = 0;
     int order = 0;
     int queue = 0;
+
+    // The object whichever part it is sits on.
+    const SceneObject& GetObject() const;
 };
 
 class DrawList

@@ -1,0 +1,162 @@
+// Where sprites and text land on a render target: the placement every renderer draws by.
+#include "platform/ScreenView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/DrawList.h"
+#include "platform/Scene.h"
+#include "platform/SpriteView.h"
+#include "platform/TextLabel.h"
+
+namespace
+{
+// A 90 x 160 screen drawn into a 180 x 320 target: ten world units high, 32 target pixels a unit,
+// the camera's centre at the target's (90, 160).
+class ScreenViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SceneObject* cam = m_scene.CreateObject("camera");
+        cam->SetPosition({0, 0, -10});
+        m_camera = cam->AddComponent<Camera>();
+        m_camera->m_orthographicSize = 5;
+        m_scene.Input().BeginFrame({}, 90, 160);
+    }
+
+    ScreenView View() const { return *ScreenView::Of(m_camera, 180, 320); }
+
+    Scene m_scene;
+    Camera* m_camera = nullptr;
+};
+
+void ExpectPoint(const Vec2& a_got, float a_x, float a_y)
+{
+    EXPECT_NEAR(a_got.x, a_x, 1e-3f);
+    EXPECT_NEAR(a_got.y, a_y, 1e-3f);
+}
+
+// Ten target pixels a character, whatever the text.
+float TenPerChar(const std::string& a_text)
+{
+    return 10.0f * static_cast<float>(a_text.size());
+}
+} // namespace
+
+TEST_F(ScreenViewTest, NoCameraOrOneThatSeesNothingGivesNoView)
+{
+    EXPECT_FALSE(ScreenView::Of(nullptr, 180, 320).has_value());
+    m_camera->m_orthographicSize = 0;
+    EXPECT_FALSE(ScreenView::Of(m_camera, 180, 320).has_value());
+}
+
+TEST_F(ScreenViewTest, SpriteCornersRunClockwiseFromTheTopLeftAndFollowScaleAndTurn)
+{
+    auto* sprite = m_scene.CreateObject("sprite")->AddComponent<SpriteView>();
+    sprite->m_size = {2, 1};
+    sprite->GetObject().SetPosition({1, 2, 0});
+    Vec2 c[4];
+    ASSERT_TRUE(View().SpriteCorners(*sprite, c));
+    ExpectPoint(c[0], 90 + 0 * 32, 160 - 2.5f * 32);
+    ExpectPoint(c[1], 90 + 2 * 32, 160 - 2.5f * 32);
+    ExpectPoint(c[2], 90 + 2 * 32, 160 - 1.5f * 32);
+    ExpectPoint(c[3], 90 + 0 * 32, 160 - 1.5f * 32);
+
+    // A quarter turn (counter-clockwise in the world, y up) puts the image's top left at the bottom left.
+    sprite->GetObject().SetPosition({0, 0, 0});
+    sprite->GetObject().SetRotation(Quat::Euler(0, 0, 90));
+    sprite->GetObject().SetLocalScale({2, 2, 1});
+    ASSERT_TRUE(View().SpriteCorners(*sprite, c));
+    ExpectPoint(c[0], 90 - 1 * 32, 160 + 2 * 32);
+    ExpectPoint(c[1], 90 - 1 * 32, 160 - 2 * 32);
+    ExpectPoint(c[2], 90 + 1 * 32, 160 - 2 * 32);
+}
+
+TEST_F(ScreenViewTest, SpritesOffTheTargetOrBehindTheCameraArePassedOver)
+{
+    auto* sprite = m_scene.CreateObject("sprite")->AddComponent<SpriteView>();
+    sprite->m_size = {2, 2};
+    Vec2 c[4];
+    sprite->GetObject().SetPosition({0, 20, 0}); // the next screen up
+    EXPECT_FALSE(View().SpriteCorners(*sprite, c));
+    sprite->GetObject().SetPosition({3.5f, 0, 0}); // one unit still reaches in from the right
+    EXPECT_TRUE(View().SpriteCorners(*sprite, c));
+    sprite->GetObject().SetPosition({0, 0, -11});
+    EXPECT_FALSE(View().SpriteCorners(*sprite, c));
+}
+
+struct AlignCase
+{
+    TextAlign align;
+    float firstStart, secondStart;
+};
+
+class TextPlacementAlign : public ScreenViewTest, public ::testing::WithParamInterface<AlignCase>
+{
+};
+
+// A box four units (128 px) wide with lines of 20 and 40 px: left ends at the box, centred lines
+// about the middle, right ends at the box's right edge.
+TEST_P(TextPlacementAlign, LinesStartByAlignment)
+{
+    auto* label = m_scene.CreateObject("label")->AddComponent<TextLabel>();
+    label->m_text = "ab\ncdef";
+    label->m_fontSize = 1;
+    label->m_boxSize = {4, 2};
+    label->m_alignment = GetParam().align;
+    DrawItem item;
+    item.label = label;
+    const TextBlock block = TextBlock::Of(item);
+    const ScreenView view = View();
+
+    TextPlacement place;
+    ASSERT_TRUE(place.Begin(view, label->GetObject(), block, 2));
+    EXPECT_FLOAT_EQ(place.GetLinePx(), 32);
+    ASSERT_TRUE(place.Layout(TenPerChar));
+    ASSERT_EQ(place.GetLines().size(), 2u);
+    EXPECT_FLOAT_EQ(place.GetLineTop(0), -32);
+    EXPECT_FLOAT_EQ(place.GetLineTop(1), 0);
+    EXPECT_FLOAT_EQ(place.GetLineStart(0), GetParam().firstStart);
+    EXPECT_FLOAT_EQ(place.GetLineStart(1), GetParam().secondStart);
+    // Upright: block coordinates are target pixels from the label's centre.
+    ExpectPoint(place.ToScreen(-64, -32), 90 - 64, 160 - 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextPlacementAlign,
+                         ::testing::Values(AlignCase{TextAlign::eLeft, -64, -64},
+                                           AlignCase{TextAlign::eCenter, -10, -20},
+                                           AlignCase{TextAlign::eRight, 44, 24}));
+
+TEST_F(ScreenViewTest, TurnedTextFollowsTheObjectAndTinyOrFarTextIsSkipped)
+{
+    auto* label = m_scene.CreateObject("label")->AddComponent<TextLabel>();
+    label->m_text = "abc";
+    label->m_fontSize = 1;
+    label->m_boxSize = {0, 0};
+    label->m_alignment = TextAlign::eCenter;
+    label->GetObject().SetRotation(Quat::Euler(0, 0, 90));
+    DrawItem item;
+    item.label = label;
+    const TextBlock block = TextBlock::Of(item);
+    const ScreenView view = View();
+
+    TextPlacement place;
+    ASSERT_TRUE(place.Begin(view, label->GetObject(), block, 2));
+    ASSERT_TRUE(place.Layout(TenPerChar));
+    // The block's x axis points up the target; its y axis (down the text) to the right.
+    EXPECT_NEAR(place.GetAxis().x, 0, 1e-5f);
+    EXPECT_NEAR(place.GetAxis().y, -1, 1e-5f);
+    ExpectPoint(place.ToScreen(15, 0), 90, 160 - 15);
+    ExpectPoint(place.ToScreen(0, 16), 90 + 16, 160);
+    // Without a box the widest line is the reference: centred about the label.
+    EXPECT_FLOAT_EQ(place.GetLineStart(0), -15);
+
+    label->m_fontSize = 0.05f; // 1.6 px lines
+    EXPECT_FALSE(place.Begin(view, label->GetObject(), TextBlock::Of(item), 2));
+    label->m_fontSize = 1;
+    label->GetObject().SetPosition({0, 100, 0}); // the menu screen, far above
+    EXPECT_FALSE(place.Begin(view, label->GetObject(), TextBlock::Of(item), 2));
+}
