@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,8 @@
 #include "data/Soldiers.h"
 #include "platform/Log.h"
 #include "platform/ResourceFolder.h"
+
+#include <unistd.h>
 
 namespace
 {
@@ -271,4 +276,28 @@ TEST_F(ResourceControlTest, GeneratedSetHoldsEverySpriteTheGameUses)
             EXPECT_FALSE(ResourceControl::GetHelmet(def->m_helmetId).empty());
         }
     }
+}
+
+// The renderers find their art by name in any sub-folder; a name found twice keeps the same file on
+// every file system and says which one it passed over.
+TEST_F(ResourceControlTest, SpritesAreFoundByNameInAnyFolderAndARepeatedNameKeepsTheFirstPath)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("skirmora-find-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* file :
+         {"b/twice.png", "a/twice.png", "a/deep/once.png", "notes.txt", "c/picture.PNG.txt"})
+    {
+        fs::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file) << "x";
+    }
+    const std::map<std::string, std::string> found = ResourceFolder::FindSprites(dir.string(), "Tester");
+    EXPECT_EQ(found,
+              (std::map<std::string, std::string>{{"once", "a/deep/once.png"}, {"twice", "a/twice.png"}}));
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_EQ(m_warnings[0], "Tester: b/twice.png repeats the sprite name twice");
+
+    EXPECT_TRUE(ResourceFolder::FindSprites((dir / "missing").string(), "Tester").empty());
+    EXPECT_TRUE(ResourceFolder::FindSprites("", "Tester").empty());
+    fs::remove_all(dir);
 }

@@ -46,3 +46,24 @@ std::vector<std::string> ResourceFolder::LoadAll(const std::string& a_folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::map<std::string, std::string> ResourceFolder::FindSprites(const std::string& a_dir,
+                                                               const std::string& a_who)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    std::error_code ec;
+    if (a_dir.empty() || !fs::is_directory(a_dir, ec)) return found;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(a_dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".png" && it->is_regular_file(ec)) files.push_back(it->path());
+    // Sorted, the same file wins on every file system.
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files)
+    {
+        const std::string relative = fs::relative(p, a_dir, ec).generic_string();
+        if (!found.emplace(p.stem().string(), relative).second)
+            Log::Warning(a_who + ": " + relative + " repeats the sprite name " + p.stem().string());
+    }
+    return found;
+}

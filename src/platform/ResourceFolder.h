@@ -2,6 +2,7 @@
 // <root>/<folder>/ (subfolders included); a sprite's name is its file name without ".png".
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,4 +15,8 @@ public:
     // The names of every sprite in the folder, sorted by name; empty (with a log line) when the
     // folder does not exist.
     static std::vector<std::string> LoadAll(const std::string& a_folder);
+    // Every sprite under a_dir (any folder, subfolders included): name -> path relative to a_dir,
+    // with '/' between folders. A name found twice keeps the path that sorts first and logs a line
+    // for the other, naming a_who. Empty when a_dir is empty or no folder.
+    static std::map<std::string, std::string> FindSprites(const std::string& a_dir, const std::string& a_who);
 };

@@ -15,7 +15,7 @@ import icons
 import scenes
 import sector_map
 import widgets
-from paint import Sheet
+from paint import Sheet, map_jobs, output_folder
 
 # Sprite name: drawing function, its arguments, and how many bands of rows it is split into
 # (bands are drawn side by side in separate processes and put together).
@@ -74,24 +74,11 @@ def draw_job(job):
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write('usage: make_gui.py <output folder>\n')
+    out = output_folder(argv, 'make_gui.py')
+    if out is None:
         return 2
-    out = argv[1]
-    os.makedirs(out, exist_ok=True)
-    # Only this set: a picture left over from an older run would count as one of ours.
-    for name in os.listdir(out):
-        if name.endswith('.png'):
-            os.remove(os.path.join(out, name))
-
     work = jobs(out)
-    # Every band and sprite is drawn on its own, so spreading them over processes changes no pixel.
-    try:
-        import multiprocessing
-        with multiprocessing.Pool() as pool:
-            results = pool.map(draw_job, work, chunksize=1)
-    except (ImportError, OSError):
-        results = [draw_job(job) for job in work]
+    results = map_jobs(draw_job, work)
 
     bands = {}
     for (_, name, band, _), canvas in zip(work, results):

@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'make_sprites'))
 
 from raster import (Arc, Box, Canvas, Capsule, Circle, Ellipse, HalfPlane,  # noqa: E402,F401
-                    Ring, Shape, rgb, rim, with_alpha)
+                    Ring, Shape, map_jobs, output_folder, rgb, rim, with_alpha)
 
 # --- numbers and colours -----------------------------------------------------------------------
 

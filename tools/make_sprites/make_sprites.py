@@ -23,7 +23,7 @@ import os
 import sys
 
 from raster import (Arc, Box, Canvas, Capsule, Circle, Ellipse, HalfPlane, Polygon, Ring, Union,
-                    rgb, rim, shade, with_alpha)
+                    rgb, rim, shade, with_alpha, map_jobs, output_folder)
 
 OUTLINE = rgb('#2a1e19')
 WHITE = rgb('#fbf7ef')
@@ -973,25 +973,10 @@ def draw_and_save(job):
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write('usage: make_sprites.py <output folder>\n')
+    out = output_folder(argv, 'make_sprites.py')
+    if out is None:
         return 2
-    out = argv[1]
-    os.makedirs(out, exist_ok=True)
-    # Only this set: a sprite left over from an older run would count as one of ours.
-    for name in os.listdir(out):
-        if name.endswith('.png'):
-            os.remove(os.path.join(out, name))
-
-    jobs = [(out, category, number) for category, number in sprite_list()]
-    # Each sprite is drawn on its own, so spreading them over processes changes no pixel.
-    try:
-        import multiprocessing
-        with multiprocessing.Pool() as pool:
-            pool.map(draw_and_save, jobs)
-    except (ImportError, OSError):
-        for job in jobs:
-            draw_and_save(job)
+    map_jobs(draw_and_save, [(out, category, number) for category, number in sprite_list()])
     return 0
 
 

@@ -4,7 +4,9 @@ pixels), painted with straight-alpha "over" blending, written as 8-bit RGBA PNG 
 Coordinates have y pointing up; (0, 0) is the bottom-left corner of the canvas."""
 
 import math
+import os
 import struct
+import sys
 import zlib
 
 
@@ -355,3 +357,31 @@ class Canvas:
         with open(path, 'wb') as f:
             f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
                     chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+# --- running a generator -----------------------------------------------------------------------
+
+def output_folder(argv, tool):
+    """The folder named on the command line, made if missing and emptied of earlier pictures; None
+    (after a usage line) without exactly one argument."""
+    if len(argv) != 2:
+        sys.stderr.write('usage: %s <output folder>\n' % tool)
+        return None
+    out = argv[1]
+    os.makedirs(out, exist_ok=True)
+    # Only this set: a picture left over from an older run would count as one of ours.
+    for name in os.listdir(out):
+        if name.endswith('.png'):
+            os.remove(os.path.join(out, name))
+    return out
+
+
+def map_jobs(function, jobs):
+    """function over every job, in order, spread over processes where the machine allows: each job
+    draws on its own, so spreading them changes no pixel."""
+    try:
+        import multiprocessing
+        with multiprocessing.Pool() as pool:
+            return pool.map(function, jobs, chunksize=1)
+    except (ImportError, OSError):
+        return [function(job) for job in jobs]

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/ResourceFolder.h"
 
 namespace
 {
@@ -91,16 +92,8 @@ private:
 SpriteTextures::SpriteTextures(SDL_Renderer* a_renderer, const std::string& a_assetDir)
     : m_renderer(a_renderer)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (a_assetDir.empty() || !fs::is_directory(a_assetDir, ec)) return;
-    for (fs::recursive_directory_iterator it(a_assetDir, ec), end; !ec && it != end; it.increment(ec))
-    {
-        const fs::path& p = it->path();
-        if (p.extension() != ".png" || !it->is_regular_file(ec)) continue;
-        if (!m_files.emplace(p.stem().string(), p.string()).second)
-            Log::Warning("SpriteTextures: " + p.string() + " repeats the sprite name " + p.stem().string());
-    }
+    for (const auto& [name, relative] : ResourceFolder::FindSprites(a_assetDir, "SpriteTextures"))
+        m_files.emplace(name, (std::filesystem::path(a_assetDir) / relative).string());
 }
 
 SpriteTextures::~SpriteTextures()

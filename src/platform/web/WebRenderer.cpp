@@ -8,6 +8,7 @@
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/MeshText.h"
+#include "platform/ResourceFolder.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLayout.h"
@@ -44,17 +45,8 @@ Rgba ToRgba(const Color& a_c)
 WebRenderer::WebRenderer(const std::string& a_assetDir, const std::string& a_assetUrl)
 {
     // The resource folder's files stand in for the served ones: same names, same sub-folders.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (a_assetDir.empty() || !fs::is_directory(a_assetDir, ec)) return;
-    for (fs::recursive_directory_iterator it(a_assetDir, ec), end; !ec && it != end; it.increment(ec))
-    {
-        const fs::path& p = it->path();
-        if (p.extension() != ".png" || !it->is_regular_file(ec)) continue;
-        const std::string url = a_assetUrl + "/" + fs::relative(p, a_assetDir, ec).generic_string();
-        if (!m_files.emplace(p.stem().string(), url).second)
-            Log::Warning("WebRenderer: " + url + " repeats the sprite name " + p.stem().string());
-    }
+    for (const auto& [name, relative] : ResourceFolder::FindSprites(a_assetDir, "WebRenderer"))
+        m_files.emplace(name, a_assetUrl + "/" + relative);
 }
 
 int WebRenderer::GetFontPx(float a_linePx)
