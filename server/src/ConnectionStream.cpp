@@ -15,9 +15,12 @@ namespace
 {
 constexpr int c_checkIntervalMs = 50; // how soon a waiting connection notices a shutdown
 
-void AddressOf(const sockaddr_storage& a_address, std::string& a_ip, int& a_port)
+} // namespace
+
+void ConnectionStream::AddressOf(const sockaddr_storage& a_address, std::string& a_ip, int& a_port)
 {
     char text[INET6_ADDRSTRLEN] = {};
+    a_port = 0;
     if (a_address.ss_family == AF_INET)
     {
         const auto& v4 = reinterpret_cast<const sockaddr_in&>(a_address);
@@ -32,7 +35,6 @@ void AddressOf(const sockaddr_storage& a_address, std::string& a_ip, int& a_port
     }
     a_ip = text;
 }
-} // namespace
 
 ConnectionStream::ConnectionStream(int a_socket, int a_readTimeoutMs, int a_writeTimeoutMs)
     : m_socket(a_socket), m_readTimeoutMs(a_readTimeoutMs), m_writeTimeoutMs(a_writeTimeoutMs)

@@ -10,12 +10,17 @@
 #include <functional>
 #include <string>
 
+struct sockaddr_storage;
+
 class ConnectionStream : public httplib::Stream
 {
 public:
     using Clock = std::chrono::steady_clock;
 
     ConnectionStream(int a_socket, int a_readTimeoutMs, int a_writeTimeoutMs);
+
+    // An IPv4 or IPv6 socket address as text and port; "" and 0 for any other family.
+    static void AddressOf(const sockaddr_storage& a_address, std::string& a_ip, int& a_port);
 
     // Starts the budget and the deadline of the next request.
     void BeginRequest(std::size_t a_maxBytes, Clock::time_point a_deadline);

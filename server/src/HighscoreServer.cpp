@@ -2,14 +2,17 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "BoundedTaskQueue.h"
 #include "ConnectionStream.h"
+#include "EventFrontEnd.h"
 #include "HighscoreQuery.h"
 #include "ResultStore.h"
 #include "ServiceLog.h"
@@ -23,12 +26,22 @@ constexpr double c_burstMinutes = 0.1; // a burst may spend six seconds' worth a
 constexpr double c_minBurst = 5;
 constexpr std::size_t c_maxClients = 100000;
 constexpr std::size_t c_maxBodyBytes = 1024; // our requests have none
+constexpr int c_maxAutoLoops = 8;            // past this, more loops only compete with the workers
 
 // What the current request turned out to be, for its log line; set by the handlers.
 thread_local const char* t_kind = "-";
 thread_local Clock::time_point t_started;
 // The request left bytes we will not read: the connection cannot carry another one.
 thread_local bool t_mustClose = false;
+
+// The CPUs this process may run on (fewer than the machine's under taskset or a container's limit).
+int UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 double BurstOf(double a_perMinute)
 {
@@ -89,6 +102,18 @@ HighscoreServer::HighscoreServer(const ServiceConfig& a_config, ResultStore& a_s
       m_queryLimit(a_config.m_queriesPerMinute, BurstOf(a_config.m_queriesPerMinute), c_maxClients),
       m_postLimit(a_config.m_postsPerMinute, BurstOf(a_config.m_postsPerMinute), c_maxClients)
 {
+    int loops = m_config.m_eventLoops;
+    if (loops < 0) loops = m_store.AnswersRanksFromMemory() ? std::min(UsableCpus(), c_maxAutoLoops) : 0;
+    if (loops > 0)
+    {
+        ServiceConfig config = m_config;
+        config.m_eventLoops = loops;
+        m_events = std::make_unique<EventFrontEnd>(
+            config,
+            [this](httplib::Stream& a_stream, bool a_last, bool& a_close)
+            { AnswerRequest(a_stream, a_last, a_close); },
+            [this](std::string_view a_head) { return MayBlock(a_head); });
+    }
     new_task_queue = [this]
     {
         auto* queue = new BoundedTaskQueue(m_config.m_workers, m_config.m_queueLimit);
@@ -181,9 +206,48 @@ bool HighscoreServer::Bind()
     return true;
 }
 
+HighscoreServer::~HighscoreServer() = default;
+
 bool HighscoreServer::Serve()
 {
-    return listen_after_bind();
+    if (!m_events) return listen_after_bind();
+    const bool served = m_events->Run(svr_sock_);
+    const socket_t listener = svr_sock_.exchange(INVALID_SOCKET);
+    if (listener != INVALID_SOCKET) ::close(listener);
+    return served;
+}
+
+void HighscoreServer::Stop()
+{
+    if (m_events)
+        m_events->Stop();
+    else
+        stop();
+}
+
+void HighscoreServer::AnswerRequest(httplib::Stream& a_stream, bool a_last, bool& a_close)
+{
+    t_started = Clock::now();
+    t_kind = "-";
+    t_mustClose = false;
+    bool closed = false;
+    const bool ok = process_request(a_stream, a_last, closed,
+                                    [](httplib::Request& a_request)
+                                    {
+                                        // Answers are a few bytes; compressing them only costs time.
+                                        a_request.headers.erase("Accept-Encoding");
+                                    });
+    a_close = !ok || closed || t_mustClose || a_last;
+}
+
+bool HighscoreServer::MayBlock(std::string_view a_head) const
+{
+    if (!m_store.AnswersRanksFromMemory()) return true;
+    const std::string_view line = a_head.substr(0, a_head.find('\r'));
+    // Any mention counts, and so does an escape (it could spell either): a request that is
+    // refused anyway costs only a worker's turn.
+    return line.find("postit") != std::string_view::npos ||
+           line.find(c_healthPath) != std::string_view::npos || line.find('%') != std::string_view::npos;
 }
 
 bool HighscoreServer::process_and_close_socket(socket_t a_socket)

@@ -5,12 +5,15 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "RateLimiter.h"
 #include "ServiceConfig.h"
 
 class BoundedTaskQueue;
+class EventFrontEnd;
 class ResultStore;
 
 class HighscoreServer : public httplib::Server
@@ -22,6 +25,7 @@ public:
 
     // a_store must outlive the server.
     HighscoreServer(const ServiceConfig& a_config, ResultStore& a_store);
+    ~HighscoreServer() override;
 
     // Binds the configured address; false (logged) when it is taken or invalid.
     bool Bind();
@@ -29,7 +33,14 @@ public:
     int GetPort() const { return m_port; }
     // Serves until Stop(); in-flight requests finish first.
     bool Serve();
-    void Stop() { stop(); }
+    void Stop();
+
+    // One request over a_stream, with its log line; a_last asks for Connection: close. Sets
+    // a_close when the connection must not carry another request.
+    void AnswerRequest(httplib::Stream& a_stream, bool a_last, bool& a_close);
+    // True for a request head whose answer may wait on the database: a post, the health check,
+    // or anything when the store does not answer ranks from memory.
+    bool MayBlock(std::string_view a_head) const;
 
 private:
     bool process_and_close_socket(socket_t a_socket) override;
@@ -45,4 +56,5 @@ private:
     RateLimiter m_postLimit;
     std::atomic<BoundedTaskQueue*> m_queue{nullptr};
     int m_port = 0;
+    std::unique_ptr<EventFrontEnd> m_events; // none: a worker thread per connection
 };

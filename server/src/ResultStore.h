@@ -30,6 +30,8 @@ public:
     virtual bool StoreBatch(const std::vector<RunResult>& a_results) = 0;
     // The store answers a trivial query.
     virtual bool IsHealthy() = 0;
+    // True when Rank() without a post never waits for the database (it is answered from memory).
+    virtual bool AnswersRanksFromMemory() const { return false; }
 
     // "sqlite:PATH" or a "postgresql://" (or "postgres://") connection URL. a_maxConnections bounds
     // the PostgreSQL connections kept open at once (SQLite keeps one). nullptr, with a log line,

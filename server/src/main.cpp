@@ -67,7 +67,13 @@ int main(int argc, char** argv)
                    "Requests handled at once (with PostgreSQL also the database connections kept)")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
-    app.add_option("--queue", config.m_queueLimit, "Connections that may wait for a worker; beyond, 503")
+    app.add_option("--event-loops", config.m_eventLoops,
+                   "Threads serving many connections each; 0 = a worker thread per connection. "
+                   "Default: the usable CPUs (at most 8) with SQLite, 0 with PostgreSQL")
+        ->check(CLI::Range(0, 64));
+    app.add_option(
+           "--queue", config.m_queueLimit,
+           "Requests that may wait for a worker; beyond, 503. Connections held at once: workers + queue")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     app.add_option("--queries-per-minute", config.m_queriesPerMinute,

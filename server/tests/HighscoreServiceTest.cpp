@@ -1,5 +1,6 @@
-// The skirmora-highscore program over loopback, once per backend: the game's requests, refusals,
-// rate limits, request limits, time-outs, the worker pool, the log and shutting down.
+// The skirmora-highscore program over loopback, once per backend and connection layer (event loops,
+// a worker thread per connection): the game's requests, refusals, rate limits, request limits,
+// time-outs, the worker pool, the log and shutting down.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,99 +11,50 @@
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "BackendTest.h"
 #include "CampaignLimits.h"
+#include "RawConnection.h"
 #include "ServiceProcess.h"
+#include "TestDatabase.h"
 #include "TestRequests.h"
 
 namespace
 {
-// A plain TCP connection to the service, for what an HTTP client library would not send.
-class RawConnection
-{
-public:
-    explicit RawConnection(int a_port)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        timeval patience{static_cast<time_t>(ServiceProcess::c_patience.count()), 0};
-        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(a_port));
-        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawConnection() { close(m_fd); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
+// The backend and the --event-loops value (0: a worker thread per connection).
+using ServiceSetup = std::tuple<eBackend, int>;
 
-    bool IsConnected() const { return m_connected; }
-    bool Send(const std::string& a_bytes)
-    {
-        return send(m_fd, a_bytes.data(), a_bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(a_bytes.size());
-    }
-    // Reads until the service closes the connection (or the patience runs out: then timedOut).
-    std::string ReadToClose(bool& a_timedOut)
-    {
-        std::string text;
-        char buffer[4096];
-        a_timedOut = false;
-        for (;;)
-        {
-            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
-            if (n > 0)
-            {
-                text.append(buffer, static_cast<std::size_t>(n));
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) a_timedOut = true;
-            return text;
-        }
-    }
-    // Reads one answer with a Content-Length body.
-    std::string ReadAnswer()
-    {
-        std::string text;
-        char buffer[4096];
-        for (;;)
-        {
-            const std::string::size_type headerEnd = text.find("\r\n\r\n");
-            if (headerEnd != std::string::npos)
-            {
-                const std::string::size_type length = text.find("Content-Length: ");
-                const std::size_t body =
-                    length == std::string::npos ? 0 : std::stoul(text.substr(length + 16));
-                if (text.size() >= headerEnd + 4 + body) return text;
-            }
-            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return text;
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
-private:
-    int m_fd = -1;
-    bool m_connected = false;
-};
-
-std::string Request(const std::string& a_target, const std::string& a_extraHeaders = "")
-{
-    return "GET " + a_target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + a_extraHeaders + "\r\n";
-}
-
-class HighscoreServiceTest : public BackendTest
+class HighscoreServiceTest : public ::testing::TestWithParam<ServiceSetup>
 {
 protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        m_db = TestDatabase::Create(std::get<0>(GetParam()), whyNot);
+        if (m_db) return;
+        if (TestDatabase::IsRequired()) FAIL() << whyNot;
+        GTEST_SKIP() << whyNot;
+    }
+
     std::unique_ptr<ServiceProcess> Start(const std::vector<std::string>& a_args = {})
     {
-        auto service = std::make_unique<ServiceProcess>(m_db->GetDatabase(), a_args);
+        std::vector<std::string> args = {"--event-loops", std::to_string(std::get<1>(GetParam()))};
+        args.insert(args.end(), a_args.begin(), a_args.end());
+        auto service = std::make_unique<ServiceProcess>(m_db->GetDatabase(), args);
         EXPECT_TRUE(service->WaitUntilListening());
         return service;
     }
+
+    std::unique_ptr<TestDatabase> m_db;
 };
+
+std::string SetupName(const ::testing::TestParamInfo<ServiceSetup>& a_info)
+{
+    const int loops = std::get<1>(a_info.param);
+    return std::string(TestDatabase::NameOf(std::get<0>(a_info.param))) +
+           (loops == 0 ? "ThreadPerConnection" : "EventLoops" + std::to_string(loops));
+}
 
 const RunResult c_sample{60, 420, 3};
 } // namespace
@@ -379,7 +331,10 @@ TEST_P(HighscoreServiceTest, StopsCleanlyOnSigterm)
     EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
 }
 
-SKIRMORA_FOR_EACH_BACKEND(HighscoreServiceTest);
+INSTANTIATE_TEST_SUITE_P(Setups, HighscoreServiceTest,
+                         ::testing::Combine(::testing::Values(eBackend::eSqlite, eBackend::ePostgres),
+                                            ::testing::Values(0, 2)),
+                         SetupName);
 
 TEST(HighscoreProgramTest, CommandLine)
 {

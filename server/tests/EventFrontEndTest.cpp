@@ -1,0 +1,284 @@
+// The event-loop connection layer of skirmora-highscore over loopback, once per backend: requests
+// pipelined and in pieces, head limits, time-outs of idle and half-sent connections, many
+// connections per loop and stopping with connections open.
+#include <gtest/gtest.h>
+
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackendTest.h"
+#include "RawConnection.h"
+#include "ServiceProcess.h"
+#include "TestRequests.h"
+
+namespace
+{
+class EventFrontEndTest : public BackendTest
+{
+protected:
+    // Two loops, so that connections share a loop and the hand-out between loops is used.
+    std::unique_ptr<ServiceProcess> Start(const std::vector<std::string>& a_args = {})
+    {
+        std::vector<std::string> args = {"--event-loops", "2"};
+        args.insert(args.end(), a_args.begin(), a_args.end());
+        auto service = std::make_unique<ServiceProcess>(m_db->GetDatabase(), args);
+        EXPECT_TRUE(service->WaitUntilListening());
+        return service;
+    }
+};
+
+const RunResult c_sample{60, 420, 3};
+const RunResult c_worse{61, 420, 3};
+
+std::string BodyOf(const std::string& a_answer)
+{
+    const std::string::size_type end = a_answer.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : a_answer.substr(end + 4);
+}
+
+// A head of exactly a_bytes bytes, padded with filler headers.
+std::string HeadOfSize(std::size_t a_bytes)
+{
+    const std::string bare = Request("/healthz");
+    std::string filler;
+    std::size_t missing = a_bytes - bare.size();
+    for (int i = 0; missing > 0; ++i)
+    {
+        const std::string name = "X-Filler-" + std::to_string(i) + ": ";
+        const std::size_t value = std::min<std::size_t>(1000, missing - name.size() - 2);
+        filler += name + std::string(value, 'x') + "\r\n";
+        missing -= name.size() + value + 2;
+    }
+    return Request("/healthz", filler);
+}
+} // namespace
+
+TEST_P(EventFrontEndTest, AnswersPipelinedRequestsInOrder)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    RawConnection connection(service->GetPort());
+    ASSERT_TRUE(connection.IsConnected());
+    // Ranks answered on the loop and posts and health checks on a worker, all in one write: each
+    // answer must be the one of its own request, after the ones before it.
+    struct Step
+    {
+        std::string request;
+        const char* statusLine;
+        std::string body;
+    };
+    const std::vector<Step> steps = {
+        {Request(ScriptTarget(c_sample, false)), "HTTP/1.1 200", AnswerText(1, 0)},
+        {Request(ScriptTarget(c_sample, true)), "HTTP/1.1 200", AnswerText(1, 1)},
+        {Request(ScriptTarget(c_worse, false)), "HTTP/1.1 200", AnswerText(2, 1)},
+        {Request(HighscoreServer::c_healthPath), "HTTP/1.1 200", "ok\n"},
+        {Request("/nothing-here"), "HTTP/1.1 404", "not found\n"},
+        {Request(ScriptTarget(c_worse, true)), "HTTP/1.1 200", AnswerText(2, 2)},
+        {Request(ScriptTarget(c_sample, false)), "HTTP/1.1 200", AnswerText(1, 2)},
+        // Closes the connection: the request after it is never answered.
+        {Request(ScriptTarget(c_worse, false), "Connection: close\r\n"), "HTTP/1.1 200", AnswerText(2, 2)},
+        {Request(ScriptTarget(c_sample, true)), nullptr, ""},
+    };
+    std::string all;
+    for (const Step& step : steps)
+        all += step.request;
+    ASSERT_TRUE(connection.Send(all));
+    const std::vector<std::string> answers = connection.ReadAnswers(steps.size());
+    ASSERT_EQ(answers.size(), steps.size() - 1) << "the request after Connection: close was answered";
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+    {
+        EXPECT_EQ(answers[i].rfind(steps[i].statusLine, 0), 0u) << i << ": " << answers[i];
+        EXPECT_EQ(BodyOf(answers[i]), steps[i].body) << i;
+    }
+    bool timedOut = false;
+    EXPECT_EQ(connection.ReadToClose(timedOut), "");
+    EXPECT_FALSE(timedOut) << "still open after Connection: close";
+    EXPECT_EQ(Fetch(service->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 2))
+        << "the request after Connection: close was carried out";
+}
+
+TEST_P(EventFrontEndTest, ReadsRequestsThatArriveInPieces)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    RawConnection connection(service->GetPort());
+    ASSERT_TRUE(connection.IsConnected());
+    const int one = 1;
+    setsockopt(connection.GetSocket(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const std::string post = Request(ScriptTarget(c_sample, true));
+    const std::string rank = Request(ScriptTarget(c_worse, false));
+    // Byte by byte; then cut inside the blank line that ends the head; then the end of one request
+    // and the start of the next in one piece.
+    const std::vector<std::vector<std::string>> pieceSets = {
+        [&]
+        {
+            std::vector<std::string> bytes;
+            for (char c : post)
+                bytes.emplace_back(1, c);
+            return bytes;
+        }(),
+        {rank.substr(0, rank.size() - 3), rank.substr(rank.size() - 3, 2), rank.substr(rank.size() - 1)},
+        {rank.substr(0, 10), rank.substr(10) + rank.substr(0, 20), rank.substr(20)},
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {AnswerText(1, 1)}, {AnswerText(2, 1)}, {AnswerText(2, 1), AnswerText(2, 1)}};
+    for (std::size_t set = 0; set < pieceSets.size(); ++set)
+    {
+        for (const std::string& piece : pieceSets[set])
+            ASSERT_TRUE(connection.Send(piece));
+        const std::vector<std::string> answers = connection.ReadAnswers(expected[set].size());
+        ASSERT_EQ(answers.size(), expected[set].size()) << set;
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            EXPECT_EQ(BodyOf(answers[i]), expected[set][i]) << set << " " << i;
+    }
+}
+
+TEST_P(EventFrontEndTest, BoundsTheHeadAtItsLimit)
+{
+    std::unique_ptr<ServiceProcess> service = Start();
+    struct Case
+    {
+        const char* what;
+        std::string request;
+        std::size_t pieceBytes; // the request is sent in pieces of this size
+        bool answered;          // 200 and the connection stays open; else refused and closed
+    };
+    const std::vector<Case> cases = {
+        {"a head of exactly the limit", HeadOfSize(16384), 16384, true},
+        {"a head of the limit in pieces", HeadOfSize(16384), 700, true},
+        {"one byte over the limit", HeadOfSize(16385), 16385, false},
+        {"far over the limit in pieces", HeadOfSize(40000), 1000, false},
+        {"a body after the head", Request("/healthz", "Content-Length: 4\r\n") + "body", 1000, false},
+    };
+    for (const Case& c : cases)
+    {
+        RawConnection connection(service->GetPort());
+        ASSERT_TRUE(connection.IsConnected());
+        for (std::size_t at = 0; at < c.request.size(); at += c.pieceBytes)
+            connection.Send(c.request.substr(at, c.pieceBytes));
+        // A request that follows must not be taken from the refused one's bytes.
+        connection.Send(Request("/healthz"));
+        if (c.answered)
+        {
+            const std::vector<std::string> answers = connection.ReadAnswers(2);
+            ASSERT_EQ(answers.size(), 2u) << c.what;
+            EXPECT_EQ(answers[0].rfind("HTTP/1.1 200", 0), 0u) << c.what << ": " << answers[0].substr(0, 40);
+            EXPECT_EQ(answers[1].rfind("HTTP/1.1 200", 0), 0u) << c.what;
+            continue;
+        }
+        bool timedOut = false;
+        const std::string answer = connection.ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << c.what << ": the service kept the connection open";
+        EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << c.what << ": " << answer.substr(0, 40);
+    }
+    EXPECT_EQ(Fetch(service->GetPort(), "/healthz").status, 200) << "the service survived";
+}
+
+TEST_P(EventFrontEndTest, ClosesIdleAndHalfSentConnections)
+{
+    // Time-outs short enough to pass while the test waits; the patience of a read is far longer.
+    std::unique_ptr<ServiceProcess> service = Start({"--read-timeout-ms", "200", "--keep-alive-ms", "300"});
+    struct Case
+    {
+        const char* what;
+        bool answerFirst; // one request answered before the connection goes quiet
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"silent from the start", false, ""},
+        {"idle after an answer", true, ""},
+        {"half a request after an answer", true, "GET /healthz HTTP/1.1\r\nHo"},
+        {"half a request line", false, "GET /healthz"},
+    };
+    for (const Case& c : cases)
+    {
+        RawConnection connection(service->GetPort());
+        ASSERT_TRUE(connection.IsConnected());
+        if (c.answerFirst)
+        {
+            ASSERT_TRUE(connection.Send(Request("/healthz")));
+            ASSERT_EQ(connection.ReadAnswers(1).size(), 1u) << c.what;
+        }
+        if (!c.after.empty())
+        {
+            ASSERT_TRUE(connection.Send(c.after)) << c.what;
+        }
+        bool timedOut = false;
+        const std::string rest = connection.ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << c.what << ": still open";
+        EXPECT_EQ(rest.find("200"), std::string::npos) << c.what << ": " << rest;
+    }
+}
+
+TEST_P(EventFrontEndTest, AnswersManyKeptConnectionsAtOnce)
+{
+    constexpr int c_connections = 48; // within the default bound of workers and queue
+    constexpr int c_rounds = 3;
+    std::unique_ptr<ServiceProcess> service = Start();
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < c_connections; ++i)
+    {
+        connections.push_back(std::make_unique<RawConnection>(service->GetPort()));
+        ASSERT_TRUE(connections.back()->IsConnected()) << i;
+    }
+    // Every connection asks before any answer is read, round after round, with its own result.
+    for (int round = 0; round < c_rounds; ++round)
+    {
+        for (int i = 0; i < c_connections; ++i)
+            ASSERT_TRUE(connections[i]->Send(Request(ScriptTarget({60 + i, 420, 3}, round == 0))));
+        for (int i = 0; i < c_connections; ++i)
+        {
+            const std::vector<std::string> answers = connections[i]->ReadAnswers(1);
+            ASSERT_EQ(answers.size(), 1u) << "connection " << i << ", round " << round;
+            // The first round posts; all the posts are in before the second round asks.
+            const std::string body = BodyOf(answers[0]);
+            if (round == 0)
+            {
+                // Posts are answered in the order they commit: the count is somewhere in 1..N.
+                ASSERT_NE(body.find(HighscoreServer::c_endMarker), std::string::npos) << body;
+                const long long count = std::stoll(body.substr(body.find('/') + 1));
+                EXPECT_GE(count, 1) << body;
+                EXPECT_LE(count, c_connections) << body;
+            }
+            else
+                EXPECT_EQ(body, AnswerText(i + 1, c_connections))
+                    << "connection " << i << ", round " << round;
+        }
+    }
+}
+
+TEST_P(EventFrontEndTest, StopsOnSigtermWithConnectionsOpen)
+{
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--keep-alive-ms", "600000", "--read-timeout-ms", "600000"});
+    const int port = service->GetPort();
+    RawConnection kept(port);
+    ASSERT_TRUE(kept.Send(Request(ScriptTarget(c_sample, true))));
+    ASSERT_EQ(kept.ReadAnswers(1).size(), 1u);
+    RawConnection halfSent(port);
+    ASSERT_TRUE(halfSent.Send("GET /healthz HTTP/1.1\r\nHost:"));
+    RawConnection silent(port);
+    ASSERT_TRUE(silent.IsConnected());
+    // Both connections are taken over by their loops before the stop.
+    ASSERT_EQ(Fetch(port, HighscoreServer::c_healthPath).status, 200);
+
+    service->Signal(SIGTERM);
+    for (RawConnection* connection : {&kept, &halfSent, &silent})
+    {
+        bool timedOut = false;
+        connection->ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << "a connection held the stop up";
+    }
+    const std::optional<int> status = service->WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(service->WaitForLogLine("skirmora-highscore: stopped"));
+    std::unique_ptr<ServiceProcess> again = Start();
+    EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
+}
+
+SKIRMORA_FOR_EACH_BACKEND(EventFrontEndTest);
