@@ -14,7 +14,23 @@ namespace
 constexpr int c_attempts = 3;                   // a deadlock or a dropped connection is tried again
 constexpr std::size_t c_batchRows = 20000;      // rows per statement when seeding
 constexpr long long c_setupLockId = 0x536b6d48; // serialises table creation across instances
-constexpr long long c_postLockId = 0x536b6d50;  // serialises posts across instances
+// Serialises posts (and seeding) across instances. It also makes the aggregate's change numbers
+// sound to read incrementally: a transaction draws its numbers only once it holds this lock, and
+// the lock is released only after its commit is visible, so numbers are drawn in commit order and
+// a reader that sees number c also sees every smaller one. Reading "change > highest seen" thus
+// never skips a row that a later-committing transaction numbered lower.
+constexpr long long c_postLockId = 0x536b6d50;
+// A refresh that worked must have started within the interval plus this, or ranks are read from
+// the database: the copy is never older than that without anyone noticing.
+constexpr std::chrono::milliseconds c_refreshQueryAllowance{50};
+constexpr std::size_t c_refreshRows = 50000; // the limit of changed_nodes
+
+std::int64_t SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A PostgreSQL array literal of integers, passed as one statement parameter.
 template <class Range> std::string ArrayLiteral(const Range& a_values)
@@ -45,14 +61,20 @@ struct PostgresResultStore::Connection
         db.prepare("queue_post", "SELECT pg_advisory_xact_lock($1)");
         db.prepare("insert_results", "INSERT INTO results(days, kills, deaths)"
                                      " SELECT * FROM unnest($1::integer[], $2::integer[], $3::integer[])");
-        db.prepare("add_nodes",
-                   "INSERT INTO rank_tree(node, n) SELECT * FROM unnest($1::bigint[], $2::bigint[])"
-                   " ON CONFLICT (node) DO UPDATE SET n = rank_tree.n + EXCLUDED.n");
+        // EXCLUDED.change is the new row's default: the next change number.
+        db.prepare(
+            "add_nodes",
+            "INSERT INTO rank_tree(node, n) SELECT * FROM unnest($1::bigint[], $2::bigint[])"
+            " ON CONFLICT (node) DO UPDATE SET n = rank_tree.n + EXCLUDED.n, change = EXCLUDED.change");
+        // In change order with a limit, so the plan is the index's whatever the table's statistics
+        // (a generic plan for a bare "change > $1" guesses a third of the table and scans it all).
+        db.prepare("changed_nodes", "SELECT node, n, change FROM rank_tree WHERE change > $1"
+                                    " ORDER BY change LIMIT 50000");
     }
     pqxx::connection db;
 };
 
-PostgresResultStore::PostgresResultStore(const std::string& a_url, int a_maxConnections)
+PostgresResultStore::PostgresResultStore(const std::string& a_url, int a_maxConnections, int a_refreshMs)
     : m_pool(a_maxConnections,
              [a_url]() -> std::unique_ptr<Connection>
              {
@@ -65,13 +87,23 @@ PostgresResultStore::PostgresResultStore(const std::string& a_url, int a_maxConn
                      ServiceLog::Write("PostgresResultStore: cannot connect: " + Why(error));
                      return nullptr;
                  }
-             })
+             }),
+      m_refreshInterval(a_refreshMs < 1 ? 1 : a_refreshMs), m_url(a_url)
 {
 }
 
-PostgresResultStore::~PostgresResultStore() = default;
+PostgresResultStore::~PostgresResultStore()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopWake.notify_all();
+    if (m_refresher.joinable()) m_refresher.join();
+}
 
-std::unique_ptr<PostgresResultStore> PostgresResultStore::Open(const std::string& a_url, int a_maxConnections)
+std::unique_ptr<PostgresResultStore> PostgresResultStore::Open(const std::string& a_url, int a_maxConnections,
+                                                               int a_refreshMs)
 {
     try
     {
@@ -80,7 +112,27 @@ std::unique_ptr<PostgresResultStore> PostgresResultStore::Open(const std::string
         setup.exec_params("SELECT pg_advisory_xact_lock($1)", c_setupLockId);
         setup.exec("CREATE TABLE IF NOT EXISTS results(id BIGSERIAL PRIMARY KEY, days INTEGER NOT NULL,"
                    " kills INTEGER NOT NULL, deaths INTEGER NOT NULL)");
-        setup.exec("CREATE TABLE IF NOT EXISTS rank_tree(node BIGINT PRIMARY KEY, n BIGINT NOT NULL)");
+        setup.exec("CREATE SEQUENCE IF NOT EXISTS rank_tree_change");
+        setup.exec("CREATE TABLE IF NOT EXISTS rank_tree(node BIGINT PRIMARY KEY, n BIGINT NOT NULL,"
+                   " change BIGINT NOT NULL DEFAULT nextval('rank_tree_change'))");
+        std::set<std::string> columns;
+        for (const pqxx::row& row :
+             setup.exec("SELECT column_name FROM information_schema.columns"
+                        " WHERE table_schema = current_schema() AND table_name = 'rank_tree'"))
+            columns.insert(row[0].as<std::string>());
+        if (columns == std::set<std::string>{"n", "node"})
+        {
+            // Stored before rows had change numbers: number every row (the default runs per row).
+            ServiceLog::Write("PostgresResultStore: adding change numbers to the rank aggregate");
+            setup.exec("ALTER TABLE rank_tree ADD COLUMN change BIGINT NOT NULL DEFAULT "
+                       "nextval('rank_tree_change')");
+        }
+        else if (columns != std::set<std::string>{"change", "n", "node"})
+        {
+            ServiceLog::Write("PostgresResultStore: the table rank_tree has columns of another layout");
+            return nullptr;
+        }
+        setup.exec("CREATE INDEX IF NOT EXISTS rank_tree_by_change ON rank_tree(change)");
         setup.exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BIGINT NOT NULL)");
         const pqxx::result layout =
             setup.exec_params("INSERT INTO meta(key, value) VALUES ('rank_layout', $1)"
@@ -98,7 +150,87 @@ std::unique_ptr<PostgresResultStore> PostgresResultStore::Open(const std::string
         ServiceLog::Write("PostgresResultStore: cannot open the database: " + Why(error));
         return nullptr;
     }
-    return std::unique_ptr<PostgresResultStore>(new PostgresResultStore(a_url, a_maxConnections));
+    std::unique_ptr<PostgresResultStore> store(new PostgresResultStore(a_url, a_maxConnections, a_refreshMs));
+    if (!store->Refresh())
+    {
+        ServiceLog::Write("PostgresResultStore: cannot read the rank aggregate");
+        return nullptr;
+    }
+    store->m_refresher = std::thread([raw = store.get()] { raw->RefreshLoop(); });
+    return store;
+}
+
+bool PostgresResultStore::AnswersRanksFromMemory() const
+{
+    if (m_refreshFailing.load(std::memory_order_acquire)) return false;
+    const std::int64_t age = SteadyNs() - m_lastRefreshStartNs.load(std::memory_order_acquire);
+    return std::chrono::nanoseconds(age) <= m_refreshInterval + c_refreshQueryAllowance;
+}
+
+bool PostgresResultStore::Refresh()
+{
+    std::lock_guard<std::mutex> serial(m_refreshMutex);
+    const std::int64_t start = SteadyNs();
+    std::int64_t high;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_countsMutex);
+        high = m_highChange;
+    }
+    try
+    {
+        if (!m_refreshConnection) m_refreshConnection = std::make_unique<Connection>(m_url);
+        // Read until a read comes back short, then apply it all at once: the copy never holds part
+        // of a transaction.
+        struct Row
+        {
+            std::int64_t node, n;
+        };
+        std::vector<Row> changed;
+        for (std::size_t got = c_refreshRows; got == c_refreshRows;)
+        {
+            pqxx::nontransaction read(m_refreshConnection->db);
+            const pqxx::result rows = read.exec_prepared("changed_nodes", static_cast<long long>(high));
+            got = rows.size();
+            for (const pqxx::row& row : rows)
+            {
+                changed.push_back({row[0].as<long long>(), row[1].as<long long>()});
+                high = std::max<std::int64_t>(high, row[2].as<long long>());
+            }
+        }
+        // Nothing changed is the common case: then no writer's lock, which the readers on every
+        // loop could keep waiting (glibc's rwlock prefers readers).
+        if (!changed.empty())
+        {
+            // Rows carry their whole count: set, not add, so a row read twice is harmless.
+            std::unique_lock<std::shared_mutex> lock(m_countsMutex);
+            for (const Row& row : changed)
+                m_counts.AddToNode(row.node, row.n - m_counts.GetNode(row.node));
+            m_highChange = high;
+        }
+        m_lastRefreshStartNs.store(start, std::memory_order_release);
+        if (m_refreshFailing.exchange(false, std::memory_order_acq_rel))
+            ServiceLog::Write("PostgresResultStore: refresh works again, ranks from memory");
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        m_refreshConnection.reset();
+        if (!m_refreshFailing.exchange(true, std::memory_order_acq_rel))
+            ServiceLog::Write(
+                "PostgresResultStore: refresh failed, ranks from the database until it works: " + Why(error));
+        return false;
+    }
+}
+
+void PostgresResultStore::RefreshLoop()
+{
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    while (!m_stopWake.wait_for(lock, m_refreshInterval, [this] { return m_stopping; }))
+    {
+        lock.unlock();
+        Refresh();
+        lock.lock();
+    }
 }
 
 namespace
@@ -132,7 +264,17 @@ std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, b
     const std::int64_t key = RankTree::KeyOf(a_result);
     if (key < 0) return std::nullopt;
     if (a_post) return Post(a_result, key);
-    const RankTree::Path better = RankTree::PrefixNodes(key);
+    if (AnswersRanksFromMemory())
+    {
+        std::shared_lock<std::shared_mutex> lock(m_countsMutex);
+        return m_counts.RankOf(key);
+    }
+    return RankFromDatabase(key);
+}
+
+std::optional<RankAnswer> PostgresResultStore::RankFromDatabase(std::int64_t a_key)
+{
+    const RankTree::Path better = RankTree::PrefixNodes(a_key);
     std::vector<std::int64_t> asked = {RankTree::c_totalNode};
     asked.insert(asked.end(), better.begin(), better.end());
     const std::string askedText = ArrayLiteral(asked);
@@ -182,6 +324,8 @@ std::optional<RankAnswer> PostgresResultStore::Post(const RunResult& a_result, s
         batch.swap(m_pending);
         lock.unlock();
         CommitPosts(batch);
+        // Before any of them is answered, so this instance's ranks count its acknowledged posts.
+        Refresh();
         lock.lock();
         for (PendingPost* each : batch)
             each->done = true;
@@ -294,6 +438,7 @@ bool PostgresResultStore::StoreBatch(const std::vector<RunResult>& a_results)
     try
     {
         pqxx::work batch(c->db);
+        batch.exec_prepared("queue_post", c_postLockId);
         for (std::size_t start = 0; start < a_results.size(); start += c_batchRows)
         {
             std::vector<int> days, kills, deaths;
@@ -319,6 +464,7 @@ bool PostgresResultStore::StoreBatch(const std::vector<RunResult>& a_results)
             batch.exec_prepared("add_nodes", ArrayLiteral(nodes), ArrayLiteral(counts));
         }
         batch.commit();
+        Refresh();
         return true;
     }
     catch (const std::exception& error)

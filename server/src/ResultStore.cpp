@@ -14,7 +14,8 @@ bool StartsWith(const std::string& a_text, const char* a_prefix)
 }
 } // namespace
 
-std::unique_ptr<ResultStore> ResultStore::Open(const std::string& a_database, int a_maxConnections)
+std::unique_ptr<ResultStore> ResultStore::Open(const std::string& a_database, int a_maxConnections,
+                                               int a_refreshMs)
 {
     if (StartsWith(a_database, "sqlite:"))
     {
@@ -27,7 +28,7 @@ std::unique_ptr<ResultStore> ResultStore::Open(const std::string& a_database, in
         return SqliteResultStore::Open(path);
     }
     if (StartsWith(a_database, "postgresql://") || StartsWith(a_database, "postgres://"))
-        return PostgresResultStore::Open(a_database, a_maxConnections);
+        return PostgresResultStore::Open(a_database, a_maxConnections, a_refreshMs);
     ServiceLog::Write("ResultStore: unknown database \"" + Describe(a_database) +
                       "\"; expected sqlite:PATH or postgresql://...");
     return nullptr;

@@ -35,8 +35,10 @@ public:
 
     // "sqlite:PATH" or a "postgresql://" (or "postgres://") connection URL. a_maxConnections bounds
     // the PostgreSQL connections kept open at once (SQLite keeps one). nullptr, with a log line,
-    // when it cannot be opened.
-    static std::unique_ptr<ResultStore> Open(const std::string& a_database, int a_maxConnections);
+    // when it cannot be opened. a_refreshMs: how often a PostgreSQL store refreshes its copy of the
+    // aggregate.
+    static std::unique_ptr<ResultStore> Open(const std::string& a_database, int a_maxConnections,
+                                             int a_refreshMs = 2);
     // The database argument with any password in a URL hidden, for log lines.
     static std::string Describe(const std::string& a_database);
 };

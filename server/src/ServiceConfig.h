@@ -11,10 +11,12 @@ struct ServiceConfig
 
     int m_workers = 16;    // requests handled at once; with PostgreSQL also the connections kept
     int m_queueLimit = 64; // connections waiting for a worker; beyond, 503 at once
+    int m_pgRefreshMs = 2; // PostgreSQL: pause between refreshes of the copy of the rank aggregate
     // Threads that each serve many connections (the requests that may block go to the workers); 0
     // gives every connection a worker thread of its own instead. Below 0: chosen by the store. When
-    // it answers ranks from memory, one loop per usable CPU, at most 8; otherwise (PostgreSQL) every
-    // request waits on the database, and handing each to a worker would cost more than the loops save.
+    // it answers ranks from memory (both stores do), one loop per usable CPU, at most 8; otherwise
+    // every request waits on the database, and handing each to a worker would cost more than the
+    // loops save.
     int m_eventLoops = -1;
 
     // Per client and minute; 0 switches the limit off. Bursts of a tenth of a minute's worth

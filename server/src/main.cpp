@@ -69,8 +69,12 @@ int main(int argc, char** argv)
         ->check(CLI::Range(1, 1024));
     app.add_option("--event-loops", config.m_eventLoops,
                    "Threads serving many connections each; 0 = a worker thread per connection. "
-                   "Default: the usable CPUs (at most 8) with SQLite, 0 with PostgreSQL")
+                   "Default: the usable CPUs (at most 8)")
         ->check(CLI::Range(0, 64));
+    app.add_option("--pg-refresh-ms", config.m_pgRefreshMs,
+                   "PostgreSQL: pause between reads of the rank rows other instances changed")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 60000));
     app.add_option(
            "--queue", config.m_queueLimit,
            "Requests that may wait for a worker; beyond, 503. Connections held at once: workers + queue")
@@ -119,7 +123,8 @@ int main(int argc, char** argv)
         ~LogFlush() { ServiceLog::StopBackground(); }
     } logFlush;
 
-    std::unique_ptr<ResultStore> store = ResultStore::Open(config.m_db, config.m_workers);
+    std::unique_ptr<ResultStore> store =
+        ResultStore::Open(config.m_db, config.m_workers, config.m_pgRefreshMs);
     if (!store) return 1;
 
     HighscoreServer server(config, *store);
