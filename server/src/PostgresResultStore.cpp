@@ -251,14 +251,6 @@ RankAnswer SumRank(const pqxx::result& a_rows)
 }
 } // namespace
 
-struct PostgresResultStore::PendingPost
-{
-    RunResult result;
-    std::int64_t key = -1;
-    std::optional<RankAnswer> answer;
-    bool done = false;
-};
-
 std::optional<RankAnswer> PostgresResultStore::Rank(const RunResult& a_result, bool a_post)
 {
     const std::int64_t key = RankTree::KeyOf(a_result);
@@ -305,34 +297,14 @@ std::optional<RankAnswer> PostgresResultStore::RankFromDatabase(std::int64_t a_k
 
 std::optional<RankAnswer> PostgresResultStore::Post(const RunResult& a_result, std::int64_t a_key)
 {
-    // Group commit: the first poster commits; posts arriving meanwhile queue and go together in
-    // the next transaction, taken by whichever of them wakes first.
-    PendingPost post;
-    post.result = a_result;
-    post.key = a_key;
-    std::unique_lock<std::mutex> lock(m_postMutex);
-    m_pending.push_back(&post);
-    while (!post.done)
-    {
-        if (m_committing)
-        {
-            m_postsDone.wait(lock);
-            continue;
-        }
-        m_committing = true;
-        std::vector<PendingPost*> batch;
-        batch.swap(m_pending);
-        lock.unlock();
-        CommitPosts(batch);
-        // Before any of them is answered, so this instance's ranks count its acknowledged posts.
-        Refresh();
-        lock.lock();
-        for (PendingPost* each : batch)
-            each->done = true;
-        m_committing = false;
-        m_postsDone.notify_all();
-    }
-    return post.answer;
+    return m_groupCommit.Post(a_result, a_key,
+                              [this](const std::vector<PendingPost*>& a_batch)
+                              {
+                                  CommitPosts(a_batch);
+                                  // Before any of them is answered: this instance's ranks count
+                                  // its acknowledged posts.
+                                  Refresh();
+                              });
 }
 
 void PostgresResultStore::CommitPosts(const std::vector<PendingPost*>& a_posts)

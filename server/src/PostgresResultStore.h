@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ConnectionPool.h"
+#include "GroupCommit.h"
 #include "RankCounts.h"
 #include "ResultStore.h"
 
@@ -48,8 +49,6 @@ public:
     struct Connection;
 
 private:
-    struct PendingPost;
-
     PostgresResultStore(const std::string& a_url, int a_maxConnections, int a_refreshMs);
     std::optional<RankAnswer> RankFromDatabase(std::int64_t a_key);
     void RefreshLoop();
@@ -59,10 +58,7 @@ private:
     void CommitPosts(const std::vector<PendingPost*>& a_posts);
 
     ConnectionPool<Connection> m_pool;
-    std::mutex m_postMutex;
-    std::condition_variable m_postsDone;
-    std::vector<PendingPost*> m_pending;
-    bool m_committing = false;
+    GroupCommit m_groupCommit;
 
     // The copy of the aggregate, and the highest change number in it.
     mutable std::shared_mutex m_countsMutex;

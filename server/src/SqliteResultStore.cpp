@@ -101,14 +101,6 @@ struct SqliteResultStore::Connection
     }
 };
 
-struct SqliteResultStore::PendingPost
-{
-    RunResult result;
-    std::int64_t key = -1;
-    std::optional<RankAnswer> answer;
-    bool done = false;
-};
-
 SqliteResultStore::SqliteResultStore(std::unique_ptr<Connection> a_connection, RankCounts a_counts)
     : m_connection(std::move(a_connection)), m_counts(std::move(a_counts))
 {
@@ -195,32 +187,8 @@ std::optional<RankAnswer> SqliteResultStore::Rank(const RunResult& a_result, boo
         return m_counts.RankOf(key);
     }
 
-    // Group commit: the first poster commits; posts arriving meanwhile queue and go together
-    // in the next transaction, taken by whichever of them wakes first.
-    PendingPost post;
-    post.result = a_result;
-    post.key = key;
-    std::unique_lock<std::mutex> lock(m_postMutex);
-    m_pending.push_back(&post);
-    while (!post.done)
-    {
-        if (m_committing)
-        {
-            m_postsDone.wait(lock);
-            continue;
-        }
-        m_committing = true;
-        std::vector<PendingPost*> batch;
-        batch.swap(m_pending);
-        lock.unlock();
-        CommitPosts(batch);
-        lock.lock();
-        for (PendingPost* each : batch)
-            each->done = true;
-        m_committing = false;
-        m_postsDone.notify_all();
-    }
-    return post.answer;
+    return m_groupCommit.Post(a_result, key,
+                              [this](const std::vector<PendingPost*>& a_batch) { CommitPosts(a_batch); });
 }
 
 bool SqliteResultStore::CommitPosts(const std::vector<PendingPost*>& a_posts)

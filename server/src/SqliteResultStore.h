@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GroupCommit.h"
 #include "RankCounts.h"
 #include "ResultStore.h"
 
@@ -31,8 +32,6 @@ public:
     struct Connection;
 
 private:
-    struct PendingPost;
-
     SqliteResultStore(std::unique_ptr<Connection> a_connection, RankCounts a_counts);
     // Stores a_posts in one transaction, then counts them in memory one after the other and sets
     // each one's answer. False (logged, nothing stored) when the transaction failed.
@@ -44,8 +43,5 @@ private:
     std::shared_mutex m_countsMutex;
     RankCounts m_counts;
     // Posts waiting for the commit that is under way; its committer takes them all next.
-    std::mutex m_postMutex;
-    std::condition_variable m_postsDone;
-    std::vector<PendingPost*> m_pending;
-    bool m_committing = false;
+    GroupCommit m_groupCommit;
 };

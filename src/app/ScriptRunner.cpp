@@ -151,20 +151,8 @@ void ScriptRunner::Execute(const std::string& a_line)
 void ScriptRunner::CmdTap(const std::string& a_name)
 {
     if (a_name.empty()) return Error("tap needs an object name");
-    Scene& scene = m_engine.GetScene();
     bool seen = false;
-    std::optional<Vec2> point;
-    scene.Walk(
-        [&](SceneObject& o)
-        {
-            if (point || !o.IsActiveSelf()) return false;
-            if (o.GetName() == a_name)
-            {
-                seen = true;
-                point = Tapping::ScreenPointOf(scene, o);
-            }
-            return !point;
-        });
+    const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(m_engine.GetScene(), a_name, &seen);
     if (!point) return Error(seen ? "not hittable: " + a_name : "not found: " + a_name);
     TapAt(*point);
 }
@@ -200,14 +188,7 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     // The name is everything before the two numbers, so names with blanks work.
     const std::string name = Trim(a_args.substr(0, a_args.rfind(w[w.size() - 2])));
     Scene& scene = m_engine.GetScene();
-    std::optional<Vec2> from;
-    scene.Walk(
-        [&](SceneObject& o)
-        {
-            if (from || !o.IsActiveSelf()) return false;
-            if (o.GetName() == name) from = Tapping::ScreenPointOf(scene, o);
-            return !from;
-        });
+    const std::optional<Vec2> from = Tapping::ScreenPointOfNamed(scene, name);
     if (!from) return Error("not found or not hittable: " + name);
     auto to = Tapping::ScreenPointOfWorld(scene, {x, y, 0});
     if (!to) return Error("drag " + a_args + ": point is not on the screen");

@@ -41,3 +41,22 @@ std::optional<Vec2> Tapping::ScreenPointOf(Scene& a_scene, SceneObject& a_object
     }
     return std::nullopt;
 }
+
+std::optional<Vec2> Tapping::ScreenPointOfNamed(Scene& a_scene, const std::string& a_name, bool* a_seen)
+{
+    bool seen = false;
+    std::optional<Vec2> point;
+    a_scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (point || !o.IsActiveSelf()) return false;
+            if (o.GetName() == a_name)
+            {
+                seen = true;
+                point = ScreenPointOf(a_scene, o);
+            }
+            return !point;
+        });
+    if (a_seen) *a_seen = seen;
+    return point;
+}

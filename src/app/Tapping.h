@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/Math.h"
 
@@ -14,6 +15,10 @@ class Tapping
 public:
     // The screen point of a_object's collider centre, when the ray through it hits a_object first.
     static std::optional<Vec2> ScreenPointOf(Scene& a_scene, SceneObject& a_object);
+    // The same for the first active object of the name (in scene order) that a tap reaches;
+    // a_seen, when given, tells whether any active object has the name.
+    static std::optional<Vec2> ScreenPointOfNamed(Scene& a_scene, const std::string& a_name,
+                                                  bool* a_seen = nullptr);
     // The screen point of a world point, when it is on the screen.
     static std::optional<Vec2> ScreenPointOfWorld(Scene& a_scene, const Vec3& a_world);
     // Whether a world point is inside what the main camera shows.

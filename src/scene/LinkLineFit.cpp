@@ -3,6 +3,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
+#include "platform/TextLayout.h"
 #include "platform/Utf8.h"
 
 namespace
@@ -10,12 +11,6 @@ namespace
 constexpr float c_narrow = 0.5f; // a Latin or Cyrillic letter, in line heights (on average)
 constexpr float c_wide = 1.0f;   // a Chinese character
 constexpr float c_margin = 0.5f; // line heights added around each link
-
-bool IsWide(char32_t a_c)
-{
-    return (a_c >= 0x2E80 && a_c <= 0xA4CF) || (a_c >= 0xAC00 && a_c <= 0xD7A3) ||
-           (a_c >= 0xF900 && a_c <= 0xFAFF) || (a_c >= 0xFF00 && a_c <= 0xFF60);
-}
 
 void Place(SceneObject* a_area, float a_from, float a_to, float a_y, float a_height)
 {
@@ -31,7 +26,7 @@ float LinkLineFit::EstimateWidth(const std::string& a_text)
 {
     float width = 0;
     for (char32_t c : Utf8::Decode(a_text))
-        width += IsWide(c) ? c_wide : c_narrow;
+        width += TextLayout::IsBreakAnywhere(c) ? c_wide : c_narrow; // the CJK scripts
     return width;
 }
 

@@ -81,14 +81,7 @@ void WebAutomation::Where(const std::string& a_name)
 {
     // The same object the runner's tap would press: the first active one of the name that is hittable.
     Scene& scene = m_engine.GetScene();
-    std::optional<Vec2> point;
-    scene.Walk(
-        [&](SceneObject& o)
-        {
-            if (point || !o.IsActiveSelf()) return false;
-            if (o.GetName() == a_name) point = Tapping::ScreenPointOf(scene, o);
-            return !point;
-        });
+    const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(scene, a_name);
     nlohmann::json answer;
     if (point)
         answer = {{"where",
