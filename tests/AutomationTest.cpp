@@ -124,6 +124,16 @@ TEST_F(Automation, TapReportsObjectsItCannotFindOrHit)
     EXPECT_EQ(r.lines[4]["view"], "menu") << "the script goes on after errors";
 }
 
+// The name is what stands before the two numbers, also when both numbers read alike.
+TEST_F(Automation, DragTakesTheNameBeforeItsTwoNumbers)
+{
+    RunResult r = Script("tap BtnNewGame\nwait 4\ntap BtnBackToIngame\nwait 1\ndrag OnBtnMenu 5 5\n"
+                         "drag No Such 5 5\n");
+    ASSERT_EQ(r.status, 0) << Stderr();
+    ASSERT_EQ(r.lines.size(), 1u) << "a drag that works reports nothing: " << r.out;
+    EXPECT_EQ(r.lines[0].value("error", ""), "not found or not hittable: No Such");
+}
+
 TEST_F(Automation, WaitAndFramesAdvanceTheGameAndQuitEndsTheScript)
 {
     RunResult r = Script("wait 0.5\nframes 30\nwait -1\nframes lots\nquit\nstate\n");

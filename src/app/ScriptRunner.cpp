@@ -186,7 +186,11 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     if (w.size() < 3 || !ParseFloat(w[w.size() - 2], x) || !ParseFloat(w.back(), y))
         return Error("drag needs NAME X Y (world units)");
     // The name is everything before the two numbers, so names with blanks work.
-    const std::string name = Trim(a_args.substr(0, a_args.rfind(w[w.size() - 2])));
+    // (Cut off the last two words by position: searching for the x text would find the y when both
+    // are written alike.)
+    std::string name = Trim(a_args);
+    for (int i = 0; i < 2; ++i)
+        name = Trim(name.substr(0, name.find_last_of(" \t")));
     Scene& scene = m_engine.GetScene();
     const std::optional<Vec2> from = Tapping::ScreenPointOfNamed(scene, name);
     if (!from) return Error("not found or not hittable: " + name);
