@@ -103,9 +103,12 @@ HighscoreServer::HighscoreServer(const ServiceConfig& a_config, ResultStore& a_s
       m_postLimit(a_config.m_postsPerMinute, BurstOf(a_config.m_postsPerMinute), c_maxClients)
 {
     int loops = m_config.m_eventLoops;
-    if (loops < 0) loops = m_store.AnswersRanksFromMemory() ? std::min(UsableCpus(), c_maxAutoLoops) : 0;
+    // Not whether the copy is fresh this moment: a large aggregate's first read outlasts the freshness
+    // allowance, and the layer would then be chosen by the database's size.
+    if (loops < 0) loops = m_store.KeepsRanksInMemory() ? std::min(UsableCpus(), c_maxAutoLoops) : 0;
     if (loops > 0)
     {
+        m_eventLoops = loops;
         ServiceConfig config = m_config;
         config.m_eventLoops = loops;
         m_events = std::make_unique<EventFrontEnd>(

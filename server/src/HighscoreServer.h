@@ -31,6 +31,8 @@ public:
     bool Bind();
     // The bound port (the chosen one when the configuration asked for 0).
     int GetPort() const { return m_port; }
+    // The event loops serving the connections; 0: a worker thread per connection.
+    int GetEventLoops() const { return m_eventLoops; }
     // Serves until Stop(); in-flight requests finish first.
     bool Serve();
     void Stop();
@@ -56,5 +58,6 @@ private:
     RateLimiter m_postLimit;
     std::atomic<BoundedTaskQueue*> m_queue{nullptr};
     int m_port = 0;
+    int m_eventLoops = 0;
     std::unique_ptr<EventFrontEnd> m_events; // none: a worker thread per connection
 };

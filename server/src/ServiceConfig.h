@@ -14,7 +14,7 @@ struct ServiceConfig
     int m_pgRefreshMs = 2; // PostgreSQL: pause between refreshes of the copy of the rank aggregate
     // Threads that each serve many connections (the requests that may block go to the workers); 0
     // gives every connection a worker thread of its own instead. Below 0: chosen by the store. When
-    // it answers ranks from memory (both stores do), one loop per usable CPU, at most 8; otherwise
+    // it keeps ranks in memory (both stores do), one loop per usable CPU, at most 8; otherwise
     // every request waits on the database, and handing each to a worker would cost more than the
     // loops save.
     int m_eventLoops = -1;

@@ -145,7 +145,9 @@ int main(int argc, char** argv)
     const std::string host =
         config.m_host.find(':') == std::string::npos ? config.m_host : "[" + config.m_host + "]";
     ServiceLog::Write("skirmora-highscore: listening on " + host + ":" + std::to_string(server.GetPort()) +
-                      ", database " + ResultStore::Describe(config.m_db));
+                      ", database " + ResultStore::Describe(config.m_db) + ", " +
+                      (server.GetEventLoops() > 0 ? std::to_string(server.GetEventLoops()) + " event loops"
+                                                  : std::string("a thread per connection")));
     const bool served = server.Serve();
 
     // Wakes the stopper when serving ended for another reason; after a signal it is gone already.
