@@ -14,12 +14,6 @@ namespace
 constexpr int c_attempts = 3;                   // a deadlock or a dropped connection is tried again
 constexpr std::size_t c_batchRows = 20000;      // rows per statement when seeding
 constexpr long long c_setupLockId = 0x536b6d48; // serialises table creation across instances
-// Serialises posts (and seeding) across instances. It also makes the aggregate's change numbers
-// sound to read incrementally: a transaction draws its numbers only once it holds this lock, and
-// the lock is released only after its commit is visible, so numbers are drawn in commit order and
-// a reader that sees number c also sees every smaller one. Reading "change > highest seen" thus
-// never skips a row that a later-committing transaction numbered lower.
-constexpr long long c_postLockId = 0x536b6d50;
 // A refresh that worked must have started within the interval plus this, or ranks are read from
 // the database: the copy is never older than that without anyone noticing.
 constexpr std::chrono::milliseconds c_refreshQueryAllowance{50};

@@ -29,6 +29,13 @@ class PostgresResultStore : public ResultStore
 {
 public:
     static constexpr int c_defaultRefreshMs = 2;
+    // The advisory lock every instance's posts (and seeding) take first; instances of every version
+    // over one database must agree on it. It also makes the aggregate's change numbers sound to
+    // read incrementally: a transaction draws its numbers only once it holds this lock, and the
+    // lock is released only after its commit is visible, so numbers are drawn in commit order and a
+    // reader that sees number c also sees every smaller one. Reading "change > highest seen" thus
+    // never skips a row that a later-committing transaction numbered lower.
+    static constexpr long long c_postLockId = 0x536b6d50;
 
     // Creates the tables when missing (in the first schema of the search path) and adds the change
     // numbers to an aggregate stored without them. nullptr (logged) when the server cannot be

@@ -6,6 +6,8 @@
 #include <pqxx/pqxx>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -140,6 +142,76 @@ TEST_F(PostgresResultStoreTest, ConcurrentPostsFromTwoInstancesAreAllCounted)
     {
         ASSERT_TRUE(store->Refresh());
         ExpectRanks(*store, stored, stored, "after the posts");
+    }
+}
+
+TEST_F(PostgresResultStoreTest, WritersDrawChangeNumbersOnlyOnceTheyHoldThePostLock)
+{
+    // Another instance's commit is held open with the lock taken: a writer of this one must queue
+    // on the lock before it draws a change number, or a refresh could see its number and then
+    // never the other one's lower one.
+    std::unique_ptr<PostgresResultStore> writer = Open();
+    std::unique_ptr<PostgresResultStore> reader = Open();
+    ASSERT_TRUE(writer && reader);
+    std::vector<RunResult> stored = Results(10, 2);
+    ASSERT_TRUE(writer->StoreBatch(stored));
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> write;
+        std::vector<RunResult> adds;
+    };
+    const std::vector<RunResult> batch = Results(5, 9);
+    const Case cases[] = {
+        {"a post",
+         [&] {
+             return writer->Rank({50, 333, 2}, true).has_value();
+         },
+         {{50, 333, 2}}},
+        {"a seeding batch", [&] { return writer->StoreBatch(batch); }, batch},
+    };
+    pqxx::connection watch(m_db->GetDatabase());
+    for (const Case& c : cases)
+    {
+        pqxx::connection other(m_db->GetDatabase());
+        pqxx::work held(other);
+        held.exec_params("SELECT pg_advisory_xact_lock($1)", PostgresResultStore::c_postLockId);
+        const auto lastChange = [&]
+        {
+            pqxx::nontransaction read(watch);
+            return read.exec("SELECT last_value FROM rank_tree_change")[0][0].as<long long>();
+        };
+        const long long changeBefore = lastChange();
+
+        std::atomic<bool> done{false};
+        bool wrote = false;
+        std::thread writing(
+            [&]
+            {
+                wrote = c.write();
+                done = true;
+            });
+        bool waits = false;
+        for (int i = 0; i < 3000 && !waits && !done; ++i)
+        {
+            pqxx::nontransaction read(watch);
+            waits = read.exec("SELECT count(*) FROM pg_locks l JOIN pg_database d ON l.database = d.oid"
+                              " WHERE d.datname = current_database() AND l.locktype = 'advisory'"
+                              " AND NOT l.granted")[0][0]
+                        .as<int>() == 1;
+            if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(waits) << c.what << " did not queue on the lock";
+        EXPECT_FALSE(done) << c.what << " went ahead while another instance held the lock";
+        EXPECT_EQ(lastChange(), changeBefore) << c.what << " drew change numbers before holding the lock";
+
+        held.commit();
+        writing.join();
+        EXPECT_TRUE(wrote) << c.what;
+        stored.insert(stored.end(), c.adds.begin(), c.adds.end());
+        ASSERT_TRUE(reader->Refresh());
+        ExpectRanks(*reader, stored, stored, std::string("after ") + c.what);
     }
 }
 
