@@ -193,7 +193,9 @@ TEST_F(PostgresResultStoreTest, WritersDrawChangeNumbersOnlyOnceTheyHoldThePostL
                 done = true;
             });
         bool waits = false;
-        for (int i = 0; i < 3000 && !waits && !done; ++i)
+        // Bounded: the lock is held meanwhile.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!waits && !done && std::chrono::steady_clock::now() < giveUp)
         {
             pqxx::nontransaction read(watch);
             waits = read.exec("SELECT count(*) FROM pg_locks l JOIN pg_database d ON l.database = d.oid"

@@ -34,37 +34,49 @@ std::unique_ptr<TestDatabase> TestDatabase::Create(eBackend a_backend, std::stri
         return nullptr;
     }
     db->m_serverUrl = url;
-    db->m_schema = "hs_test_" + tag;
+    // A database, not a schema, of its own: advisory locks are per database, and one test holding
+    // the posts' lock must not hold up the posts of the tests running beside it.
+    const std::string::size_type scheme = db->m_serverUrl.find("://");
+    const std::string::size_type path =
+        scheme == std::string::npos ? std::string::npos : db->m_serverUrl.find('/', scheme + 3);
+    const std::string::size_type query = db->m_serverUrl.find('?', scheme == std::string::npos ? 0 : scheme);
+    if (path == std::string::npos || (query != std::string::npos && query < path))
+    {
+        a_whyNot =
+            std::string(c_postgresUrlVariable) + " must name a database (postgresql://USER@HOST:PORT/NAME)";
+        return nullptr;
+    }
     try
     {
         pqxx::connection admin(db->m_serverUrl);
         pqxx::nontransaction create(admin);
-        create.exec("CREATE SCHEMA " + admin.quote_name(db->m_schema));
+        const std::string name = "hs_test_" + tag;
+        create.exec("CREATE DATABASE " + admin.quote_name(name));
+        db->m_name = name;
     }
     catch (const std::exception& error)
     {
-        a_whyNot = std::string("cannot create a test schema: ") + error.what();
-        db->m_schema.clear();
+        a_whyNot = std::string("cannot create a test database: ") + error.what();
         return nullptr;
     }
-    const char joiner = db->m_serverUrl.find('?') == std::string::npos ? '?' : '&';
-    db->m_database = db->m_serverUrl + joiner + "options=-csearch_path%3D" + db->m_schema;
+    db->m_database = db->m_serverUrl.substr(0, path + 1) + db->m_name +
+                     (query == std::string::npos ? "" : db->m_serverUrl.substr(query));
     return db;
 }
 
 TestDatabase::~TestDatabase()
 {
-    if (!m_schema.empty())
+    if (!m_name.empty())
     {
         try
         {
             pqxx::connection admin(m_serverUrl);
             pqxx::nontransaction drop(admin);
-            drop.exec("DROP SCHEMA " + admin.quote_name(m_schema) + " CASCADE");
+            drop.exec("DROP DATABASE IF EXISTS " + admin.quote_name(m_name) + " WITH (FORCE)");
         }
         catch (const std::exception&)
         {
-            // A schema left behind only costs space on a throw-away server.
+            // A database left behind only costs space on a throw-away server.
         }
     }
     std::error_code ignored;

@@ -1,5 +1,5 @@
-// A fresh, empty database for one test: an SQLite file in a temporary folder, or a schema of its
-// own on the PostgreSQL server named by SKIRMORA_TEST_POSTGRES_URL. Both go away with the object.
+// A fresh, empty database for one test: an SQLite file in a temporary folder, or a database of
+// its own on the PostgreSQL server named by SKIRMORA_TEST_POSTGRES_URL. Both go away with the object.
 #pragma once
 
 #include <memory>
@@ -40,5 +40,5 @@ private:
     std::string m_database;
     std::string m_folder;
     std::string m_serverUrl; // PostgreSQL only
-    std::string m_schema;
+    std::string m_name;      // of the PostgreSQL database made for the test
 };
