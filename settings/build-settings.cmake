@@ -1,6 +1,7 @@
 # Settings of the build. Deployments override them on the cmake command line (-DSKIRMORA_MAKER_NAME=...).
-# The values here are neutral placeholders, never a real person or address.
-set(SKIRMORA_MAKER_NAME     "[maker name]"            CACHE STRING "Author shown in the credits and imprint")
+# The values here are neutral: the credit names the team, the imprint has placeholders to fill in,
+# never a real person or address.
+set(SKIRMORA_MAKER_NAME     "The Skirmora Team"       CACHE STRING "Author shown in the credits and imprint")
 set(SKIRMORA_MAKER_COMPANY  "[company name]"          CACHE STRING "Company line of the imprint")
 set(SKIRMORA_MAKER_ADDRESS  "[street and number], [postcode] [city], [country]" CACHE STRING "Postal address of the imprint")
 set(SKIRMORA_MAKER_PHONE    "[telephone number]"      CACHE STRING "Telephone line of the imprint")
