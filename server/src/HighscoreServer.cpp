@@ -43,6 +43,15 @@ int UsableCpus()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// Answers are a few bytes: compressing them only costs time, and a part of one is no answer at
+// all (the library would send ranges as multipart under a 200).
+void AnswerWholeAndPlain(httplib::Request& a_request)
+{
+    a_request.headers.erase("Accept-Encoding");
+    a_request.headers.erase("Range");
+    a_request.ranges.clear();
+}
+
 double BurstOf(double a_perMinute)
 {
     return std::max(c_minBurst, a_perMinute * c_burstMinutes);
@@ -234,12 +243,7 @@ void HighscoreServer::AnswerRequest(httplib::Stream& a_stream, bool a_last, bool
     t_kind = "-";
     t_mustClose = false;
     bool closed = false;
-    const bool ok = process_request(a_stream, a_last, closed,
-                                    [](httplib::Request& a_request)
-                                    {
-                                        // Answers are a few bytes; compressing them only costs time.
-                                        a_request.headers.erase("Accept-Encoding");
-                                    });
+    const bool ok = process_request(a_stream, a_last, closed, AnswerWholeAndPlain);
     a_close = !ok || closed || t_mustClose || a_last;
 }
 
@@ -284,12 +288,7 @@ bool HighscoreServer::process_and_close_socket(socket_t a_socket)
                             t_started + std::chrono::milliseconds(m_config.m_requestDeadlineMs));
         bool closed = false;
         const bool last = served + 1 == m_config.m_maxRequestsPerConnection || svr_sock_ == INVALID_SOCKET;
-        ok = process_request(stream, last, closed,
-                             [](httplib::Request& a_request)
-                             {
-                                 // Answers are a few bytes; compressing them only costs time.
-                                 a_request.headers.erase("Accept-Encoding");
-                             });
+        ok = process_request(stream, last, closed, AnswerWholeAndPlain);
         ok = stream.Flush() && ok;
         if (!ok || closed || t_mustClose) break;
     }

@@ -72,6 +72,12 @@ TEST_P(HighscoreServiceTest, AnswersTheGamesRequests)
     EXPECT_EQ(Fetch(port, ScriptTarget({59, 310, 0}, true)).body, AnswerText(1, 2));
     EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).body, AnswerText(2, 2));
 
+    // Whatever a client asks of the encoding or a part, the answer is the whole plain text.
+    const httplib::Headers asksForLess = {{"Range", "bytes=0-3"}, {"Accept-Encoding", "gzip, br"}};
+    TestAnswer whole = Fetch(port, ScriptTarget(c_sample, false), asksForLess);
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, AnswerText(2, 2));
+
     TestAnswer health = Fetch(port, HighscoreServer::c_healthPath);
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok\n");
