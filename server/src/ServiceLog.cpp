@@ -28,6 +28,19 @@ struct Background
     bool wroteLast = false; // the writer's last look found lines
     int fd = -1;
     std::thread thread;
+
+    // A program that ends without StopBackground() still writes its last lines, and a thread
+    // left running would end it through std::terminate instead.
+    ~Background()
+    {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        queued.notify_all();
+        thread.join();
+    }
 };
 
 Background& State()

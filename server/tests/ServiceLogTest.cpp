@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -112,4 +114,27 @@ TEST(ServiceLogTest, BackgroundWriterKeepsEveryLineWholeAndInOrder)
     EXPECT_EQ(lines, c_threads * c_linesEach + 1);
     for (int t = 0; t < c_threads; ++t)
         EXPECT_EQ(nextOf[t], c_linesEach) << t;
+}
+
+TEST(ServiceLogTest, AProgramThatEndsWithoutStoppingTheWriterKeepsItsLastLines)
+{
+    char folder[] = "/tmp/skirmora-log-test.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/service.log";
+    EXPECT_EXIT(
+        {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ServiceLog::StartBackground(fd);
+            ServiceLog::Write("first");
+            ServiceLog::Write("last words");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "last words"}));
+    std::remove(path.c_str());
+    ::rmdir(folder);
 }
