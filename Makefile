@@ -75,17 +75,27 @@ format:
 clean:
 	rm -rf $(BUILD) $(SANBUILD)
 
-# Fuzzes the save-game reader and writer (clang with libFuzzer; kept out of the CMake build).
-# New inputs go to $(FUZZ_BUILD)/corpus; fuzz/corpus holds the seeds and is only read.
+# Fuzzes the save-game reader and writer, then the highscore service's request handling, each for
+# FUZZ_SECONDS (clang with libFuzzer; kept out of the CMake build). New inputs go to
+# $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/request-corpus; fuzz/corpus and fuzz/request-corpus hold
+# the seeds and are only read.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD   ?= build-fuzz
+FUZZ_FLAGS   := -std=c++20 -g -O1 -Wall -Wextra -Wpedantic -fsanitize=fuzzer,address,undefined \
+	-fno-sanitize-recover=undefined
 FUZZ_SOURCES := fuzz/SaveGameFuzz.cpp src/persistence/SaveGameCodec.cpp src/platform/Utf8.cpp \
 	src/platform/Md5.cpp src/platform/Log.cpp src/platform/DateTime.cpp
+FUZZ_SERVER_SOURCES := fuzz/HighscoreRequestFuzz.cpp $(addprefix server/src/,HighscoreServer.cpp \
+	HighscoreQuery.cpp CheckValue.cpp RateLimiter.cpp ServiceLog.cpp BoundedTaskQueue.cpp \
+	EventFrontEnd.cpp EventLoop.cpp BufferStream.cpp ConnectionStream.cpp)
 
 .PHONY: fuzz
 fuzz:
-	mkdir -p $(FUZZ_BUILD)/corpus
-	clang++ -std=c++20 -g -O1 -Wall -Wextra -Wpedantic -fsanitize=fuzzer,address,undefined \
-		-fno-sanitize-recover=undefined -Isrc $(FUZZ_SOURCES) -lcrypto -pthread -o $(FUZZ_BUILD)/save_game_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/request-corpus
+	clang++ $(FUZZ_FLAGS) -Isrc $(FUZZ_SOURCES) -lcrypto -pthread -o $(FUZZ_BUILD)/save_game_fuzz
+	clang++ $(FUZZ_FLAGS) $$(pkg-config --cflags cpp-httplib) -Iserver/src $(FUZZ_SERVER_SOURCES) \
+		$$(pkg-config --libs cpp-httplib) -lssl -lcrypto -pthread -o $(FUZZ_BUILD)/highscore_request_fuzz
 	$(FUZZ_BUILD)/save_game_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus fuzz/corpus
+	$(FUZZ_BUILD)/highscore_request_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
+		$(FUZZ_BUILD)/request-corpus fuzz/request-corpus

@@ -1,0 +1,121 @@
+// Feeds arbitrary bytes to the highscore service as one request head, the way its event loops hand
+// a head to the request handling, and checks what came back: a well-formed HTTP answer; the end
+// marker only on a 200 that the store answered, with the store's own numbers; nothing stored
+// unless the answer says so; and only results a campaign can reach ever reach the store.
+#include <fcntl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BufferStream.h"
+#include "CampaignLimits.h"
+#include "HighscoreServer.h"
+#include "ResultStore.h"
+#include "ServiceLog.h"
+
+namespace
+{
+[[noreturn]] void Fail(const char* a_what, const std::string& a_answer)
+{
+    std::fprintf(stderr, "HighscoreRequestFuzz: %s\n--- answer ---\n%s\n", a_what, a_answer.c_str());
+    std::abort();
+}
+
+// Ranks by counting, and refuses to be handed a result no campaign can reach.
+class CountingStore : public ResultStore
+{
+public:
+    std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) override
+    {
+        const bool reachable = a_result.m_days >= CampaignLimits::c_minDays &&
+                               a_result.m_days <= CampaignLimits::c_maxDays &&
+                               a_result.m_kills >= CampaignLimits::c_minKills &&
+                               a_result.m_kills <= CampaignLimits::c_maxKills && a_result.m_deaths >= 0 &&
+                               a_result.m_deaths <= CampaignLimits::c_maxDeaths;
+        if (!reachable) Fail("the store was handed a result no campaign can reach", "");
+        if (a_post)
+        {
+            if (m_stored.size() >= 4096) m_stored.clear();
+            m_stored.push_back(a_result);
+            ++m_posts;
+        }
+        RankAnswer answer{1, static_cast<std::int64_t>(m_stored.size())};
+        for (const RunResult& stored : m_stored)
+            answer.m_rank += stored.IsBetterThan(a_result);
+        ++m_asked;
+        m_last = answer;
+        return answer;
+    }
+    bool StoreBatch(const std::vector<RunResult>&) override { return false; }
+    bool IsHealthy() override { return true; }
+    bool KeepsRanksInMemory() const override { return true; }
+    bool AnswersRanksFromMemory() const override { return true; }
+
+    long m_posts = 0, m_asked = 0;
+    RankAnswer m_last;
+
+private:
+    std::vector<RunResult> m_stored;
+};
+
+struct Service
+{
+    Service()
+    {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) ServiceLog::StartBackground(devNull);
+        config.m_queriesPerMinute = 0; // limits would soon answer everything with 429
+        config.m_postsPerMinute = 0;
+        config.m_eventLoops = 0;
+        server = std::make_unique<HighscoreServer>(config, store);
+    }
+    ServiceConfig config;
+    CountingStore store;
+    std::unique_ptr<HighscoreServer> server;
+    BufferStream::Addresses addresses{"192.0.2.7", 40000, "127.0.0.1", 8642};
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_size)
+{
+    static Service s_service;
+    const std::string input(reinterpret_cast<const char*>(a_data), a_size);
+    const long postsBefore = s_service.store.m_posts;
+    const long askedBefore = s_service.store.m_asked;
+
+    std::string answer;
+    BufferStream stream(input, answer, s_service.addresses);
+    bool close = false;
+    s_service.server->AnswerRequest(stream, false, close);
+
+    if (answer.empty())
+    {
+        // The library writes nothing only for a head it could not read at all.
+        if (s_service.store.m_asked != askedBefore) Fail("the store was asked, and nothing answered", answer);
+        return 0;
+    }
+    if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12) Fail("not an HTTP answer", answer);
+    const int status = std::atoi(answer.substr(9, 3).c_str());
+    if (status < 100 || status > 599) Fail("no status code", answer);
+    const std::string::size_type bodyAt = answer.find("\r\n\r\n");
+    if (bodyAt == std::string::npos) Fail("no end of the answer's head", answer);
+    const std::string body = answer.substr(bodyAt + 4);
+
+    const bool asked = s_service.store.m_asked != askedBefore;
+    const bool posted = s_service.store.m_posts != postsBefore;
+    if (body.find(HighscoreServer::c_endMarker) != std::string::npos)
+    {
+        if (status != 200 || !asked) Fail("an end marker the store did not answer", answer);
+        const RankAnswer& last = s_service.store.m_last;
+        const std::string expected =
+            std::to_string(last.m_rank) + "/" + std::to_string(last.m_count) + HighscoreServer::c_endMarker;
+        if (body != expected) Fail("an answer other than the store's", answer);
+    }
+    else if (asked)
+        Fail("the store answered and the answer has no end marker", answer);
+    if (posted && status != 200) Fail("a post stored and then refused", answer);
+    return 0;
+}
