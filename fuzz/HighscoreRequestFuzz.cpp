@@ -106,6 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
 
     const bool asked = s_service.store.m_asked != askedBefore;
     const bool posted = s_service.store.m_posts != postsBefore;
+    if (input.rfind("HEAD ", 0) == 0)
+    {
+        // The head of a GET's answer, no body; and HEAD changes nothing.
+        if (!body.empty()) Fail("a body in a HEAD answer", answer);
+        if (posted) Fail("a HEAD stored a result", answer);
+        return 0;
+    }
     if (body.find(HighscoreServer::c_endMarker) != std::string::npos)
     {
         if (status != 200 || !asked) Fail("an end marker the store did not answer", answer);

@@ -317,6 +317,14 @@ void HighscoreServer::AnswerScript(const httplib::Request& a_request, httplib::R
     a_response.set_header("Access-Control-Allow-Origin", "*");
     const bool post = HighscoreQuery::AsksToPost(a_request.params);
     t_kind = post ? "post" : "rank";
+    if (post && a_request.method == "HEAD")
+    {
+        // HEAD must change nothing, and its answer could not carry the rank anyway.
+        t_kind = "refused";
+        a_response.set_header("Allow", "GET");
+        SetText(a_response, 405, "a post needs GET\n");
+        return;
+    }
     RateLimiter& limit = post ? m_postLimit : m_queryLimit;
     if (!limit.Allow(ClientOf(a_request)))
     {

@@ -161,6 +161,13 @@ TEST_P(HighscoreServiceTest, RefusesBadRequestsWithoutTheEndMarker)
         EXPECT_FALSE(answer.body.empty()) << target;
         EXPECT_LT(answer.body.size(), 64u) << target;
     }
+    // A HEAD answer has no body to carry a rank in, and HEAD must not change anything.
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Result head = client.Head(ScriptTarget(c_sample, true).c_str());
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 405);
+    EXPECT_EQ(client.Head(ScriptTarget(c_sample, false).c_str())->status, 200);
+
     EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).body, AnswerText(1, 0))
         << "a refused post was stored";
 }
