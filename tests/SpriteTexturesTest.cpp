@@ -248,3 +248,69 @@ TEST_F(SpriteTexturesCacheTest, PosesAreMadeOnceAndTrimmed)
                   surfaces ? static_cast<void*>(copy.surface) : static_cast<void*>(copy.texture));
     }
 }
+
+// SDL copies a colour-modulated surface through its slowest path; a tint that stays is baked into
+// a copy of its own instead, one that changes every frame (a fade) is left to the modulation.
+TEST_F(SpriteTexturesCacheTest, SteadyTintsAreBakedIntoCopiesThatLookTheSame)
+{
+    SpriteTextures sprites(renderer, dir.string());
+    sprites.UseSurfaces();
+    const SpritePose pose = Pose(16, 16);
+    const std::uint32_t tint = 0xc0408020, other = 0xc0408021;
+    const PosedSprite plain = *sprites.GetPosed("block", pose);
+
+    for (int i = 1; i <= 4 * SpriteTextures::c_tintStreak; ++i) // ends on the other tint
+    {
+        const PosedSprite* fading = sprites.GetPosed("block", pose, i % 2 ? tint : other);
+        ASSERT_NE(fading, nullptr);
+        EXPECT_FALSE(fading->tinted) << "call " << i;
+        EXPECT_EQ(fading->surface, plain.surface) << "call " << i;
+    }
+    const PosedSprite* baked = nullptr;
+    for (int i = 1; i <= SpriteTextures::c_tintStreak; ++i)
+    {
+        baked = sprites.GetPosed("block", pose, tint);
+        ASSERT_NE(baked, nullptr);
+        EXPECT_EQ(baked->tinted, i == SpriteTextures::c_tintStreak) << "call " << i;
+    }
+    const PosedSprite bakedCopy = *baked;
+    EXPECT_NE(bakedCopy.surface, plain.surface);
+    EXPECT_FALSE(bakedCopy.opaque);
+    EXPECT_EQ(sprites.GetPosed("block", pose, tint)->surface, bakedCopy.surface);
+    EXPECT_EQ(sprites.GetPosed("block", pose, SpriteTextures::c_noTint)->surface, plain.surface);
+    EXPECT_EQ(sprites.GetPosed("block", pose)->surface, plain.surface);
+
+    // On the same background, the baked copy and the modulated one differ only by blending's rounding.
+    Surface modulated(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    Surface fromBaked(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(modulated.get(), nullptr, 0xff336699);
+    SDL_FillRect(fromBaked.get(), nullptr, 0xff336699);
+    SDL_Rect at{plain.offsetX, plain.offsetY, plain.width, plain.height};
+    SDL_SetSurfaceColorMod(plain.surface, 0x40, 0x80, 0x20);
+    SDL_SetSurfaceAlphaMod(plain.surface, 0xc0);
+    SDL_SetSurfaceBlendMode(plain.surface, SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_BlitSurface(plain.surface, nullptr, modulated.get(), &at), 0);
+    at = {bakedCopy.offsetX, bakedCopy.offsetY, bakedCopy.width, bakedCopy.height};
+    ASSERT_EQ(SDL_BlitSurface(bakedCopy.surface, nullptr, fromBaked.get(), &at), 0);
+    int changed = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const Uint32 a = At(modulated.get(), x, y), b = At(fromBaked.get(), x, y);
+            changed += a != 0xff336699;
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(Channel(a, shift), Channel(b, shift), 3) << x << "," << y;
+        }
+    EXPECT_GT(changed, 30); // the block was drawn at all
+}
+
+TEST(SpriteTextures, TintMultipliesEachChannelAsModulationDoes)
+{
+    const Surface image = MakeImage(4, 1, {0xff20a040, 0x80ffffff, 0x00ffffff, 0xffffffff});
+    SpriteTextures::Tint(image.get(), 0xc0408020);
+    // c * t / 255, rounded down: 0x20 * 0x40 / 255 = 8, 0xa0 * 0x80 / 255 = 80, 0x40 * 0x20 / 255 = 8.
+    EXPECT_EQ(At(image.get(), 0, 0), 0xc0085008u);
+    EXPECT_EQ(At(image.get(), 1, 0), 0x60408020u);
+    EXPECT_EQ(At(image.get(), 2, 0), 0x00408020u);
+    EXPECT_EQ(At(image.get(), 3, 0), 0xc0408020u);
+}

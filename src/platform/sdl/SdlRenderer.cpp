@@ -214,7 +214,9 @@ bool SdlRenderer::DrawPosed(const std::string& a_sprite, const Vec2* a_corners, 
         dst.x = static_cast<int>(std::lround(cx - static_cast<float>(w) / 2));
         dst.y = static_cast<int>(std::lround(cy - static_cast<float>(h) / 2));
     }
-    const PosedSprite* posed = m_sprites.GetPosed(a_sprite, pose);
+    const std::uint32_t tint =
+        static_cast<std::uint32_t>(a_color.a) << 24 | a_color.r << 16 | a_color.g << 8 | a_color.b;
+    const PosedSprite* posed = m_sprites.GetPosed(a_sprite, pose, tint);
     if (!posed) return false;
     if (!posed->texture && !posed->surface) return true; // clear all over
     dst.x += posed->offsetX;
@@ -226,9 +228,12 @@ bool SdlRenderer::DrawPosed(const std::string& a_sprite, const Vec2* a_corners, 
     {
         // Straight onto the canvas, after whatever the renderer still has queued.
         SDL_RenderFlush(m_renderer);
-        SDL_SetSurfaceColorMod(posed->surface, a_color.r, a_color.g, a_color.b);
-        SDL_SetSurfaceAlphaMod(posed->surface, a_color.a);
-        SDL_SetSurfaceBlendMode(posed->surface, blend);
+        if (!posed->tinted)
+        {
+            SDL_SetSurfaceColorMod(posed->surface, a_color.r, a_color.g, a_color.b);
+            SDL_SetSurfaceAlphaMod(posed->surface, a_color.a);
+            SDL_SetSurfaceBlendMode(posed->surface, blend);
+        }
         SDL_BlitSurface(posed->surface, nullptr, m_canvas, &dst);
         return true;
     }

@@ -147,7 +147,7 @@ size_t SpriteTextures::PoseKeyHash::operator()(const PoseKey& a_key) const
     size_t h = std::hash<const void*>()(a_key.art);
     for (const int v : {p.width, p.height, p.angleStep, p.mirrorU ? 1 : 0, p.mirrorV ? 1 : 0})
         h = h * 1000003u ^ static_cast<size_t>(v);
-    return h;
+    return h * 1000003u ^ a_key.tint;
 }
 
 const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const SpritePose& a_pose)
@@ -160,7 +160,50 @@ const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const S
         m_poseAges.splice(m_poseAges.begin(), m_poseAges, it->second.age);
         return &it->second.posed;
     }
+    return Insert(key, Resample(art->image, a_pose));
+}
+
+const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const SpritePose& a_pose,
+                                            std::uint32_t a_tint)
+{
+    if (!m_useSurfaces || a_tint == c_noTint) return GetPosed(a_sprite, a_pose);
+    Art* art = Load(a_sprite);
+    if (!art || a_pose.width <= 0 || a_pose.height <= 0) return nullptr;
+    const PoseKey key{art, a_pose, a_tint};
+    if (auto it = m_poses.find(key); it != m_poses.end())
+    {
+        m_poseAges.splice(m_poseAges.begin(), m_poseAges, it->second.age);
+        return &it->second.posed;
+    }
+    const PosedSprite* plain = GetPosed(a_sprite, a_pose);
+    if (!plain) return nullptr;
+    CachedPose& base = m_poses.find(PoseKey{art, a_pose})->second;
+    base.streak = base.streakTint == a_tint ? base.streak + 1 : 1;
+    base.streakTint = a_tint;
+    if (base.streak < c_tintStreak) return plain;
     SDL_Surface* image = Resample(art->image, a_pose);
+    if (image) Tint(image, a_tint);
+    return Insert(key, image);
+}
+
+void SpriteTextures::Tint(SDL_Surface* a_image, std::uint32_t a_tint)
+{
+    const Uint32 ta = a_tint >> 24, tr = (a_tint >> 16) & 0xff, tg = (a_tint >> 8) & 0xff, tb = a_tint & 0xff;
+    for (int y = 0; y < a_image->h; ++y)
+    {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(a_image->pixels) + y * a_image->pitch);
+        for (int x = 0; x < a_image->w; ++x)
+        {
+            const Uint32 p = row[x];
+            row[x] = ((p >> 24) * ta / 255) << 24 | ((p >> 16 & 0xff) * tr / 255) << 16 |
+                     ((p >> 8 & 0xff) * tg / 255) << 8 | (p & 0xff) * tb / 255;
+        }
+    }
+}
+
+const PosedSprite* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_image)
+{
+    SDL_Surface* image = a_image;
     if (!image) return nullptr;
     // Clear margins would still be read pixel by pixel on every copy: cut them off.
     int x0 = image->w, x1 = 0, y0 = image->h, y1 = 0;
@@ -182,6 +225,7 @@ const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const S
     }
     PosedSprite posed;
     posed.opaque = opaque;
+    posed.tinted = a_key.tint != c_noTint;
     // Clear all over: no texture, but remembered as such.
     if (x1 > x0)
     {
@@ -225,8 +269,8 @@ const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const S
     }
     SDL_FreeSurface(image);
     m_posePixels += static_cast<long long>(posed.width) * posed.height;
-    m_poseAges.push_front(key);
-    CachedPose& cached = m_poses[key];
+    m_poseAges.push_front(a_key);
+    CachedPose& cached = m_poses[a_key];
     cached = {posed, m_poseAges.begin()};
     const PosedSprite* result = &cached.posed;
     Evict();

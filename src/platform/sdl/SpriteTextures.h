@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,7 @@ struct PosedSprite
     int width = 0;
     int height = 0;
     bool opaque = false; // every pixel fully covered: copying needs no blending
+    bool tinted = false; // the tint asked for is in the pixels: copy without modulating
 };
 
 class SpriteTextures
@@ -55,6 +57,14 @@ public:
     SDL_Texture* Get(const std::string& a_sprite);
     // nullptr when there is no art; valid until the next call.
     const PosedSprite* GetPosed(const std::string& a_sprite, const SpritePose& a_pose);
+    // The same drawn with a_tint (0xAARRGGBB, multiplied into every pixel). With UseSurfaces, a
+    // tint asked for c_tintStreak times in a row for a pose is baked into a copy of its own
+    // (tinted set): SDL copies a modulated surface pixel by pixel through its slowest path,
+    // while a plain one keeps its run-length coding. A tint that changes every frame (a fade)
+    // gets the untinted copy, for the caller to modulate.
+    const PosedSprite* GetPosed(const std::string& a_sprite, const SpritePose& a_pose, std::uint32_t a_tint);
+    static constexpr std::uint32_t c_noTint = 0xffffffff;
+    static constexpr int c_tintStreak = 3;
     // Posed copies from now on as run-length coded surfaces, for copying straight onto a software
     // canvas: clear runs are skipped and opaque ones copied whole instead of blended pixel by pixel.
     void UseSurfaces() { m_useSurfaces = true; }
@@ -64,6 +74,9 @@ public:
     // coverage so edges do not darken. Outside the sprite's own rectangle everything is clear.
     // nullptr for an empty pose.
     static SDL_Surface* Resample(SDL_Surface* a_image, const SpritePose& a_pose);
+    // Multiplies every pixel of a_image (ARGB8888) by a_tint, channel by channel, as SDL's
+    // colour and alpha modulation does: c * t / 255, rounded down.
+    static void Tint(SDL_Surface* a_image, std::uint32_t a_tint);
     // Bounding box of the turned pose, in pixels; the image's centre is the box's centre.
     static void GetPosedSize(const SpritePose& a_pose, int& a_width, int& a_height);
 
@@ -77,6 +90,7 @@ private:
     {
         const Art* art;
         SpritePose pose;
+        std::uint32_t tint = c_noTint;
         bool operator==(const PoseKey&) const = default;
     };
     struct PoseKeyHash
@@ -87,9 +101,14 @@ private:
     {
         PosedSprite posed;
         std::list<PoseKey>::iterator age;
+        // Of an untinted copy: the tint last asked for and how many times in a row.
+        std::uint32_t streakTint = c_noTint;
+        int streak = 0;
     };
 
     Art* Load(const std::string& a_sprite);
+    // Caches a_image (taken over) as the copy of a_key.
+    const PosedSprite* Insert(const PoseKey& a_key, SDL_Surface* a_image);
     void Evict();
 
     SDL_Renderer* m_renderer;
