@@ -280,6 +280,24 @@ TEST_F(SpriteTexturesCacheTest, SteadyTintsAreBakedIntoCopiesThatLookTheSame)
     EXPECT_EQ(sprites.GetPosed("block", pose, SpriteTextures::c_noTint)->surface, plain.surface);
     EXPECT_EQ(sprites.GetPosed("block", pose)->surface, plain.surface);
 
+    // The baked pixels are the posed copy's, tinted.
+    ASSERT_EQ(bakedCopy.width, plain.width);
+    ASSERT_EQ(bakedCopy.height, plain.height);
+    Surface expected(
+        SDL_CreateRGBSurfaceWithFormat(0, plain.width, plain.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_EQ(SDL_LockSurface(plain.surface), 0);
+    ASSERT_EQ(SDL_LockSurface(bakedCopy.surface), 0);
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) + y * expected->pitch)[x] =
+                At(plain.surface, x, y);
+    SpriteTextures::Tint(expected.get(), tint);
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            EXPECT_EQ(At(bakedCopy.surface, x, y), At(expected.get(), x, y)) << x << "," << y;
+    SDL_UnlockSurface(bakedCopy.surface);
+    SDL_UnlockSurface(plain.surface);
+
     // On the same background, the baked copy and the modulated one differ only by blending's rounding.
     Surface modulated(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
     Surface fromBaked(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));

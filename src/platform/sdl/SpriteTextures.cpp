@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -181,9 +182,31 @@ const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const S
     base.streak = base.streakTint == a_tint ? base.streak + 1 : 1;
     base.streakTint = a_tint;
     if (base.streak < c_tintStreak) return plain;
-    SDL_Surface* image = Resample(art->image, a_pose);
-    if (image) Tint(image, a_tint);
-    return Insert(key, image);
+    // From the posed copy, not from the art: a tint that moves on every few frames costs a copy
+    // each time, not a resampling.
+    PosedSprite posed = *plain;
+    posed.tinted = true;
+    posed.opaque = plain->opaque && a_tint >> 24 == 0xff;
+    if (plain->surface)
+    {
+        posed.surface =
+            SDL_CreateRGBSurfaceWithFormat(0, plain->width, plain->height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Locking gives the run-length coded copy's pixels back as they were.
+        if (!posed.surface || SDL_LockSurface(plain->surface) != 0)
+        {
+            if (posed.surface) SDL_FreeSurface(posed.surface);
+            return plain;
+        }
+        for (int y = 0; y < plain->height; ++y)
+            std::memcpy(static_cast<Uint8*>(posed.surface->pixels) + y * posed.surface->pitch,
+                        static_cast<const Uint8*>(plain->surface->pixels) + y * plain->surface->pitch,
+                        static_cast<std::size_t>(plain->width) * 4);
+        SDL_UnlockSurface(plain->surface);
+        Tint(posed.surface, a_tint);
+        SDL_SetSurfaceRLE(posed.surface, 1);
+        SDL_SetSurfaceBlendMode(posed.surface, posed.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    return Remember(key, posed);
 }
 
 void SpriteTextures::Tint(SDL_Surface* a_image, std::uint32_t a_tint)
@@ -225,7 +248,6 @@ const PosedSprite* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_i
     }
     PosedSprite posed;
     posed.opaque = opaque;
-    posed.tinted = a_key.tint != c_noTint;
     // Clear all over: no texture, but remembered as such.
     if (x1 > x0)
     {
@@ -268,6 +290,12 @@ const PosedSprite* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_i
         }
     }
     SDL_FreeSurface(image);
+    return Remember(a_key, posed);
+}
+
+const PosedSprite* SpriteTextures::Remember(const PoseKey& a_key, const PosedSprite& a_posed)
+{
+    const PosedSprite& posed = a_posed;
     m_posePixels += static_cast<long long>(posed.width) * posed.height;
     m_poseAges.push_front(a_key);
     CachedPose& cached = m_poses[a_key];

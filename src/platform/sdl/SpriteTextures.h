@@ -107,8 +107,10 @@ private:
     };
 
     Art* Load(const std::string& a_sprite);
-    // Caches a_image (taken over) as the copy of a_key.
+    // Caches a_image (taken over) as the copy of a_key, its clear margins cut off.
     const PosedSprite* Insert(const PoseKey& a_key, SDL_Surface* a_image);
+    // Caches a_posed (its texture or surface taken over) as the copy of a_key.
+    const PosedSprite* Remember(const PoseKey& a_key, const PosedSprite& a_posed);
     void Evict();
 
     SDL_Renderer* m_renderer;
