@@ -108,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
     const bool posted = s_service.store.m_posts != postsBefore;
     if (input.rfind("HEAD ", 0) == 0)
     {
-        // The head of a GET's answer, no body; and HEAD changes nothing.
-        if (!body.empty()) Fail("a body in a HEAD answer", answer);
+        // The head of a GET's answer, no body; and HEAD changes nothing. (A 400 may be the
+        // library's for a request line it could not read: then it never knew it was a HEAD.)
+        if (!body.empty() && status != 400) Fail("a body in a HEAD answer", answer);
         if (posted) Fail("a HEAD stored a result", answer);
         return 0;
     }
