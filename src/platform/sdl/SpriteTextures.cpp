@@ -156,11 +156,7 @@ const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const S
     Art* art = Load(a_sprite);
     if (!art || a_pose.width <= 0 || a_pose.height <= 0) return nullptr;
     const PoseKey key{art, a_pose};
-    if (auto it = m_poses.find(key); it != m_poses.end())
-    {
-        m_poseAges.splice(m_poseAges.begin(), m_poseAges, it->second.age);
-        return &it->second.posed;
-    }
+    if (const PosedSprite* cached = Find(key)) return cached;
     return Insert(key, Resample(art->image, a_pose));
 }
 
@@ -171,11 +167,7 @@ const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const S
     Art* art = Load(a_sprite);
     if (!art || a_pose.width <= 0 || a_pose.height <= 0) return nullptr;
     const PoseKey key{art, a_pose, a_tint};
-    if (auto it = m_poses.find(key); it != m_poses.end())
-    {
-        m_poseAges.splice(m_poseAges.begin(), m_poseAges, it->second.age);
-        return &it->second.posed;
-    }
+    if (const PosedSprite* cached = Find(key)) return cached;
     const PosedSprite* plain = GetPosed(a_sprite, a_pose);
     if (!plain) return nullptr;
     CachedPose& base = m_poses.find(PoseKey{art, a_pose})->second;
@@ -293,13 +285,20 @@ const PosedSprite* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_i
     return Remember(a_key, posed);
 }
 
+const PosedSprite* SpriteTextures::Find(const PoseKey& a_key)
+{
+    auto it = m_poses.find(a_key);
+    if (it == m_poses.end()) return nullptr;
+    m_poseAges.splice(m_poseAges.begin(), m_poseAges, it->second.age);
+    return &it->second.posed;
+}
+
 const PosedSprite* SpriteTextures::Remember(const PoseKey& a_key, const PosedSprite& a_posed)
 {
-    const PosedSprite& posed = a_posed;
-    m_posePixels += static_cast<long long>(posed.width) * posed.height;
+    m_posePixels += static_cast<long long>(a_posed.width) * a_posed.height;
     m_poseAges.push_front(a_key);
     CachedPose& cached = m_poses[a_key];
-    cached = {posed, m_poseAges.begin()};
+    cached = {a_posed, m_poseAges.begin()};
     const PosedSprite* result = &cached.posed;
     Evict();
     return result;

@@ -107,6 +107,8 @@ private:
     };
 
     Art* Load(const std::string& a_sprite);
+    // The cached copy of a_key, now the most recently used; nullptr when there is none.
+    const PosedSprite* Find(const PoseKey& a_key);
     // Caches a_image (taken over) as the copy of a_key, its clear margins cut off.
     const PosedSprite* Insert(const PoseKey& a_key, SDL_Surface* a_image);
     // Caches a_posed (its texture or surface taken over) as the copy of a_key.
