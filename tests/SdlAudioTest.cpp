@@ -1,13 +1,16 @@
 // The SDL2_mixer sound backend on SDL's dummy driver (what CI has) and with no driver at all: plays
 // never fail and are recorded, one-shots overlap on channels of their own, a missing clip is logged
-// once, a lost device is reopened; and every clip the game names is among the generated sounds.
+// once, a lost device is reopened, ALSA without a card keeps quiet; and every clip the game names is
+// among the generated sounds.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +207,32 @@ TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingWorksSilentlyAfterOneLogLine)
     EXPECT_EQ(audio->TakePlayed().size(), 10u);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("SdlAudio: no audio device"), std::string::npos);
+}
+
+// Where ALSA finds no card (as on the test machines), it would print its own diagnostics on
+// standard error; the player gets our one warning instead.
+TEST_F(SdlAudioTest, AlsaWithoutACardPrintsNothingOfItsOwn)
+{
+    UseDriver("alsa");
+    char path[] = "/tmp/skirmora-stderr.XXXXXX";
+    const int capture = ::mkstemp(path);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    {
+        std::unique_ptr<AudioDevice> audio = CreateSdlAudio(dir.string());
+        ASSERT_NE(audio, nullptr);
+        audio->PlayOneShot("long", 0.5f);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(capture);
+    std::ifstream file(path);
+    const std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ::unlink(path);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 TEST(GeneratedSounds, EveryClipTheGameNamesAndTheMusicAreThere)

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -18,6 +20,22 @@ constexpr int c_startChannels = 16;
 constexpr int c_maxChannels = 128;
 // Nobody may collect the plays in a windowed game: keep the most recent ones only.
 constexpr size_t c_maxRecorded = 4096;
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA prints a screenful of its own diagnostics on standard error while SDL
+// probes it; our one warning says what it means for the player. The library stays loaded, so the
+// copy SDL opens later is this one and keeps the handler.
+void QuietAlsa()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaMessage);
+}
 
 int ToMixVolume(float a_volume)
 {
@@ -46,6 +64,7 @@ SdlAudio::SdlAudio(std::string a_assetDir)
         Log::Warning(std::string("SdlAudio: no audio device, the game plays silently: ") + SDL_GetError());
         return;
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         Log::Warning(std::string("SdlAudio: no audio device, the game plays silently: ") + SDL_GetError());
