@@ -36,14 +36,7 @@ add_library(skirmora_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(skirmora_platform PUBLIC src ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(skirmora_platform SYSTEM PUBLIC ${WEB_INCLUDE})
 
-set(GAME_DIRS data campaign battle persistence localisation presentation online scene)
-set(GAME_SOURCES)
-foreach(dir ${GAME_DIRS})
-    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
-    list(APPEND GAME_SOURCES ${dir_sources})
-endforeach()
-add_library(skirmora_game STATIC ${GAME_SOURCES})
-target_link_libraries(skirmora_game PUBLIC skirmora_platform)
+include(cmake/GameLibrary.cmake)
 
 # The automation pieces of the desktop program, and the browser's entry point.
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)

@@ -29,6 +29,18 @@ protected:
 
     ScreenView View() const { return *ScreenView::Of(m_camera, 180, 320); }
 
+    // A label one unit a line, and the draw item a renderer would be handed for it.
+    TextLabel* AddLabel(const std::string& a_text, Vec2 a_box, TextAlign a_alignment, DrawItem& a_item)
+    {
+        auto* label = m_scene.CreateObject("label")->AddComponent<TextLabel>();
+        label->m_text = a_text;
+        label->m_fontSize = 1;
+        label->m_boxSize = a_box;
+        label->m_alignment = a_alignment;
+        a_item.label = label;
+        return label;
+    }
+
     Scene m_scene;
     Camera* m_camera = nullptr;
 };
@@ -102,13 +114,8 @@ class TextPlacementAlign : public ScreenViewTest, public ::testing::WithParamInt
 // about the middle, right ends at the box's right edge.
 TEST_P(TextPlacementAlign, LinesStartByAlignment)
 {
-    auto* label = m_scene.CreateObject("label")->AddComponent<TextLabel>();
-    label->m_text = "ab\ncdef";
-    label->m_fontSize = 1;
-    label->m_boxSize = {4, 2};
-    label->m_alignment = GetParam().align;
     DrawItem item;
-    item.label = label;
+    TextLabel* label = AddLabel("ab\ncdef", {4, 2}, GetParam().align, item);
     const TextBlock block = TextBlock::Of(item);
     const ScreenView view = View();
 
@@ -132,14 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextPlacementAlign,
 
 TEST_F(ScreenViewTest, TurnedTextFollowsTheObjectAndTinyOrFarTextIsSkipped)
 {
-    auto* label = m_scene.CreateObject("label")->AddComponent<TextLabel>();
-    label->m_text = "abc";
-    label->m_fontSize = 1;
-    label->m_boxSize = {0, 0};
-    label->m_alignment = TextAlign::eCenter;
-    label->GetObject().SetRotation(Quat::Euler(0, 0, 90));
     DrawItem item;
-    item.label = label;
+    TextLabel* label = AddLabel("abc", {0, 0}, TextAlign::eCenter, item);
+    label->GetObject().SetRotation(Quat::Euler(0, 0, 90));
     const TextBlock block = TextBlock::Of(item);
     const ScreenView view = View();
 

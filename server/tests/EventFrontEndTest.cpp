@@ -272,11 +272,7 @@ TEST_P(EventFrontEndTest, StopsOnSigtermWithConnectionsOpen)
         connection->ReadToClose(timedOut);
         EXPECT_FALSE(timedOut) << "a connection held the stop up";
     }
-    const std::optional<int> status = service->WaitForExit();
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(service->WaitForLogLine("skirmora-highscore: stopped"));
+    ASSERT_NO_FATAL_FAILURE(service->ExpectStoppedCleanly());
     std::unique_ptr<ServiceProcess> again = Start();
     EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
 }

@@ -10,30 +10,16 @@
 #include "RankCounts.h"
 #include "RankTree.h"
 #include "RunResult.h"
+#include "TestDraw.h"
 
 namespace
 {
-// xorshift64: the same test data on every run.
-class Draw
-{
-public:
-    int Next(int a_low, int a_high) // inclusive
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return a_low + static_cast<int>(m_state % static_cast<std::uint64_t>(a_high - a_low + 1));
-    }
-
-private:
-    std::uint64_t m_state = 88172645463325252ULL;
-};
 } // namespace
 
 TEST(RankCountsTest, RanksLikeCountingByHandWhileItGrows)
 {
     RankCounts counts;
-    Draw draw;
+    TestDraw draw(88172645463325252ULL);
     std::vector<RunResult> stored;
     std::set<std::int64_t> nodes;
     // Spread wide (many nodes, many growths of the table) and bunched (many ties).

@@ -9,26 +9,10 @@
 #include "CampaignLimits.h"
 #include "RankTree.h"
 #include "RunResult.h"
+#include "TestDraw.h"
 
 namespace
 {
-// A small deterministic generator for test data (xorshift64).
-class TestDraw
-{
-public:
-    explicit TestDraw(std::uint64_t a_seed) : m_state(a_seed) {}
-    int Next(int a_low, int a_high) // inclusive
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return a_low + static_cast<int>(m_state % static_cast<std::uint64_t>(a_high - a_low + 1));
-    }
-
-private:
-    std::uint64_t m_state;
-};
-
 // The aggregate as a store keeps it, in memory.
 class MemoryTree
 {

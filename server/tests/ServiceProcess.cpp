@@ -1,5 +1,7 @@
 #include "ServiceProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -158,4 +160,13 @@ int ServiceProcess::RunToEnd(const std::vector<std::string>& a_args, std::string
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ServiceProcess::ExpectStoppedCleanly()
+{
+    const std::optional<int> status = WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(WaitForLogLine("skirmora-highscore: stopped"));
 }

@@ -34,6 +34,8 @@ public:
     void Signal(int a_signal);
     // Waits for the program to end; its wait status, or none when it did not end in time.
     std::optional<int> WaitForExit();
+    // After a SIGTERM: it ends in time, with status 0, once it has logged that it stopped.
+    void ExpectStoppedCleanly();
     // Waits until some log line contains a_text; false when it never came.
     bool WaitForLogLine(const std::string& a_text) { return WaitForLineCount(a_text, 1); }
     // Waits until a_count log lines contain a_text; false when they never came.

@@ -151,54 +151,47 @@ size_t SpriteTextures::PoseKeyHash::operator()(const PoseKey& a_key) const
     return h * 1000003u ^ a_key.tint;
 }
 
-const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const SpritePose& a_pose)
-{
-    Art* art = Load(a_sprite);
-    if (!art || a_pose.width <= 0 || a_pose.height <= 0) return nullptr;
-    const PoseKey key{art, a_pose};
-    if (const PosedSprite* cached = Find(key)) return cached;
-    return Insert(key, Resample(art->image, a_pose));
-}
-
 const PosedSprite* SpriteTextures::GetPosed(const std::string& a_sprite, const SpritePose& a_pose,
                                             std::uint32_t a_tint)
 {
-    if (!m_useSurfaces || a_tint == c_noTint) return GetPosed(a_sprite, a_pose);
     Art* art = Load(a_sprite);
     if (!art || a_pose.width <= 0 || a_pose.height <= 0) return nullptr;
+    const bool bakes = m_useSurfaces && a_tint != c_noTint;
     const PoseKey key{art, a_pose, a_tint};
-    if (const PosedSprite* cached = Find(key)) return cached;
-    const PosedSprite* plain = GetPosed(a_sprite, a_pose);
-    if (!plain) return nullptr;
-    CachedPose& base = m_poses.find(PoseKey{art, a_pose})->second;
-    base.streak = base.streakTint == a_tint ? base.streak + 1 : 1;
-    base.streakTint = a_tint;
-    if (base.streak < c_tintStreak) return plain;
+    if (CachedPose* baked = bakes ? Find(key) : nullptr) return &baked->posed;
+    const PoseKey plainKey{art, a_pose};
+    CachedPose* base = Find(plainKey);
+    if (!base) base = Insert(plainKey, Resample(art->image, a_pose));
+    if (!base || !bakes) return base ? &base->posed : nullptr;
+    base->streak = base->streakTint == a_tint ? base->streak + 1 : 1;
+    base->streakTint = a_tint;
+    const PosedSprite& plain = base->posed;
+    if (base->streak < c_tintStreak) return &plain;
     // From the posed copy, not from the art: a tint that moves on every few frames costs a copy
     // each time, not a resampling.
-    PosedSprite posed = *plain;
+    PosedSprite posed = plain;
     posed.tinted = true;
-    posed.opaque = plain->opaque && a_tint >> 24 == 0xff;
-    if (plain->surface)
+    posed.opaque = plain.opaque && a_tint >> 24 == 0xff;
+    if (plain.surface)
     {
         posed.surface =
-            SDL_CreateRGBSurfaceWithFormat(0, plain->width, plain->height, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_CreateRGBSurfaceWithFormat(0, plain.width, plain.height, 32, SDL_PIXELFORMAT_ARGB8888);
         // Locking gives the run-length coded copy's pixels back as they were.
-        if (!posed.surface || SDL_LockSurface(plain->surface) != 0)
+        if (!posed.surface || SDL_LockSurface(plain.surface) != 0)
         {
             if (posed.surface) SDL_FreeSurface(posed.surface);
-            return plain;
+            return &plain;
         }
-        for (int y = 0; y < plain->height; ++y)
+        for (int y = 0; y < plain.height; ++y)
             std::memcpy(static_cast<Uint8*>(posed.surface->pixels) + y * posed.surface->pitch,
-                        static_cast<const Uint8*>(plain->surface->pixels) + y * plain->surface->pitch,
-                        static_cast<std::size_t>(plain->width) * 4);
-        SDL_UnlockSurface(plain->surface);
+                        static_cast<const Uint8*>(plain.surface->pixels) + y * plain.surface->pitch,
+                        static_cast<std::size_t>(plain.width) * 4);
+        SDL_UnlockSurface(plain.surface);
         Tint(posed.surface, a_tint);
         SDL_SetSurfaceRLE(posed.surface, 1);
         SDL_SetSurfaceBlendMode(posed.surface, posed.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
-    return Remember(key, posed);
+    return &Remember(key, posed)->posed;
 }
 
 void SpriteTextures::Tint(SDL_Surface* a_image, std::uint32_t a_tint)
@@ -216,7 +209,7 @@ void SpriteTextures::Tint(SDL_Surface* a_image, std::uint32_t a_tint)
     }
 }
 
-const PosedSprite* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_image)
+SpriteTextures::CachedPose* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_image)
 {
     SDL_Surface* image = a_image;
     if (!image) return nullptr;
@@ -285,23 +278,22 @@ const PosedSprite* SpriteTextures::Insert(const PoseKey& a_key, SDL_Surface* a_i
     return Remember(a_key, posed);
 }
 
-const PosedSprite* SpriteTextures::Find(const PoseKey& a_key)
+SpriteTextures::CachedPose* SpriteTextures::Find(const PoseKey& a_key)
 {
     auto it = m_poses.find(a_key);
     if (it == m_poses.end()) return nullptr;
     m_poseAges.splice(m_poseAges.begin(), m_poseAges, it->second.age);
-    return &it->second.posed;
+    return &it->second;
 }
 
-const PosedSprite* SpriteTextures::Remember(const PoseKey& a_key, const PosedSprite& a_posed)
+SpriteTextures::CachedPose* SpriteTextures::Remember(const PoseKey& a_key, const PosedSprite& a_posed)
 {
     m_posePixels += static_cast<long long>(a_posed.width) * a_posed.height;
     m_poseAges.push_front(a_key);
     CachedPose& cached = m_poses[a_key];
     cached = {a_posed, m_poseAges.begin()};
-    const PosedSprite* result = &cached.posed;
-    Evict();
-    return result;
+    Evict(); // never the newest
+    return &cached;
 }
 
 void SpriteTextures::Evict()

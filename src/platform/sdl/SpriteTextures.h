@@ -55,14 +55,14 @@ public:
 
     // nullptr when no art is packaged for the name (the renderer then draws a tinted rectangle).
     SDL_Texture* Get(const std::string& a_sprite);
-    // nullptr when there is no art; valid until the next call.
-    const PosedSprite* GetPosed(const std::string& a_sprite, const SpritePose& a_pose);
-    // The same drawn with a_tint (0xAARRGGBB, multiplied into every pixel). With UseSurfaces, a
+    // nullptr when there is no art; valid until the next call. a_tint (0xAARRGGBB) is the colour
+    // it is drawn with, multiplied into every pixel. With UseSurfaces, a
     // tint asked for c_tintStreak times in a row for a pose is baked into a copy of its own
     // (tinted set): SDL copies a modulated surface pixel by pixel through its slowest path,
     // while a plain one keeps its run-length coding. A tint that changes every frame (a fade)
     // gets the untinted copy, for the caller to modulate.
-    const PosedSprite* GetPosed(const std::string& a_sprite, const SpritePose& a_pose, std::uint32_t a_tint);
+    const PosedSprite* GetPosed(const std::string& a_sprite, const SpritePose& a_pose,
+                                std::uint32_t a_tint = c_noTint);
     static constexpr std::uint32_t c_noTint = 0xffffffff;
     static constexpr int c_tintStreak = 3;
     // Posed copies from now on as run-length coded surfaces, for copying straight onto a software
@@ -108,11 +108,11 @@ private:
 
     Art* Load(const std::string& a_sprite);
     // The cached copy of a_key, now the most recently used; nullptr when there is none.
-    const PosedSprite* Find(const PoseKey& a_key);
+    CachedPose* Find(const PoseKey& a_key);
     // Caches a_image (taken over) as the copy of a_key, its clear margins cut off.
-    const PosedSprite* Insert(const PoseKey& a_key, SDL_Surface* a_image);
+    CachedPose* Insert(const PoseKey& a_key, SDL_Surface* a_image);
     // Caches a_posed (its texture or surface taken over) as the copy of a_key.
-    const PosedSprite* Remember(const PoseKey& a_key, const PosedSprite& a_posed);
+    CachedPose* Remember(const PoseKey& a_key, const PosedSprite& a_posed);
     void Evict();
 
     SDL_Renderer* m_renderer;
