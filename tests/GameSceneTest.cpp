@@ -161,7 +161,7 @@ TEST_F(GameSceneTest, NothingOverTheMapCatchesATapAndTheMapHasOnlyFogBelowIt)
     EXPECT_EQ(map->GetObject().GetChildCount(), fogged.size());
 }
 
-TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonAndNothingOnceTheFightRuns)
+TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonThenSpeedAndSkipWhileTheFightRuns)
 {
     menu->BtnNewGame();
     menu->BtnBackToIngame();
@@ -187,5 +187,5 @@ TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonAndNothingOnceTheFigh
     EXPECT_EQ(buttonsInView(), std::vector<std::string>{"BtnBeginBattle"}) << "no way out of the formation";
     menu->BtnBeginBattle();
     scene.Tick(c_frame);
-    EXPECT_TRUE(buttonsInView().empty());
+    EXPECT_EQ(buttonsInView(), (std::vector<std::string>{"BtnBattleSpeed", "BtnBattleSkip"}));
 }

@@ -17,7 +17,11 @@
       server: params.get('server') || (meta && meta.content) || '',
       lang: params.get('lang') || '',
       seed: params.get('seed') || '',
+      replay: params.get('replay') || '',
+      fast: params.get('fast') || '',
     },
+    replayRecord: '',   // the fetched record of ?replay=, base64
+    replayResult: null, // the replay's result line, as an object, once it has ended
     files: null,
     queue: [],
     active: null,
@@ -62,8 +66,28 @@
   fit();
   window.addEventListener('resize', fit);
 
+  // ?replay=URL plays a run record from this site; one from elsewhere is refused.
+  function fetchReplay() {
+    if (!sk.settings.replay) return Promise.resolve();
+    var url = new URL(sk.settings.replay, location.href);
+    if (url.origin !== location.origin) {
+      console.warn('page: a replay must come from this site, not ' + url.origin);
+      return Promise.resolve();
+    }
+    return fetch(url.href).then(function (r) {
+      if (!r.ok) throw new Error('the record answered ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      var bytes = new Uint8Array(buffer), text = '';
+      for (var i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      sk.replayRecord = btoa(text);
+    }).catch(function (err) { console.warn('page: cannot fetch the replay: ' + err.message); });
+  }
+
   var prepared = Promise.all([
     fetch('files.json').then(function (r) { return r.json(); }).then(function (m) { sk.files = m; }),
+    fetchReplay(),
     document.fonts.load('16px SkirmoraSans', 'Skirmora'),
     document.fonts.load('16px SkirmoraCJK', '\u4e2d'),
   ]).catch(function (err) { console.warn('page: ' + err.message); });

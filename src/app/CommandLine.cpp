@@ -40,11 +40,16 @@ int CommandLine::Parse(int a_argc, const char* const* a_argv, Options& a_options
     long long seed = 0;
     app.add_option("--data-dir", a_options.dataDir, "Where saves, settings and the log are kept")
         ->default_str(DefaultDataDir());
-    app.add_flag("--headless", a_options.headless, "Run without a window (needs --script or --autoplay)");
+    app.add_flag("--headless", a_options.headless,
+                 "Run without a window (needs --script, --autoplay or --replay)");
     auto* scriptOpt = app.add_option("--script", a_options.script,
                                      "Automation script, one command per line ('-' for standard input)");
     app.add_flag("--autoplay", a_options.autoplay,
                  "Let a bot play one whole campaign and print its result as one JSON line (needs --headless)")
+        ->excludes(scriptOpt);
+    app.add_option("--replay", a_options.replay,
+                   "Play a run record back: in the window with pause and speed keys, headless as fast as "
+                   "possible, printing its result as one JSON line")
         ->excludes(scriptOpt);
     auto* seedOpt =
         app.add_option("--seed", seed, "First seed of the random generator (default: from the clock)")
@@ -102,9 +107,15 @@ int CommandLine::Parse(int a_argc, const char* const* a_argv, Options& a_options
         a_err << "skirmora: --autoplay needs --headless\n";
         return 2;
     }
-    if (a_options.headless && a_options.script.empty() && !a_options.autoplay)
+    if (a_options.autoplay && !a_options.replay.empty())
     {
-        a_err << "skirmora: --headless needs --script FILE (or --script - for standard input)\n";
+        a_err << "skirmora: --autoplay and --replay exclude each other\n";
+        return 2;
+    }
+    if (a_options.headless && a_options.script.empty() && !a_options.autoplay && a_options.replay.empty())
+    {
+        a_err << "skirmora: --headless needs --script FILE (or --script - for standard input), --autoplay or "
+                 "--replay FILE\n";
         return 2;
     }
     if (a_options.dataDir.empty()) a_options.dataDir = DefaultDataDir();

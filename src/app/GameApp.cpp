@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "app/AutoPlay.h"
+#include "app/RunReplay.h"
+#include "app/RunSetup.h"
 #include "app/ScriptRunner.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
 #include "platform/Engine.h"
 #include "platform/FilePrefStore.h"
+#include "platform/FileRunStore.h"
+#include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/ResourceFolder.h"
+#include "platform/RunRecorder.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/OffscreenWindow.h"
@@ -32,11 +38,18 @@ GameApp::~GameApp()
     Log::CloseFile();
 }
 
-void GameApp::SetUpServices()
+void GameApp::SetUpServices(RunReplay* a_replay)
 {
     const std::string dir = m_options.dataDir;
     if (!Log::OpenFile(dir + "/skirmora.log")) Log::Warning("Log: cannot write " + dir + "/skirmora.log");
 
+    if (!m_options.serverUrl.empty()) ServerConfig::SetBaseUrl(m_options.serverUrl);
+    // A replay keeps its own store: watching a run never touches the player's saves or statistics.
+    if (a_replay)
+    {
+        a_replay->PrepareServices();
+        return;
+    }
     auto store = std::make_shared<FilePrefStore>(dir + "/prefs.json");
     store->Load();
     Prefs::Use(store);
@@ -46,17 +59,17 @@ void GameApp::SetUpServices()
                          : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
-    if (!m_options.serverUrl.empty()) ServerConfig::SetBaseUrl(m_options.serverUrl);
     // A language from the command line holds for this run only: it is not stored.
     if (!m_options.language.empty()) LNG::Init(m_options.language);
 }
 
-std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
+std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
 {
     Services services = Services::Headless();
     services.app = std::make_shared<HeadlessApp>(SKIRMORA_VERSION);
-    // The highscore service is reached for real, with or without a window.
-    services.http = std::make_shared<CurlHttpClient>();
+    // The highscore service is reached for real, with or without a window; never by a replay, which
+    // would post the player's result again.
+    if (!a_replay) services.http = std::make_shared<CurlHttpClient>();
     WebRequest::SetClient(services.http.get());
     if (m_options.headless)
     {
@@ -85,6 +98,64 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     return std::make_unique<Engine>(std::move(window), std::move(services));
 }
 
+int GameApp::Replay(Engine& a_engine, RunReplay& a_replay, std::ostream& a_out, std::ostream& a_err)
+{
+    if (a_engine.GetWindow().IsHeadless())
+    {
+        // As fast as the processor allows; a record whose input ran out still ends.
+        while (a_engine.IsRunning() && !a_replay.IsFinished(a_engine))
+            a_engine.Step();
+    }
+    else
+    {
+        // The way to the campaign (menus, earlier campaigns of the same session) runs undrawn.
+        while (a_engine.IsRunning() && a_engine.GetFrame() + 1 < a_replay.GetCampaignFrame())
+            a_engine.Step();
+        FrameLoop loop(a_engine);
+        RunWindow(a_engine, loop, &a_replay);
+    }
+    a_out << a_replay.ResultLine(a_engine) << std::endl;
+    const std::string disagreement = a_replay.Disagreement(a_engine);
+    if (disagreement.empty()) return 0;
+    a_err << "skirmora: the replay does not match its record: " << disagreement << "\n";
+    return 1;
+}
+
+void GameApp::RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay)
+{
+    // Where presenting does not wait for the display (the software renderer), a frame that came
+    // early sleeps out the rest of a 60th of a second instead of spinning a core.
+    constexpr auto c_frameBudget = std::chrono::microseconds(16'667);
+    constexpr auto c_slack = std::chrono::milliseconds(1);
+    const auto start = std::chrono::steady_clock::now();
+    std::string shownTitle;
+    bool ended = false;
+    for (;;)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (a_replay)
+        {
+            // Space pauses, 1 to 4 pick 1x, 2x, 4x, 8x; the end of the run pauses for good.
+            for (char key : a_engine.GetWindow().TakeKeys())
+            {
+                if (key == ' ') a_loop.SetPaused(!a_loop.IsPaused());
+                if (key >= '1' && key <= '4') a_loop.SetSpeed(1 << (key - '1'));
+            }
+            if (!ended && a_replay->IsFinished(a_engine)) ended = true;
+            if (ended) a_loop.SetPaused(true);
+            const std::string title = "Skirmora - replay " + std::to_string(a_loop.GetSpeed()) + "x" +
+                                      (ended               ? " - the end"
+                                       : a_loop.IsPaused() ? " - paused"
+                                                           : "") +
+                                      "   (space: pause, 1-4: 1x 2x 4x 8x)";
+            if (title != shownTitle) a_engine.GetWindow().SetTitle(shownTitle = title);
+        }
+        if (!a_loop.Tick(std::chrono::duration<double>(now - start).count())) break;
+        const auto spent = std::chrono::steady_clock::now() - now;
+        if (spent + c_slack < c_frameBudget) std::this_thread::sleep_for(c_frameBudget - spent);
+    }
+}
+
 int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err)
 {
     std::ifstream file;
@@ -101,14 +172,38 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
         }
         script = &file;
     }
+    std::shared_ptr<RunReplay> replay;
+    if (!m_options.replay.empty())
+    {
+        const std::optional<std::string> bytes = FileRunStore::ReadFile(m_options.replay);
+        std::string error = "cannot read the file";
+        std::optional<RunRecord> record = bytes ? RunReplay::Check(*bytes, error) : std::nullopt;
+        if (!record)
+        {
+            a_err << "skirmora: cannot replay " << m_options.replay << ": " << error << "\n";
+            return 1;
+        }
+        replay = std::make_shared<RunReplay>(std::move(*record));
+    }
 
-    SetUpServices();
+    SetUpServices(replay.get());
     ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
-    std::unique_ptr<Engine> engine = MakeEngine(a_err);
+    std::unique_ptr<Engine> engine = MakeEngine(a_err, replay != nullptr);
     if (!engine) return 1;
     GameScene::Build(engine->GetScene());
+    std::shared_ptr<RunRecorder> recorder;
+    if (replay)
+    {
+        engine->GetScene().GetServices().runs = replay;
+        replay->Attach(*engine);
+    }
+    else
+        recorder = RunSetup::Record(
+            *engine,
+            std::make_shared<FileRunStore>((std::filesystem::path(m_options.dataDir) / "runs").string()));
     // The first frame fills the screen before any command or tap can arrive.
     engine->Frame();
+    if (replay) return Replay(*engine, *replay, a_out, a_err);
 
     if (m_options.autoplay)
     {
@@ -126,21 +221,7 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
             runner.Execute(line);
         if (runner.IsQuitRequested() || engine->GetWindow().IsHeadless()) return 0;
     }
-    // A real window: frames as long as the clock says, a stall counted as one long frame at most.
-    // Where presenting does not wait for the display (the software renderer), a frame that came
-    // early sleeps out the rest of a 60th of a second instead of spinning a core.
-    constexpr float c_maxFrame = 0.1f;
-    constexpr auto c_frameBudget = std::chrono::microseconds(16'667);
-    constexpr auto c_slack = std::chrono::milliseconds(1);
-    auto last = std::chrono::steady_clock::now();
-    for (;;)
-    {
-        const auto now = std::chrono::steady_clock::now();
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), c_maxFrame);
-        last = now;
-        if (!engine->Frame(dt)) break;
-        const auto spent = std::chrono::steady_clock::now() - now;
-        if (spent + c_slack < c_frameBudget) std::this_thread::sleep_for(c_frameBudget - spent);
-    }
+    FrameLoop loop(*engine);
+    RunWindow(*engine, loop, nullptr);
     return 0;
 }

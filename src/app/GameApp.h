@@ -8,6 +8,9 @@
 #include "app/Options.h"
 
 class Engine;
+class FrameLoop;
+class RunRecorder;
+class RunReplay;
 
 class GameApp
 {
@@ -19,8 +22,11 @@ public:
     int Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err);
 
 private:
-    void SetUpServices();
-    std::unique_ptr<Engine> MakeEngine(std::ostream& a_err);
+    void SetUpServices(RunReplay* a_replay);
+    std::unique_ptr<Engine> MakeEngine(std::ostream& a_err, bool a_replay);
+    int Replay(Engine& a_engine, RunReplay& a_replay, std::ostream& a_out, std::ostream& a_err);
+    // The window's frame loop on the real clock, until the player closes the window.
+    static void RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay);
 
     Options m_options;
 };

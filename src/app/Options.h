@@ -10,6 +10,7 @@ struct Options
     bool headless = false;
     std::string script;      // "" none, "-" standard input
     bool autoplay = false;   // a bot plays one campaign (headless only)
+    std::string replay;      // a run record to play back ("" none)
     std::optional<int> seed; // the generator's first seed; from the clock otherwise
     std::string language;    // this run only; "" = the stored one
     std::string serverUrl;   // "" = the build's setting

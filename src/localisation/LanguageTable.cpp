@@ -459,6 +459,16 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
         "Beenden",
         "Выход",
         "退出"},
+    {"BATTLE_SPEED",
+        "Speed",
+        "Tempo",
+        "Скорость",
+        "速度"},
+    {"BATTLE_SKIP",
+        "Skip",
+        "Überspringen",
+        "Пропустить",
+        "跳过"},
 }};
 
 // Names are compared after lower-casing; "en" is the stored default.

@@ -12,7 +12,9 @@
 #include "data/Items.h"
 #include "localisation/LNG.h"
 #include "platform/Log.h"
+#include "platform/Md5.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 
 static_assert(std::char_traits<char>::length(BuildSettings::c_saveCheckPrefix) == 3,
@@ -43,7 +45,7 @@ std::string LoadSaveGame::GetSlotKey(int a_slot)
     return c_prefStr + std::to_string(a_slot);
 }
 
-bool LoadSaveGame::SaveGame(int a_slot)
+bool LoadSaveGame::Collect(SaveGameData& a_data) const
 {
     GameLoop* loop = m_gameLoop.Get();
     GUIMap* map = m_map.Get();
@@ -52,23 +54,55 @@ bool LoadSaveGame::SaveGame(int a_slot)
     const std::shared_ptr<MapTable>& table = map->GetSectors();
     if (!soldiers || soldiers->empty() || !table) return false;
 
+    a_data.m_playerSector = map->GetPlayerSectorIndex();
+    a_data.m_day = loop->GetDay();
+    for (const std::shared_ptr<SoldierDef>& s : *soldiers)
+        a_data.m_soldiers.push_back(SavedSoldier{s->m_name, s->m_headId, s->m_bodyId, s->m_weaponId,
+                                                 s->m_shieldId, s->m_helmetId, s->m_hp, s->m_battles,
+                                                 s->m_kills});
+    for (const MapSquareRef& s : *table)
+        a_data.m_sectors.push_back(
+            SavedSector{s->m_enemyForce, s->m_lootChance, s->m_passable, s->m_recruitChance});
+    if (const std::shared_ptr<ItemList>& items = loop->GetUnusedItems())
+        for (const std::shared_ptr<ItemDef>& item : *items)
+            a_data.m_items.push_back(SavedItem{item->type, item->spriteId, item->amount});
+    return true;
+}
+
+RunResult LoadSaveGame::GetRunResult() const
+{
+    RunResult r;
     SaveGameData data;
+    if (Collect(data))
+    {
+        r.days = data.m_day;
+        int alive = 0;
+        for (const SavedSoldier& s : data.m_soldiers)
+        {
+            r.kills += s.m_kills;
+            alive += s.m_hp != 0 ? 1 : 0;
+        }
+        r.deaths = static_cast<int>(data.m_soldiers.size()) - alive;
+    }
+    // The whole campaign (no date in it) and the generator: two builds that agree on these agree
+    // on everything the campaign will do next.
+    std::string state = SaveGameCodec::WriteContent(data).value_or("");
+    for (uint32_t word : Random::GetState())
+        state += "|" + std::to_string(word);
+    r.stateHash = Md5::Hex(state);
+    return r;
+}
+
+bool LoadSaveGame::SaveGame(int a_slot)
+{
+    GameLoop* loop = m_gameLoop.Get();
+    GUIMap* map = m_map.Get();
+    SaveGameData data;
+    if (!loop || !map || !Collect(data)) return false;
     const DateTime now = m_clock ? m_clock() : DateTime::Now();
     const std::string prefix = a_slot == 0 ? LNG::Get("AUTOSAVE") + " - " : "";
     data.m_description = SaveGameCodec::Describe(prefix, now, loop->GetDay(), loop->GetAliveSoldierCount(),
                                                  map->GetClearedSectorCount(), map->GetPassableSectorCount());
-    data.m_playerSector = map->GetPlayerSectorIndex();
-    data.m_day = loop->GetDay();
-    for (const std::shared_ptr<SoldierDef>& s : *soldiers)
-        data.m_soldiers.push_back(SavedSoldier{s->m_name, s->m_headId, s->m_bodyId, s->m_weaponId,
-                                               s->m_shieldId, s->m_helmetId, s->m_hp, s->m_battles,
-                                               s->m_kills});
-    for (const MapSquareRef& s : *table)
-        data.m_sectors.push_back(
-            SavedSector{s->m_enemyForce, s->m_lootChance, s->m_passable, s->m_recruitChance});
-    if (const std::shared_ptr<ItemList>& items = loop->GetUnusedItems())
-        for (const std::shared_ptr<ItemDef>& item : *items)
-            data.m_items.push_back(SavedItem{item->type, item->spriteId, item->amount});
 
     std::string reason;
     if (!SaveGameCodec::Validate(data, &reason))

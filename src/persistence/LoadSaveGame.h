@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Handle.h"
+#include "platform/RunJournal.h"
 
 class GUIMap;
 class GameLoop;
@@ -38,6 +39,8 @@ public:
     // Restores the campaign from the slot. False, with nothing changed, when the slot is empty or the
     // save is rejected.
     bool LoadGame(int a_slot);
+    // The running campaign's days, kills, deaths and state digest (won is left false).
+    RunResult GetRunResult() const;
     // The slot's description, "" for an empty slot; the check value is not looked at.
     std::string GetSavedGameName(int a_slot) const;
     // Preference-store key of a slot: "sg_" + slot.
@@ -60,6 +63,8 @@ public:
     void SetClock(std::function<DateTime()> a_clock) { m_clock = std::move(a_clock); }
 
 private:
+    // The running campaign without a description; false when there is none to save.
+    bool Collect(SaveGameData& a_data) const;
     static void AddToCounter(const char* a_key, int a_add);
 
     Handle<GUIMap> m_map;

@@ -1,20 +1,60 @@
 #include "platform/Engine.h"
 
+#include "platform/RunPlayer.h"
+#include "platform/RunRecorder.h"
+
 Engine::Engine(std::unique_ptr<Window> a_window, Services a_services)
-    : m_window(std::move(a_window)), m_scene(std::make_unique<Scene>(std::move(a_services)))
+    : m_window(std::move(a_window)), m_scene(std::make_unique<Scene>(std::move(a_services))),
+      m_input(m_window->GetWidth(), m_window->GetHeight())
 {
-    m_scene->Input().BeginFrame({}, m_window->GetWidth(), m_window->GetHeight());
+    m_scene->Input().BeginFrame({}, m_input.GetWidth(), m_input.GetHeight());
 }
 
-bool Engine::Frame(float a_deltaTime)
+void Engine::SetReplay(RunPlayer* a_player, int a_screenWidth, int a_screenHeight)
+{
+    m_player = a_player;
+    m_input = RunInput(a_screenWidth, a_screenHeight);
+    m_scene->Input().BeginFrame({}, a_screenWidth, a_screenHeight);
+}
+
+bool Engine::PumpEvents()
+{
+    if (m_running && !m_window->PumpEvents()) m_running = false;
+    return m_running;
+}
+
+bool Engine::Step()
 {
     if (!m_running) return false;
-    if (!m_window->PumpEvents()) m_running = false;
+    ++m_frame;
     Services& s = m_scene->GetServices();
-    s.input->BeginFrame(m_window->SamplePointer(), m_window->GetWidth(), m_window->GetHeight());
+    if (m_player)
+        m_player->Feed(m_frame, m_input);
+    else
+    {
+        const std::vector<RunEvent> events =
+            m_input.Track(m_frame, m_window->SamplePointer(), m_window->GetWidth(), m_window->GetHeight());
+        for (const RunEvent& e : events)
+            m_input.Apply(e);
+        if (m_recorder) m_recorder->BeginFrame(m_frame, events);
+    }
+    s.input->BeginFrame(m_input.GetSample(), m_input.GetWidth(), m_input.GetHeight());
     s.http->Poll();
-    m_scene->Tick(a_deltaTime);
-    m_window->Render(*m_scene);
+    m_scene->Tick(c_frameTime);
+    if (m_recorder) m_recorder->EndFrame(m_frame);
     if (s.app->IsQuitRequested()) m_running = false;
     return m_running;
+}
+
+void Engine::Draw()
+{
+    m_window->Render(*m_scene);
+}
+
+bool Engine::Frame()
+{
+    if (!PumpEvents()) return false;
+    const bool running = Step();
+    Draw();
+    return running;
 }

@@ -1,28 +1,50 @@
-// The frame loop: samples input, runs one scene frame, hands finished HTTP answers over, draws.
+// The frame loop's engine: samples input, runs one game frame of 1/60 s, hands finished HTTP
+// answers over, draws. The game always advances in these fixed frames (window, browser and headless
+// alike); FrameLoop decides how many of them a real clock's display frame runs.
 #pragma once
 
 #include <memory>
 
+#include "platform/RunInput.h"
 #include "platform/Scene.h"
 #include "platform/Window.h"
+
+class RunPlayer;
+class RunRecorder;
 
 class Engine
 {
 public:
-    static constexpr float c_headlessFrame = 1.0f / 60.0f; // simulated seconds per headless frame
+    static constexpr float c_frameTime = 1.0f / 60.0f; // game seconds per frame, on every build
+    static constexpr float c_headlessFrame = c_frameTime;
 
     Engine(std::unique_ptr<Window> a_window, Services a_services);
 
     Scene& GetScene() { return *m_scene; }
     Window& GetWindow() { return *m_window; }
 
-    // One frame of a_deltaTime seconds (headless: c_headlessFrame). False once the game should end.
-    bool Frame(float a_deltaTime);
-    bool Frame() { return Frame(c_headlessFrame); }
+    // Window events (closing, pointer, keys) up to now; false once the player closed the window.
+    bool PumpEvents();
+    // One game frame: this frame's input (the window's, or the replay's), then the scene's frame.
+    // False once the game should end.
+    bool Step();
+    void Draw();
+    // All three: one frame as scripts and tests run it.
+    bool Frame();
     bool IsRunning() const { return m_running; }
+
+    // Frames run so far; the frame Step runs next is GetFrame() + 1.
+    int64_t GetFrame() const { return m_frame; }
+    // The recorder that hears every frame's input; the replay that supplies it instead of the window.
+    void SetRecorder(RunRecorder* a_recorder) { m_recorder = a_recorder; }
+    void SetReplay(RunPlayer* a_player, int a_screenWidth, int a_screenHeight);
 
 private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Scene> m_scene;
     bool m_running = true;
+    int64_t m_frame = 0;
+    RunInput m_input;
+    RunRecorder* m_recorder = nullptr;
+    RunPlayer* m_player = nullptr;
 };

@@ -29,6 +29,23 @@ void Random::InitState(int a_seed)
     s_script.clear();
 }
 
+Random::State Random::GetState()
+{
+    return {s_state[0], s_state[1], s_state[2], s_state[3]};
+}
+
+void Random::SetState(const State& a_state)
+{
+    if ((a_state[0] | a_state[1] | a_state[2] | a_state[3]) == 0)
+    {
+        InitState(0);
+        return;
+    }
+    for (size_t i = 0; i < 4; ++i)
+        s_state[i] = a_state[i];
+    s_script.clear();
+}
+
 uint32_t Random::NextUInt()
 {
     uint32_t t = s_state[0];

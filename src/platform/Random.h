@@ -2,6 +2,7 @@
 // platform (own integer arithmetic, no standard distributions). Tests can script exact draws.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -29,6 +30,12 @@ public:
 
     // Raw 32-bit output of the generator (for hashing and state checks).
     static uint32_t NextUInt();
+
+    // The whole generator state: a run record starts from it, a replay restores it.
+    using State = std::array<uint32_t, 4>;
+    static State GetState();
+    // Restores a state from GetState (an all-zero one would stick, so it becomes the seed-0 state).
+    static void SetState(const State& a_state);
 
 private:
     static bool TakeScripted(double& a_out);

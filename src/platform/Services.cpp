@@ -13,5 +13,7 @@ Services Services::Headless()
     s.http = std::make_shared<NullHttpClient>();
     s.ads = std::make_shared<NullAdService>();
     s.app = std::make_shared<HeadlessApp>();
+    s.runs = std::make_shared<RunJournal>();
+    s.pace = std::make_shared<FramePace>();
     return s;
 }

@@ -7,8 +7,10 @@
 #include "platform/AdService.h"
 #include "platform/AppServices.h"
 #include "platform/AudioDevice.h"
+#include "platform/FramePace.h"
 #include "platform/HttpClient.h"
 #include "platform/InputState.h"
+#include "platform/RunJournal.h"
 
 struct Services
 {
@@ -17,6 +19,8 @@ struct Services
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<AdService> ads;
     std::shared_ptr<AppServices> app;
+    std::shared_ptr<RunJournal> runs; // the run recorder, or the do-nothing base
+    std::shared_ptr<FramePace> pace;
 
     static Services Headless();
 };

@@ -19,6 +19,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
+#include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioBox.h"
@@ -207,7 +208,13 @@ void GUIMainMenu::BtnLoadSaveGame(int a_slot)
 
     bool ok = false;
     if (m_loadMenu)
+    {
+        // A loaded campaign is a run of its own, starting from the stored value.
+        const std::string key = LoadSaveGame::GetSlotKey(a_slot);
+        const std::string stored = Prefs::GetString(key);
         ok = store->LoadGame(a_slot);
+        if (ok) GetScene().GetServices().runs->CampaignStarted(key, stored);
+    }
     else
         ok = a_slot != 0 && store->SaveGame(a_slot); // the autosave is never written by hand
     if (!ok) return;

@@ -8,11 +8,13 @@
 #include "battle/Projectile.h"
 #include "localisation/LNGText.h"
 #include "platform/BoxCollider.h"
+#include "platform/ClickHandler.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "presentation/AnimatedMessage.h"
 #include "presentation/BattleMusic.h"
+#include "presentation/BattleSpeed.h"
 #include "scene/CameraViews.h"
 #include "scene/CharacterParts.h"
 #include "scene/SceneLayers.h"
@@ -35,6 +37,32 @@ const Vec2 c_infoBox{5.0f, 0.7f};
 constexpr float c_infoBandHeight = 0.95f;
 const Color c_infoText{1.0f, 0.97f, 0.88f, 1};
 const Color c_infoBand{0.10f, 0.12f, 0.10f, 0.72f};
+
+// The fight's speed and skip buttons at the top of the view, inside the width a narrow phone
+// still shows; 0.75 units stay above 40 pixels on a 390x844 screen.
+constexpr float c_paceY = 4.3f;
+const Vec2 c_paceButton{2.0f, 0.75f};
+constexpr float c_paceX = 1.12f;
+constexpr float c_paceFont = 0.3f;
+
+// A button that calls a_handler on the battle's pace component.
+SceneObject* PaceButton(Scene& a_scene, SceneObject* a_root, BattleSpeed& a_pace, const char* a_name,
+                        float a_x, const char* a_lngKey, void (BattleSpeed::*a_handler)())
+{
+    SceneObject* button = SceneParts::Button(a_scene, a_name, a_root, "gui_button_action", {a_x, c_paceY, -1},
+                                             c_paceButton, SceneLayers::c_ui);
+    TextLabel* caption = SceneParts::Label(a_scene, std::string(a_name) + "_text", button, "", {0, 0, -0.1f},
+                                           c_paceFont, {c_paceButton.x - 0.2f, c_paceButton.y});
+    caption->m_sortingOrder = 2;
+    if (a_lngKey) caption->GetObject().AddComponent<LNGText>()->m_lngKey = a_lngKey;
+    Handle<BattleSpeed> pace = a_pace.GetObject().GetComponentHandle<BattleSpeed>();
+    button->GetComponent<ClickHandler>()->m_onClick = [pace, a_handler]
+    {
+        if (BattleSpeed* p = pace.Get()) (p->*a_handler)();
+    };
+    button->SetActive(false);
+    return button;
+}
 
 SceneObject* FighterTemplate(Scene& a_scene, SceneObject* a_parent, const char* a_name, bool a_left,
                              SceneObject* a_projectile)
@@ -126,4 +154,14 @@ void BattleScreen::Build(Scene& a_scene)
         ->GetComponent<SpriteView>()
         ->m_color = c_infoBand;
     info->GetObject().SetActive(false);
+
+    // Speed and skip, shown by their component while the fight runs.
+    auto* pace = root->AddComponent<BattleSpeed>();
+    SceneObject* speed =
+        PaceButton(a_scene, root, *pace, "BtnBattleSpeed", -c_paceX, nullptr, &BattleSpeed::BtnBattleSpeed);
+    SceneObject* skip = PaceButton(a_scene, root, *pace, "BtnBattleSkip", c_paceX, "BATTLE_SKIP",
+                                   &BattleSpeed::BtnBattleSkip);
+    pace->m_speedButton = speed->GetHandle();
+    pace->m_skipButton = skip->GetHandle();
+    pace->m_speedCaption = SceneParts::Find(a_scene, "BtnBattleSpeed_text")->GetComponentHandle<TextLabel>();
 }

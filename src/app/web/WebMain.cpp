@@ -5,23 +5,31 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "app/RunReplay.h"
+#include "app/RunSetup.h"
 #include "app/web/WebAutomation.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "platform/Base64.h"
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/ResourceFolder.h"
+#include "platform/RunRecorder.h"
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/LocalStoragePrefStore.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebGlue.h"
+#include "platform/web/WebRunStore.h"
 #include "platform/web/WebWindow.h"
 #include "scene/GameScene.h"
 
@@ -30,14 +38,18 @@ namespace
 // The resource folder in the in-memory file system; the art itself is served beside the page.
 constexpr const char* c_assetRoot = "/assets";
 constexpr const char* c_assetUrl = "assets";
-constexpr float c_maxFrame = 0.1f; // a stall counts as one long frame at most
+constexpr double c_fastBudgetMs = 12; // a fast replay's game work per page frame
 
 struct WebGame
 {
     std::unique_ptr<Engine> engine;
     WebWindow* window = nullptr;
     std::unique_ptr<WebAutomation> automation;
-    double last = 0;
+    std::unique_ptr<FrameLoop> loop;
+    std::shared_ptr<RunRecorder> recorder;
+    std::shared_ptr<RunReplay> replay;
+    bool fast = false; // the replay runs as fast as it can, drawing only now and then
+    bool replayEnded = false;
 };
 WebGame* g_game = nullptr;
 
@@ -64,13 +76,46 @@ void MakeResourceFolder()
     ResourceFolder::SetRoot(c_assetRoot);
 }
 
+// A replay's frames: on the clock (or as fast as the page allows), then its result, once.
+void ReplayFrame(WebGame& a_game, double a_now)
+{
+    Engine& engine = *a_game.engine;
+    RunReplay& replay = *a_game.replay;
+    if (a_game.fast)
+    {
+        while (engine.IsRunning() && !replay.IsFinished(engine) &&
+               emscripten_get_now() - a_now < c_fastBudgetMs)
+            engine.Step();
+        engine.PumpEvents();
+        engine.Draw();
+    }
+    else
+    {
+        a_game.loop->SetPaused(a_game.replayEnded);
+        a_game.loop->Tick(a_now / 1000.0);
+    }
+    if (!a_game.replayEnded && replay.IsFinished(engine))
+    {
+        a_game.replayEnded = true;
+        skirmora_replay_done(replay.ResultLine(engine).c_str());
+        const std::string disagreement = replay.Disagreement(engine);
+        if (!disagreement.empty())
+            Log::Warning("WebMain: the replay does not match its record: " + disagreement);
+    }
+}
+
 void Frame()
 {
     WebGame& game = *g_game;
     const double now = emscripten_get_now();
-    const float dt = std::min(static_cast<float>((now - game.last) / 1000.0), c_maxFrame);
-    game.last = now;
-    if (!game.automation->Step()) game.engine->Frame(dt);
+    // Automation commands run their own frames; otherwise the real clock says how many.
+    if (!game.automation->Step())
+    {
+        if (game.replay)
+            ReplayFrame(game, now);
+        else
+            game.loop->Tick(now / 1000.0);
+    }
     skirmora_frame_done(emscripten_get_now() - now);
     if (!game.engine->IsRunning() || game.automation->IsQuitRequested())
     {
@@ -89,9 +134,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skirmora_md5(const char* a_text)
     return hex.c_str();
 }
 
+// The record ?replay= asked for, when this build can play it; the reason goes to the page otherwise.
+std::shared_ptr<RunReplay> LoadReplay()
+{
+    if (Setting("replay").empty()) return nullptr;
+    std::string error = "the record could not be fetched from this site";
+    const std::string text = TakeJsString(skirmora_replay_record());
+    const std::optional<std::string> bytes = text.empty() ? std::nullopt : Base64::Decode(text);
+    std::optional<RunRecord> record = bytes ? RunReplay::Check(*bytes, error) : std::nullopt;
+    if (!record)
+    {
+        Log::Warning("WebMain: cannot replay " + Setting("replay") + ": " + error);
+        skirmora_replay_done(nlohmann::json{{"error", error}}.dump().c_str());
+        return nullptr;
+    }
+    return std::make_shared<RunReplay>(std::move(*record));
+}
+
 int main()
 {
-    Prefs::Use(std::make_shared<LocalStoragePrefStore>());
+    std::shared_ptr<RunReplay> replay = LoadReplay();
+    if (replay)
+        replay->PrepareServices(); // a store of its own: watching never touches the player's saves
+    else
+        Prefs::Use(std::make_shared<LocalStoragePrefStore>());
     const std::string seed = Setting("seed");
     Random::InitState(seed.empty()
                           ? static_cast<int>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e6)
@@ -100,13 +166,14 @@ int main()
     if (!server.empty()) ServerConfig::SetBaseUrl(server);
     // A language from the page's address holds for this visit only: it is not stored.
     const std::string language = Setting("lang");
-    if (!language.empty()) LNG::Init(language);
+    if (!language.empty() && !replay) LNG::Init(language);
     MakeResourceFolder();
 
     Services services = Services::Headless();
     services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
     services.audio = std::make_shared<WebAudio>();
-    services.http = std::make_shared<FetchHttpClient>();
+    // A replay posts nothing: the result was the player's, and was posted when it was played.
+    if (!replay) services.http = std::make_shared<FetchHttpClient>();
     WebRequest::SetClient(services.http.get());
     auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
     WebWindow* windowPtr = window.get();
@@ -114,11 +181,23 @@ int main()
     g_game = new WebGame;
     g_game->window = windowPtr;
     g_game->engine = std::make_unique<Engine>(std::move(window), std::move(services));
-    GameScene::Build(g_game->engine->GetScene());
+    Engine& engine = *g_game->engine;
+    GameScene::Build(engine.GetScene());
+    if (replay)
+    {
+        g_game->replay = replay;
+        g_game->fast = !Setting("fast").empty();
+        engine.GetScene().GetServices().runs = replay;
+        replay->Attach(engine);
+    }
+    else
+    {
+        g_game->recorder = RunSetup::Record(engine, std::make_shared<WebRunStore>());
+    }
     // The first frame fills the screen before any command or tap can arrive.
-    g_game->engine->Frame();
-    g_game->automation = std::make_unique<WebAutomation>(*g_game->engine, *windowPtr);
-    g_game->last = emscripten_get_now();
+    engine.Frame();
+    g_game->automation = std::make_unique<WebAutomation>(engine, *windowPtr);
+    g_game->loop = std::make_unique<FrameLoop>(engine);
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

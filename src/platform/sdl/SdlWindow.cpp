@@ -220,7 +220,6 @@ Vec2 SdlWindow::ToDrawable(float a_x, float a_y) const
 
 bool SdlWindow::PumpEvents()
 {
-    m_primaryPressed = m_secondaryPressed = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {
@@ -231,6 +230,10 @@ bool SdlWindow::PumpEvents()
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_closed = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym > 0 && e.key.keysym.sym < 128 && !e.key.repeat)
+                m_keys.push_back(static_cast<char>(e.key.keysym.sym));
             break;
         case SDL_MOUSEMOTION:
             // Touches arrive as finger events; SDL's mouse copies of them would count twice.
@@ -286,9 +289,20 @@ bool SdlWindow::PumpEvents()
     return !m_closed;
 }
 
+void SdlWindow::SetTitle(const std::string& a_title)
+{
+    SDL_SetWindowTitle(m_window, a_title.c_str());
+}
+
 PointerSample SdlWindow::SamplePointer()
 {
-    return m_override ? *m_override : m_device;
+    if (m_override) return *m_override;
+    // A press stays latched until a game frame has seen it: a display frame may run no game frame.
+    const PointerSample sample = m_device;
+    m_primaryPressed = m_secondaryPressed = false;
+    m_device.primary = m_primaryHeld;
+    m_device.secondary = m_secondaryHeld;
+    return sample;
 }
 
 void SdlWindow::Render(const Scene& a_scene)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Window.h"
 
@@ -50,6 +51,8 @@ public:
     bool IsHeadless() const override { return false; }
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
+    std::string TakeKeys() override { return std::exchange(m_keys, {}); }
+    void SetTitle(const std::string& a_title) override;
 
 private:
     // Window coordinates to drawable pixels, origin at the bottom left.
@@ -73,9 +76,10 @@ private:
     bool m_closed = false;
 
     PointerSample m_device;
-    // A press and release inside one pump still shows as pressed for one frame.
+    // A press and release before the next game frame still shows as pressed for that frame.
     bool m_primaryPressed = false, m_secondaryPressed = false;
     bool m_primaryHeld = false, m_secondaryHeld = false;
     long long m_finger = -1; // the touch that acts as the primary button; -1: none
     std::optional<PointerSample> m_override;
+    std::string m_keys;
 };

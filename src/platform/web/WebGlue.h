@@ -46,6 +46,8 @@ extern "C"
     void skirmora_open_url(const char* a_url);
     char* skirmora_setting(const char* a_name);
     char* skirmora_sprite_files();
+    char* skirmora_replay_record();
+    void skirmora_replay_done(const char* a_json);
 
     char* skirmora_auto_next();
     void skirmora_auto_done(const char* a_json);

@@ -20,15 +20,25 @@ bool WebWindow::PumpEvents()
 {
     const int bits = skirmora_pointer_take();
     m_device.position = {static_cast<float>(skirmora_pointer_x()), static_cast<float>(skirmora_pointer_y())};
-    // A tap that went down and up between two frames still shows as pressed for one frame.
-    m_device.primary = (bits & (c_primaryHeld | c_primaryPressed)) != 0;
-    m_device.secondary = (bits & (c_secondaryHeld | c_secondaryPressed)) != 0;
+    // A tap that went down and up before the next game frame still shows as pressed for it: the
+    // press stays latched until a game frame has sampled it (a display frame may run none).
+    m_primaryLatch |= (bits & c_primaryPressed) != 0;
+    m_secondaryLatch |= (bits & c_secondaryPressed) != 0;
+    m_device.primary = (bits & c_primaryHeld) != 0 || m_primaryLatch;
+    m_device.secondary = (bits & c_secondaryHeld) != 0 || m_secondaryLatch;
+    m_primaryHeld = (bits & c_primaryHeld) != 0;
+    m_secondaryHeld = (bits & c_secondaryHeld) != 0;
     return true;
 }
 
 PointerSample WebWindow::SamplePointer()
 {
-    return m_override ? *m_override : m_device;
+    if (m_override) return *m_override;
+    const PointerSample sample = m_device;
+    m_primaryLatch = m_secondaryLatch = false;
+    m_device.primary = m_primaryHeld;
+    m_device.secondary = m_secondaryHeld;
+    return sample;
 }
 
 int WebWindow::GetWidth() const

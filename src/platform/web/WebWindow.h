@@ -33,6 +33,8 @@ public:
 private:
     std::unique_ptr<WebRenderer> m_renderer;
     PointerSample m_device;
+    bool m_primaryLatch = false, m_secondaryLatch = false;
+    bool m_primaryHeld = false, m_secondaryHeld = false;
     std::optional<PointerSample> m_override;
     bool m_drawing = true;
     bool m_hasFrame = false;

@@ -398,6 +398,18 @@ mergeInto(LibraryManager.library, {
     var v = page.settings ? page.settings[UTF8ToString(name)] : undefined;
     return SK.string(v === undefined || v === null ? '' : String(v));
   },
+  // The record ?replay= fetched (base64), and where the replay's result goes.
+  skirmora_replay_record__deps: ['$SK'],
+  skirmora_replay_record: function() {
+    var page = SK.page();
+    return SK.string(page.replayRecord || '');
+  },
+  skirmora_replay_done__deps: ['$SK'],
+  skirmora_replay_done: function(json) {
+    var page = SK.page(), text = UTF8ToString(json);
+    console.log(text);
+    try { page.replayResult = JSON.parse(text); } catch (err) { page.replayResult = {error: text}; }
+  },
   // The site's PNG files under assets/, one per line.
   skirmora_sprite_files__deps: ['$SK'],
   skirmora_sprite_files: function() {
