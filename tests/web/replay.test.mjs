@@ -1,0 +1,108 @@
+// Run records in the browser build: the committed autoplay campaigns replay in headless Chromium
+// (WebAssembly) to exactly the result the native build gives, a damaged or foreign record is
+// refused, and a campaign played on the page is recorded into its storage.
+// Run with `node --test tests/web/` after `make web` and `make build`.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launch, openGame, root, run, serve, settleImages, waitForState } from './harness.mjs';
+
+const fixtures = path.join(root, 'tests', 'fixtures', 'runs');
+const native = process.env.SKIRMORA_NATIVE || path.join(root, 'build', 'skirmora');
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+function nativeReplay(file) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skirmora-replay-'));
+  try {
+    const out = execFileSync(native, ['--headless', '--replay', file, '--data-dir', dir], { stdio: ['ignore', 'pipe', 'ignore'] });
+    return JSON.parse(out.toString().trim().split('\n').pop());
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The page's replay of a_bytes, served from this site as runs/NAME; its result object.
+async function pageReplay(name, bytes, query = '&fast=1') {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  try {
+    const page = await context.newPage();
+    await page.route('**/runs/' + name, (route) =>
+      route.fulfill({ body: bytes, contentType: 'application/octet-stream' }));
+    await page.goto(server.url + '?nocache=1&replay=runs/' + name + query);
+    await page.waitForFunction(() => window.skirmora && window.skirmora.replayResult, null, { timeout: 240000 });
+    return await page.evaluate(() => window.skirmora.replayResult);
+  } finally {
+    await context.close();
+  }
+}
+
+describe('run records in the browser build', { timeout: 600000 }, () => {
+  const names = fs.readdirSync(fixtures).filter((f) => f.endsWith('.run')).sort();
+
+  test('there are recorded campaigns to replay', () => {
+    assert.ok(names.length >= 3, 'scripts/make-run-fixtures makes them');
+    assert.ok(fs.existsSync(native), 'the native build (make build) replays them for comparison');
+  });
+
+  for (const name of names) {
+    test(`${name} replays in WebAssembly to the native build's result`, async () => {
+      const file = path.join(fixtures, name);
+      const expected = nativeReplay(file);
+      assert.equal(expected.won, true);
+      const got = await pageReplay(name, fs.readFileSync(file));
+      assert.deepEqual(got, expected);
+    });
+  }
+
+  test('a damaged record and one from another site are refused with a reason', async () => {
+    const bytes = fs.readFileSync(path.join(fixtures, names[0]));
+    bytes[bytes.length - 5] ^= 0x20;
+    const damaged = await pageReplay('damaged.run', bytes);
+    assert.match(damaged.error, /^damaged run record \(block \d+ fails its check value\)$/);
+
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      const warnings = [];
+      page.on('console', (m) => warnings.push(m.text()));
+      await page.goto(server.url + '?nocache=1&replay=' + encodeURIComponent('http://example.invalid/x.run'));
+      await page.waitForFunction(() => window.skirmora && window.skirmora.replayResult, null, { timeout: 30000 });
+      assert.match((await page.evaluate(() => window.skirmora.replayResult)).error, /could not be fetched/);
+      assert.ok(warnings.some((w) => w.includes('a replay must come from this site')), warnings.join('\n'));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a campaign played on the page is recorded into its storage', async () => {
+    const game = await openGame(browser, server.url + '?seed=7&lang=en&nocache=1');
+    try {
+      await settleImages(game.page);
+      assert.equal(await run(game.page, 'tap BtnNewGame'), null);
+      await waitForState(game.page, (s) => s.view === 'popup');
+      await run(game.page, 'wait 2');
+      const record = await game.page.evaluate(() => window.localStorage.getItem('skirmora-run:latest'));
+      assert.ok(record, 'the new game started a record');
+      const bytes = Buffer.from(record, 'base64');
+      assert.equal(bytes.subarray(0, 5).toString(), 'SKRUN');
+    } finally {
+      await game.context.close();
+    }
+  });
+});
