@@ -201,7 +201,7 @@ TEST(LanguageTable, KeysAreTheGameKeysInTableOrder)
         "SECTOR_TOO_FAR", "SECTOR_IMPASSABLE", "MAP_INFO", "SOLDIERS", "SOLDIERS_DEAD", "MAP", "INVENTORY",
         "RESUME", "VOLUME", "VOLUME_MUSIC", "COMMENT_LOSE", "COMMENT_WIN_3", "COMMENT_WIN_2",
         "COMMENT_WIN_1", "COMMENT_WIN_0", "REST_GUI_BTN", "BATTLE_INFO", "INVENTORY_DESC", "BEGIN_BATTLE",
-        "EXIT", "BATTLE_SPEED", "BATTLE_SKIP"};
+        "EXIT", "BATTLE_SPEED", "BATTLE_SKIP", "WATCH_BEST_RUN"};
     // clang-format on
 
     std::vector<std::string> actualShared;

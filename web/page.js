@@ -68,7 +68,7 @@
 
   // ?replay=URL plays a run record from this site; one from elsewhere is refused.
   function fetchReplay() {
-    if (!sk.settings.replay) return Promise.resolve();
+    if (!sk.settings.replay || sk.settings.replay === 'best') return Promise.resolve();
     var url = new URL(sk.settings.replay, location.href);
     if (url.origin !== location.origin) {
       console.warn('page: a replay must come from this site, not ' + url.origin);

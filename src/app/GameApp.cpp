@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <spawn.h>
 #include <thread>
+#include <unistd.h>
 
 #include "app/AutoPlay.h"
 #include "app/RunReplay.h"

@@ -469,6 +469,11 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
         "Überspringen",
         "Пропустить",
         "跳过"},
+    {"WATCH_BEST_RUN",
+        "Watch Best Run",
+        "Besten Lauf ansehen",
+        "Смотреть лучший поход",
+        "观看最佳战役"},
 }};
 
 // Names are compared after lower-casing; "en" is the stored default.

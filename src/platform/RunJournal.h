@@ -30,4 +30,7 @@ public:
         (void)a_result;
         (void)a_best;
     }
+    // Whether the player's best run is kept, and showing it (a replay of its own, beside the game).
+    virtual bool HasBestRun() const { return false; }
+    virtual void WatchBestRun() {}
 };

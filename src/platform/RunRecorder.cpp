@@ -5,6 +5,7 @@
 RunRecorder::RunRecorder(RunHeader a_header, std::shared_ptr<RunStore> a_store)
     : m_header(std::move(a_header)), m_store(std::move(a_store))
 {
+    m_hasBest = m_store && m_store->ReadBest().has_value();
 }
 
 RunRecorder::~RunRecorder()
@@ -65,6 +66,7 @@ void RunRecorder::CampaignEnded(const RunResult& a_result, bool a_best)
     Flush();
     m_store->Finish(a_best);
     m_writing = false;
+    m_hasBest = m_hasBest || a_best;
 }
 
 RunRecord RunRecorder::GetRecord() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
     void CampaignStarted(const std::string& a_prefKey, const std::string& a_prefValue) override;
     void CampaignEnded(const RunResult& a_result, bool a_best) override;
 
+    bool HasBestRun() const override { return m_hasBest; }
+    void WatchBestRun() override
+    {
+        if (m_hasBest && m_watch) m_watch();
+    }
+    // How this program shows the best run (a window of its own, a page of its own).
+    void SetWatcher(std::function<void()> a_watch) { m_watch = std::move(a_watch); }
+
     bool IsWriting() const { return m_writing; }
     // Everything since the game started, as a record (the tests read it).
     RunRecord GetRecord() const;
@@ -44,4 +53,6 @@ private:
     std::vector<RunEvent> m_marks; // the open record's campaign and end events, not yet written
     int64_t m_lastFlush = 0;
     RunCoding m_coding; // the delta coding's state in the open record
+    bool m_hasBest = false;
+    std::function<void()> m_watch;
 };

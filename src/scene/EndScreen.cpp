@@ -135,4 +135,7 @@ void EndScreen::Build(Scene& a_scene)
     // Shown when the last value is in.
     ok->SetActive(false);
     end->m_btnOk = ok->GetHandle();
+
+    // Below it, once it shows: a replay of the best run so far.
+    MenuScreen::WatchBestRunButton(a_scene, root, {0, -36, 0}, ok);
 }

@@ -12,6 +12,7 @@
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "presentation/GUI3dButton.h"
+#include "presentation/WatchBestRun.h"
 #include "scene/CameraViews.h"
 #include "scene/LinkLineFit.h"
 #include "scene/MenuCardFit.h"
@@ -80,6 +81,7 @@ constexpr Color c_autosaveFace{0.20f, 0.24f, 0.28f, 1};
 constexpr float c_statsFont = 3.0f;
 constexpr float c_statsY = -4;
 const Vec2 c_statsBox{44, 10 * c_statsFont};
+constexpr float c_watchY = c_statsY - 5 * c_statsFont - 7; // the best run's replay button, under the values
 
 // The link line under the main page: the left half opens the about page, the right the privacy one.
 constexpr float c_linksY = -38.5f;
@@ -239,6 +241,7 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     SettingsPage::Build(a_scene, settingsPage);
     SceneObject* statsPage = page("achievements_page");
     TextLabel* stats = BuildStatsPage(a_scene, statsPage);
+    MenuScreen::WatchBestRunButton(a_scene, statsPage, {0, c_watchY, 0}, nullptr);
     SceneObject* aboutPage = page("about_page");
     BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, 2.5f, TextAlign::eCenter);
     SceneObject* toPrivacy =
@@ -262,7 +265,7 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
                                                  c_cardY - c_cardSize.y / 2},
           {slotPage, 24, -32},
           {settingsPage, 25, -33},
-          {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
+          {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_watchY - 7},
           {aboutPage, c_aboutTextY + 14.5f, c_aboutButtonY - 7},
           {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})
         fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
@@ -308,6 +311,26 @@ void MenuScreen::Bind(SceneObject& a_button, GUIMainMenu& a_menu, void (GUIMainM
     click->m_onClick = [menu, a_handler]
     {
         if (GUIMainMenu* m = menu.Get()) (m->*a_handler)();
+    };
+}
+
+void MenuScreen::WatchBestRunButton(Scene& a_scene, SceneObject* a_parent, const Vec3& a_pos,
+                                    SceneObject* a_showWith)
+{
+    SceneObject* button = TextButton(a_scene, "BtnWatchBestRun", a_parent, "WATCH_BEST_RUN", a_pos, {30, 6},
+                                     c_buttonFace, 2.6f);
+    button->SetActive(false);
+    auto* watch = a_parent->AddComponent<WatchBestRun>();
+    watch->m_button = button->GetHandle();
+    if (a_showWith)
+    {
+        watch->m_showWith = a_showWith->GetHandle();
+        watch->m_withOther = true;
+    }
+    Handle<WatchBestRun> handle = a_parent->GetComponentHandle<WatchBestRun>();
+    button->GetComponent<ClickHandler>()->m_onClick = [handle]
+    {
+        if (WatchBestRun* w = handle.Get()) w->BtnWatchBestRun();
     };
 }
 

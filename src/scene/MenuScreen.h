@@ -27,6 +27,11 @@ public:
                                    const std::string& a_lngKey, const Vec3& a_localPos, const Vec2& a_size,
                                    const Color& a_face, float a_fontSize);
 
+    // The button that replays the player's best run, on a_parent at a_pos; with a_showWith it shows
+    // only beside that object.
+    static void WatchBestRunButton(Scene& a_scene, SceneObject* a_parent, const Vec3& a_pos,
+                                   SceneObject* a_showWith);
+
     static constexpr int c_slotCount = 7; // the autosave and six slots of the player's own
 
     // The menu screens' palette.

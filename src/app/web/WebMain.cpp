@@ -137,10 +137,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skirmora_md5(const char* a_text)
 // The record ?replay= asked for, when this build can play it; the reason goes to the page otherwise.
 std::shared_ptr<RunReplay> LoadReplay()
 {
-    if (Setting("replay").empty()) return nullptr;
-    std::string error = "the record could not be fetched from this site";
-    const std::string text = TakeJsString(skirmora_replay_record());
-    const std::optional<std::string> bytes = text.empty() ? std::nullopt : Base64::Decode(text);
+    const std::string wanted = Setting("replay");
+    if (wanted.empty()) return nullptr;
+    // "best": the player's best run from this browser's storage; otherwise what the page fetched.
+    std::string error = wanted == "best" ? "no best run is kept in this browser"
+                                         : "the record could not be fetched from this site";
+    const std::string text = wanted == "best" ? "" : TakeJsString(skirmora_replay_record());
+    const std::optional<std::string> bytes = wanted == "best" ? WebRunStore().ReadBest()
+                                             : text.empty()   ? std::nullopt
+                                                              : Base64::Decode(text);
     std::optional<RunRecord> record = bytes ? RunReplay::Check(*bytes, error) : std::nullopt;
     if (!record)
     {
@@ -193,6 +198,7 @@ int main()
     else
     {
         g_game->recorder = RunSetup::Record(engine, std::make_shared<WebRunStore>());
+        g_game->recorder->SetWatcher([] { skirmora_open_url("?replay=best"); });
     }
     // The first frame fills the screen before any command or tap can arrive.
     engine.Frame();
