@@ -472,7 +472,7 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
     {"WATCH_BEST_RUN",
         "Watch Best Run",
         "Besten Lauf ansehen",
-        "Смотреть лучший поход",
+        "Смотреть рекорд",
         "观看最佳战役"},
 }};
 
