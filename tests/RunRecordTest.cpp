@@ -30,7 +30,7 @@ RunRecord Sample()
         {9, RunEvent::eScreen, 540, 960, {}},
         {9, RunEvent::eKey, 32, 1, {}},
         {9000, RunEvent::ePref, 0, 0, std::string("sg_3") + '\0' + "Day 7{...}[abc"},
-        {1ll << 33, RunEvent::eEnd, 0, 0, "12 30 2 1 0123abcd"},
+        {1ll << 22, RunEvent::eEnd, 0, 0, "12 30 2 1 0123abcd"},
     };
     return r;
 }
@@ -132,7 +132,7 @@ TEST(RunRecord, DamageAnywhereIsRefusedWithAReason)
     }
 }
 
-TEST(RunRecord, AReplayRefusesAnotherRulesVersionByName)
+TEST(RunRecord, AReplayRefusesAnotherRulesVersionByNameAndAnEndlessRecord)
 {
     RunRecord r = Sample();
     r.header.rulesVersion = "skirmora-rules-0";
@@ -141,6 +141,11 @@ TEST(RunRecord, AReplayRefusesAnotherRulesVersionByName)
     EXPECT_EQ(error,
               std::string("the record was made under the rules \"skirmora-rules-0\"; this build plays \"") +
                   RulesVersion::c_name + "\"");
+
+    RunRecord endless = Sample();
+    endless.events.back().frame = RunReplay::c_maxFrames + 1;
+    EXPECT_FALSE(RunReplay::Check(endless.Encode(), error));
+    EXPECT_EQ(error, "the record is longer than a day of play");
 
     RunRecord noCampaign = Sample();
     noCampaign.events.erase(noCampaign.events.begin());

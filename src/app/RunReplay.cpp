@@ -21,6 +21,11 @@ std::optional<RunRecord> RunReplay::Check(const std::string& a_bytes, std::strin
                   "\"; this build plays \"" + RulesVersion::c_name + "\"";
         return std::nullopt;
     }
+    if (record->LastFrame() > c_maxFrames)
+    {
+        a_error = "the record is longer than a day of play";
+        return std::nullopt;
+    }
     if (!record->FindCampaign())
     {
         a_error = "the record holds no campaign";

@@ -40,6 +40,8 @@ public:
     const RunRecord& GetRecord() const { return m_player.GetRecord(); }
     // The frame in which the recorded campaign starts (what comes before it is the way there).
     int64_t GetCampaignFrame() const { return m_campaignFrame; }
+    // A replay never runs longer than a day of game time, whatever a record says.
+    static constexpr int64_t c_maxFrames = 60ll * 60 * 60 * 24;
     // Frames after the last input a cut-short record still runs, so its last taps take effect.
     static constexpr int64_t c_tailFrames = 60;
 

@@ -180,7 +180,7 @@ std::string RunRecord::EncodeEvents(const std::vector<RunEvent>& a_events, RunCo
         const bool here = e.a == a_coding.x && e.b == a_coding.y;
         if (e.kind == RunEvent::eMove)
         {
-            const int32_t dx = e.a - a_coding.x - a_coding.vx, dy = e.b - a_coding.y - a_coding.vy;
+            const int64_t dx = e.a - a_coding.x - a_coding.vx, dy = e.b - a_coding.y - a_coding.vy;
             if (dx >= -8 && dx < 8 && dy >= -8 && dy < 8)
             {
                 head(c_codeSmallMove);
@@ -288,6 +288,8 @@ std::optional<RunRecord> RunRecord::Parse(const std::string& a_bytes, std::strin
                 if (!ok) break;
                 const uint64_t code = head & 15;
                 coding.frame += static_cast<int64_t>(head >> 4);
+                ok = coding.frame < (1ll << 50); // years of frames: damage, not a campaign
+                if (!ok) break;
                 RunEvent e;
                 e.frame = coding.frame;
                 int64_t a = 0, b = 0;
@@ -311,8 +313,11 @@ std::optional<RunRecord> RunRecord::Parse(const std::string& a_bytes, std::strin
                     else
                         ok = in.Signed(dx) && in.Signed(dy) && dx > -(1ll << 31) && dx < (1ll << 31) &&
                              dy > -(1ll << 31) && dy < (1ll << 31);
-                    a = coding.x + coding.vx + dx;
-                    b = coding.y + coding.vy + dy;
+                    if (ok)
+                    {
+                        a = coding.x + coding.vx + dx;
+                        b = coding.y + coding.vy + dy;
+                    }
                 }
                 else
                 {

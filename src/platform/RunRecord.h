@@ -51,8 +51,8 @@ struct RunHeader
 struct RunCoding
 {
     int64_t frame = 0;
-    int32_t x = 0, y = 0;   // the last point
-    int32_t vx = 0, vy = 0; // the last move's step: a drag's moves are coded as changes of it
+    int64_t x = 0, y = 0;   // the last point
+    int64_t vx = 0, vy = 0; // the last move's step: a drag's moves are coded as changes of it
 };
 
 struct RunRecord
