@@ -2,22 +2,16 @@
 // for a few frames only, and the pace the game and a replay ask for.
 #include <gtest/gtest.h>
 
+#include "CountingWindow.h"
+
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
-#include "platform/headless/HeadlessWindow.h"
+#include "platform/PointerLatch.h"
 
 namespace
 {
-class CountingWindow : public HeadlessWindow
-{
-public:
-    CountingWindow() : HeadlessWindow(1080, 1920) {}
-    void Render(const Scene&) override { ++draws; }
-    int draws = 0;
-};
-
 struct Loop
 {
     Loop()
@@ -116,4 +110,32 @@ TEST(FrameLoop, ASkipRunsUndrawnUntilTheGameLetsGo)
     EXPECT_EQ(l.window->draws, drawsBefore + 1);
     l.Pace().skipping = false;
     EXPECT_EQ(l.Run({2.0 / 60}), (std::vector<int>{1}));
+}
+
+TEST(PointerLatch, APressStaysUntilAGameFrameHasSeenIt)
+{
+    // Pumps (held, pressed since the last pump) and samples between them, as a fast display does.
+    PointerLatch latch;
+    struct Step
+    {
+        bool pump, held, pressed; // a pump with this news, or else a game frame's sample
+        bool seen;                // what the sample shows as held
+    };
+    const std::vector<Step> steps = {
+        {true, false, true, false},   // down and up within one pump
+        {true, false, false, false},  // another pump: still latched
+        {false, false, false, true},  // the game frame sees the tap
+        {false, false, false, false}, // and the next one sees it over
+        {true, true, true, false},    // a press that is held
+        {false, false, false, true},  {false, false, false, true}, {true, false, false, false}, // let go
+        {false, false, false, false},
+    };
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const Step& s = steps[i];
+        if (s.pump)
+            latch.Note(s.held, false, s.pressed, false);
+        else
+            EXPECT_EQ(latch.Take({1, 2}).primary, s.seen) << "step " << i;
+    }
 }

@@ -4,6 +4,8 @@
 // state, and speed and skip never change a fight's outcome.
 #include <gtest/gtest.h>
 
+#include "CountingWindow.h"
+
 #include <SDL.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -33,7 +35,6 @@
 #include "platform/Random.h"
 #include "platform/ResourceFolder.h"
 #include "platform/RunRecorder.h"
-#include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
 
@@ -339,14 +340,6 @@ TEST(RunReplay, AWindowOnAnUnevenRealClockReplaysHeadlessToTheSameState)
 
 namespace
 {
-class CountingWindow : public HeadlessWindow
-{
-public:
-    CountingWindow() : HeadlessWindow(1080, 1920) {}
-    void Render(const Scene&) override { ++draws; }
-    int draws = 0;
-};
-
 struct FightOutcome
 {
     bool won = false;

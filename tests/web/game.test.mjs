@@ -8,24 +8,13 @@ import { after, before, describe, test } from 'node:test';
 
 import http from 'node:http';
 
-import { launch, openGame, run, seedSave, serve, settleImages, waitForState } from './harness.mjs';
+import { openGame, run, seedSave, settleImages, useSite, waitForState } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const site = useSite(before, after);
 
 // A fresh profile per game: its own localStorage and offline cache.
 async function freshGame(query = '?seed=7&lang=en', options = {}) {
-  const game = await openGame(browser, server.url + query, options);
+  const game = await openGame(site.browser, site.server.url + query, options);
   await settleImages(game.page);
   return game;
 }

@@ -37,6 +37,21 @@ export async function launch() {
   });
 }
 
+// For a test file: the site served and Chromium open from its first test to its last; the
+// object's server and browser are set once the first test starts.
+export function useSite(before, after) {
+  const site = { server: null, browser: null };
+  before(async () => {
+    site.server = await serve();
+    site.browser = await launch();
+  });
+  after(async () => {
+    if (site.browser) await site.browser.close();
+    if (site.server) site.server.stop();
+  });
+  return site;
+}
+
 // A phone-shaped page with the game started (its first frame drawn).
 export async function openGame(browser, url, { width = 360, height = 640, scale = 1.5, hasTouch = false } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch });

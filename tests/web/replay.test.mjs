@@ -9,23 +9,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, openGame, root, run, serve, settleImages, waitForState } from './harness.mjs';
+import { openGame, root, run, settleImages, useSite, waitForState } from './harness.mjs';
 
 const fixtures = path.join(root, 'tests', 'fixtures', 'runs');
 const native = process.env.SKIRMORA_NATIVE || path.join(root, 'build', 'skirmora');
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const site = useSite(before, after);
 
 function nativeReplay(file) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skirmora-replay-'));
@@ -39,12 +28,12 @@ function nativeReplay(file) {
 
 // The page's replay of a_bytes, served from this site as runs/NAME; its result object.
 async function pageReplay(name, bytes, query = '&fast=1') {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const context = await site.browser.newContext({ viewport: { width: 360, height: 640 } });
   try {
     const page = await context.newPage();
     await page.route('**/runs/' + name, (route) =>
       route.fulfill({ body: bytes, contentType: 'application/octet-stream' }));
-    await page.goto(server.url + '?nocache=1&replay=runs/' + name + query);
+    await page.goto(site.server.url + '?nocache=1&replay=runs/' + name + query);
     await page.waitForFunction(() => window.skirmora && window.skirmora.replayResult, null, { timeout: 240000 });
     return await page.evaluate(() => window.skirmora.replayResult);
   } finally {
@@ -76,12 +65,12 @@ describe('run records in the browser build', { timeout: 600000 }, () => {
     const damaged = await pageReplay('damaged.run', bytes);
     assert.match(damaged.error, /^damaged run record \(block \d+ fails its check value\)$/);
 
-    const context = await browser.newContext();
+    const context = await site.browser.newContext();
     try {
       const page = await context.newPage();
       const warnings = [];
       page.on('console', (m) => warnings.push(m.text()));
-      await page.goto(server.url + '?nocache=1&replay=' + encodeURIComponent('http://example.invalid/x.run'));
+      await page.goto(site.server.url + '?nocache=1&replay=' + encodeURIComponent('http://example.invalid/x.run'));
       await page.waitForFunction(() => window.skirmora && window.skirmora.replayResult, null, { timeout: 30000 });
       assert.match((await page.evaluate(() => window.skirmora.replayResult)).error, /could not be fetched/);
       assert.ok(warnings.some((w) => w.includes('a replay must come from this site')), warnings.join('\n'));
@@ -91,7 +80,7 @@ describe('run records in the browser build', { timeout: 600000 }, () => {
   });
 
   test('a campaign played on the page is recorded into its storage', async () => {
-    const game = await openGame(browser, server.url + '?seed=7&lang=en&nocache=1');
+    const game = await openGame(site.browser, site.server.url + '?seed=7&lang=en&nocache=1');
     try {
       await settleImages(game.page);
       assert.equal(await run(game.page, 'tap BtnNewGame'), null);

@@ -220,6 +220,7 @@ Vec2 SdlWindow::ToDrawable(float a_x, float a_y) const
 
 bool SdlWindow::PumpEvents()
 {
+    bool primaryPressed = false, secondaryPressed = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {
@@ -238,24 +239,23 @@ bool SdlWindow::PumpEvents()
         case SDL_MOUSEMOTION:
             // Touches arrive as finger events; SDL's mouse copies of them would count twice.
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                m_device.position =
-                    ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                m_position = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            m_device.position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            m_position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
             {
                 m_primaryHeld = down;
-                m_primaryPressed |= down;
+                primaryPressed |= down;
             }
             else if (e.button.button == SDL_BUTTON_RIGHT)
             {
                 m_secondaryHeld = down;
-                m_secondaryPressed |= down;
+                secondaryPressed |= down;
             }
             break;
         }
@@ -266,12 +266,12 @@ bool SdlWindow::PumpEvents()
             if (e.type == SDL_FINGERDOWN && m_finger < 0) m_finger = e.tfinger.fingerId;
             if (e.tfinger.fingerId != m_finger) break;
             // Finger positions are fractions of the window.
-            m_device.position = {e.tfinger.x * static_cast<float>(GetWidth()),
-                                 (1.0f - e.tfinger.y) * static_cast<float>(GetHeight())};
+            m_position = {e.tfinger.x * static_cast<float>(GetWidth()),
+                          (1.0f - e.tfinger.y) * static_cast<float>(GetHeight())};
             if (e.type == SDL_FINGERDOWN)
             {
                 m_primaryHeld = true;
-                m_primaryPressed = true;
+                primaryPressed = true;
             }
             else if (e.type == SDL_FINGERUP)
             {
@@ -284,8 +284,7 @@ bool SdlWindow::PumpEvents()
             break;
         }
     }
-    m_device.primary = m_primaryHeld || m_primaryPressed;
-    m_device.secondary = m_secondaryHeld || m_secondaryPressed;
+    m_latch.Note(m_primaryHeld, m_secondaryHeld, primaryPressed, secondaryPressed);
     return !m_closed;
 }
 
@@ -296,13 +295,7 @@ void SdlWindow::SetTitle(const std::string& a_title)
 
 PointerSample SdlWindow::SamplePointer()
 {
-    if (m_override) return *m_override;
-    // A press stays latched until a game frame has seen it: a display frame may run no game frame.
-    const PointerSample sample = m_device;
-    m_primaryPressed = m_secondaryPressed = false;
-    m_device.primary = m_primaryHeld;
-    m_device.secondary = m_secondaryHeld;
-    return sample;
+    return m_override ? *m_override : m_latch.Take(m_position);
 }
 
 void SdlWindow::Render(const Scene& a_scene)

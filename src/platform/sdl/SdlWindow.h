@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/PointerLatch.h"
 #include "platform/Window.h"
 
 struct WindowConfig
@@ -75,10 +76,9 @@ private:
     std::unique_ptr<SdlRenderer> m_sceneRenderer;
     bool m_closed = false;
 
-    PointerSample m_device;
-    // A press and release before the next game frame still shows as pressed for that frame.
-    bool m_primaryPressed = false, m_secondaryPressed = false;
+    Vec2 m_position; // drawable pixels, origin at the bottom left
     bool m_primaryHeld = false, m_secondaryHeld = false;
+    PointerLatch m_latch;
     long long m_finger = -1; // the touch that acts as the primary button; -1: none
     std::optional<PointerSample> m_override;
     std::string m_keys;

@@ -19,26 +19,15 @@ WebWindow::~WebWindow() = default;
 bool WebWindow::PumpEvents()
 {
     const int bits = skirmora_pointer_take();
-    m_device.position = {static_cast<float>(skirmora_pointer_x()), static_cast<float>(skirmora_pointer_y())};
-    // A tap that went down and up before the next game frame still shows as pressed for it: the
-    // press stays latched until a game frame has sampled it (a display frame may run none).
-    m_primaryLatch |= (bits & c_primaryPressed) != 0;
-    m_secondaryLatch |= (bits & c_secondaryPressed) != 0;
-    m_device.primary = (bits & c_primaryHeld) != 0 || m_primaryLatch;
-    m_device.secondary = (bits & c_secondaryHeld) != 0 || m_secondaryLatch;
-    m_primaryHeld = (bits & c_primaryHeld) != 0;
-    m_secondaryHeld = (bits & c_secondaryHeld) != 0;
+    m_position = {static_cast<float>(skirmora_pointer_x()), static_cast<float>(skirmora_pointer_y())};
+    m_latch.Note((bits & c_primaryHeld) != 0, (bits & c_secondaryHeld) != 0, (bits & c_primaryPressed) != 0,
+                 (bits & c_secondaryPressed) != 0);
     return true;
 }
 
 PointerSample WebWindow::SamplePointer()
 {
-    if (m_override) return *m_override;
-    const PointerSample sample = m_device;
-    m_primaryLatch = m_secondaryLatch = false;
-    m_device.primary = m_primaryHeld;
-    m_device.secondary = m_secondaryHeld;
-    return sample;
+    return m_override ? *m_override : m_latch.Take(m_position);
 }
 
 int WebWindow::GetWidth() const

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/PointerLatch.h"
 #include "platform/Window.h"
 
 class WebRenderer;
@@ -32,9 +33,8 @@ public:
 
 private:
     std::unique_ptr<WebRenderer> m_renderer;
-    PointerSample m_device;
-    bool m_primaryLatch = false, m_secondaryLatch = false;
-    bool m_primaryHeld = false, m_secondaryHeld = false;
+    Vec2 m_position;
+    PointerLatch m_latch;
     std::optional<PointerSample> m_override;
     bool m_drawing = true;
     bool m_hasFrame = false;
