@@ -126,9 +126,23 @@ int GameApp::Replay(Engine& a_engine, RunReplay& a_replay, std::ostream& a_out, 
 void GameApp::RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay)
 {
     // Where presenting does not wait for the display (the software renderer), a frame that came
-    // early sleeps out the rest of a 60th of a second instead of spinning a core.
-    constexpr auto c_frameBudget = std::chrono::microseconds(16'667);
+    // early sleeps out the rest of the display's frame instead of spinning a core.
     constexpr auto c_slack = std::chrono::milliseconds(1);
+    // The refresh rate, asked again now and then: the window may move to another display.
+    struct
+    {
+        int hz = 0;
+        int age = 0;
+        int Get(Window& a_window)
+        {
+            if (age-- <= 0)
+            {
+                hz = a_window.GetRefreshRate();
+                age = 120;
+            }
+            return hz;
+        }
+    } refresh;
     const auto start = std::chrono::steady_clock::now();
     std::string shownTitle;
     bool ended = false;
@@ -153,8 +167,11 @@ void GameApp::RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay
             if (title != shownTitle) a_engine.GetWindow().SetTitle(shownTitle = title);
         }
         if (!a_loop.Tick(std::chrono::duration<double>(now - start).count())) break;
+        // The budget is the display's frame: a 120 or 144 Hz screen gets every one of its frames.
+        const int hz = refresh.Get(a_engine.GetWindow());
+        const auto budget = std::chrono::microseconds(1'000'000 / (hz > 0 ? hz : 60));
         const auto spent = std::chrono::steady_clock::now() - now;
-        if (spent + c_slack < c_frameBudget) std::this_thread::sleep_for(c_frameBudget - spent);
+        if (spent + c_slack < budget) std::this_thread::sleep_for(budget - spent);
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // The automation's pointer: overrides the device's until ReleaseOverride.
     virtual void OverridePointer(const PointerSample& a_sample) = 0;
     virtual void ReleaseOverride() = 0;
+    // The display's refresh rate in Hz, 0 when unknown.
+    virtual int GetRefreshRate() const { return 0; }
     // Keys pressed since the last call, as characters (' ', '1', ...); only a window has any.
     virtual std::string TakeKeys() { return {}; }
     virtual void SetTitle(const std::string& a_title) { (void)a_title; }

@@ -288,6 +288,14 @@ bool SdlWindow::PumpEvents()
     return !m_closed;
 }
 
+int SdlWindow::GetRefreshRate() const
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void SdlWindow::SetTitle(const std::string& a_title)
 {
     SDL_SetWindowTitle(m_window, a_title.c_str());

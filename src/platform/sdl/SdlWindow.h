@@ -50,6 +50,7 @@ public:
     void Render(const Scene& a_scene) override;
     bool Screenshot(const std::string& a_path, std::string& a_error) override;
     bool IsHeadless() const override { return false; }
+    int GetRefreshRate() const override;
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
     std::string TakeKeys() override { return std::exchange(m_keys, {}); }
