@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/AutoPlay.h"
+#include "app/ReplayControls.h"
 #include "app/RunReplay.h"
 #include "app/RunSetup.h"
 #include "app/ScriptRunner.h"
@@ -144,28 +145,11 @@ void GameApp::RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay
         }
     } refresh;
     const auto start = std::chrono::steady_clock::now();
-    std::string shownTitle;
-    bool ended = false;
+    ReplayControls controls;
     for (;;)
     {
         const auto now = std::chrono::steady_clock::now();
-        if (a_replay)
-        {
-            // Space pauses, 1 to 4 pick 1x, 2x, 4x, 8x; the end of the run pauses for good.
-            for (char key : a_engine.GetWindow().TakeKeys())
-            {
-                if (key == ' ') a_loop.SetPaused(!a_loop.IsPaused());
-                if (key >= '1' && key <= '4') a_loop.SetSpeed(1 << (key - '1'));
-            }
-            if (!ended && a_replay->IsFinished(a_engine)) ended = true;
-            if (ended) a_loop.SetPaused(true);
-            const std::string title = "Skirmora - replay " + std::to_string(a_loop.GetSpeed()) + "x" +
-                                      (ended               ? " - the end"
-                                       : a_loop.IsPaused() ? " - paused"
-                                                           : "") +
-                                      "   (space: pause, 1-4: 1x 2x 4x 8x)";
-            if (title != shownTitle) a_engine.GetWindow().SetTitle(shownTitle = title);
-        }
+        if (a_replay) controls.Apply(a_engine, a_loop, *a_replay);
         if (!a_loop.Tick(std::chrono::duration<double>(now - start).count())) break;
         // The budget is the display's frame: a 120 or 144 Hz screen gets every one of its frames.
         const int hz = refresh.Get(a_engine.GetWindow());

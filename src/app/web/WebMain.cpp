@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/ReplayControls.h"
 #include "app/RunReplay.h"
 #include "app/RunSetup.h"
 #include "app/web/WebAutomation.h"
@@ -50,6 +51,7 @@ struct WebGame
     std::shared_ptr<RunReplay> replay;
     bool fast = false; // the replay runs as fast as it can, drawing only now and then
     bool replayEnded = false;
+    ReplayControls controls;
 };
 WebGame* g_game = nullptr;
 
@@ -91,7 +93,7 @@ void ReplayFrame(WebGame& a_game, double a_now)
     }
     else
     {
-        a_game.loop->SetPaused(a_game.replayEnded);
+        a_game.controls.Apply(engine, *a_game.loop, replay);
         a_game.loop->Tick(a_now / 1000.0);
     }
     if (!a_game.replayEnded && replay.IsFinished(engine))

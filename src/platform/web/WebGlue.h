@@ -24,6 +24,8 @@ extern "C"
     double skirmora_pointer_x();
     double skirmora_pointer_y();
     int skirmora_pointer_take();
+    char* skirmora_keys_take();
+    void skirmora_title(const char* a_text);
 
     void skirmora_audio_play(const char* a_clip, float a_volume);
     void skirmora_audio_music(const char* a_clip);

@@ -30,6 +30,16 @@ PointerSample WebWindow::SamplePointer()
     return m_override ? *m_override : m_latch.Take(m_position);
 }
 
+std::string WebWindow::TakeKeys()
+{
+    return TakeJsString(skirmora_keys_take());
+}
+
+void WebWindow::SetTitle(const std::string& a_title)
+{
+    skirmora_title(a_title.c_str());
+}
+
 int WebWindow::GetWidth() const
 {
     return skirmora_canvas_width();

@@ -63,7 +63,12 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('keydown', SK.unlockAudio);
+      // Keys for a replay's controls, as characters, until the game takes them.
+      window.addEventListener('keydown', function(e) {
+        if (!e.repeat && e.key.length === 1) SK.keys += e.key;
+      });
     },
+    keys: '',
     css: function(r, g, b, a) { return 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')'; },
     // The art multiplied by a colour, alpha kept: drawn once per (image, colour) into a canvas.
     tinted: function(entry, r, g, b) {
@@ -273,6 +278,14 @@ mergeInto(LibraryManager.library, {
   skirmora_pointer_x: function() { return SK.pointer.x; },
   skirmora_pointer_y__deps: ['$SK'],
   skirmora_pointer_y: function() { return SK.pointer.y; },
+  skirmora_keys_take__deps: ['$SK'],
+  skirmora_keys_take: function() {
+    var k = SK.keys;
+    SK.keys = '';
+    return SK.string(k);
+  },
+  skirmora_title__deps: ['$SK'],
+  skirmora_title: function(text) { document.title = UTF8ToString(text); },
   skirmora_pointer_take__deps: ['$SK'],
   skirmora_pointer_take: function() {
     SK.init();
