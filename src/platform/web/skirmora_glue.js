@@ -11,7 +11,9 @@ mergeInto(LibraryManager.library, {
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
     pointer: {x: 0, y: 0, bits: 0, id: -1},
     audio: null,      // {ctx, master, musicGain, clips: Map name -> {buffer, state, waiters}, music}
-    http: {next: 1, done: [], results: new Map()},
+    // Results by request id in a plain object: the library's objects are written out as text when
+    // the page is built, and a Map would arrive as an empty object without its methods.
+    http: {next: 1, done: [], results: {}},
     string: function(s) {
       var n = lengthBytesUTF8(s) + 1;
       var p = _malloc(n);
@@ -371,7 +373,7 @@ mergeInto(LibraryManager.library, {
     var h = SK.http, id = h.next++;
     var u = UTF8ToString(url);
     var finish = function(result) {
-      h.results.set(id, result);
+      h.results[id] = result;
       h.done.push(id);
     };
     // The body up to one byte past the cap, so that an endless answer cannot fill the memory;
@@ -407,15 +409,15 @@ mergeInto(LibraryManager.library, {
   skirmora_http_poll__deps: ['$SK'],
   skirmora_http_poll: function() { return SK.http.done.length ? SK.http.done.shift() : -1; },
   skirmora_http_ok__deps: ['$SK'],
-  skirmora_http_ok: function(id) { var r = SK.http.results.get(id); return r && r.ok ? 1 : 0; },
+  skirmora_http_ok: function(id) { var r = SK.http.results[id]; return r && r.ok ? 1 : 0; },
   skirmora_http_status__deps: ['$SK'],
-  skirmora_http_status: function(id) { var r = SK.http.results.get(id); return r ? r.status : 0; },
+  skirmora_http_status: function(id) { var r = SK.http.results[id]; return r ? r.status : 0; },
   skirmora_http_body__deps: ['$SK'],
-  skirmora_http_body: function(id) { var r = SK.http.results.get(id); return SK.string(r ? r.body : ''); },
+  skirmora_http_body: function(id) { var r = SK.http.results[id]; return SK.string(r ? r.body : ''); },
   skirmora_http_error__deps: ['$SK'],
-  skirmora_http_error: function(id) { var r = SK.http.results.get(id); return SK.string(r ? r.error : ''); },
+  skirmora_http_error: function(id) { var r = SK.http.results[id]; return SK.string(r ? r.error : ''); },
   skirmora_http_forget__deps: ['$SK'],
-  skirmora_http_forget: function(id) { SK.http.results.delete(id); },
+  skirmora_http_forget: function(id) { delete SK.http.results[id]; },
 
   skirmora_open_url: function(url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
 
