@@ -513,8 +513,15 @@ TEST_F(LoadSaveGameTest, SaveReportsStoreThatCannotWrite)
 {
     Prefs::Use(std::make_shared<RefusingPrefStore>());
     EXPECT_FALSE(m_saver->SaveGame(1));
+    EXPECT_EQ(m_saver->GetWriteError(), PrefWriteError::eDenied);
+    // A save refused for want of a campaign is no failure to write.
+    m_loop->Init(5, std::make_shared<SoldierList>(), nullptr);
+    EXPECT_FALSE(m_saver->SaveGame(1));
+    EXPECT_EQ(m_saver->GetWriteError(), PrefWriteError::eNone);
     Prefs::Use(std::make_shared<MemoryPrefStore>());
+    m_loop->Init(0, nullptr, nullptr);
     EXPECT_TRUE(m_saver->SaveGame(1));
+    EXPECT_EQ(m_saver->GetWriteError(), PrefWriteError::eNone);
 }
 
 class LoadSaveGameStatsTest : public ::testing::Test

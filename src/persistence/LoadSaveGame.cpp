@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ std::string LoadSaveGame::GetSlotKey(int a_slot)
 
 bool LoadSaveGame::SaveGame(int a_slot)
 {
+    m_writeError = PrefWriteError::eNone;
     GameLoop* loop = m_gameLoop.Get();
     GUIMap* map = m_map.Get();
     if (!loop || !map) return false;
@@ -92,7 +94,6 @@ bool LoadSaveGame::SaveGame(int a_slot)
         Log::Warning("LoadSaveGame: slot " + std::to_string(a_slot) + " not saved, no check value");
         return false;
     }
-    m_writeError = PrefWriteError::eNone;
     if (!Prefs::SetString(GetSlotKey(a_slot), *stored))
     {
         // The store keeps the value and writes it again with its next change; until then the slot
@@ -190,8 +191,9 @@ std::string LoadSaveGame::DescribeSetAside(const PrefSetAside& a_aside)
     {
         std::string name = key;
         if (key.rfind(c_prefStr, 0) == 0)
-            name = key == GetSlotKey(0) ? LNG::Get("AUTOSAVE")
-                                        : Utf8::ReplaceAll(LNG::Get("SAVE_SLOT_X"), "{0}", key.substr(3));
+            name = key == GetSlotKey(0)
+                       ? LNG::Get("AUTOSAVE")
+                       : Utf8::ReplaceAll(LNG::Get("SAVE_SLOT_X"), "{0}", key.substr(std::strlen(c_prefStr)));
         else if (std::find(std::begin(c_statKeys), std::end(c_statKeys), key) != std::end(c_statKeys))
             name = LNG::Get("ACHIEVEMENTS");
         else
