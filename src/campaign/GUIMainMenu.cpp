@@ -29,27 +29,21 @@ const Vec3 GUIMainMenu::m_endPopupCameraPos = CameraViews::c_end;
 
 namespace
 {
-constexpr int c_conquestOdds = 25; // one chance in 25 after a travel, a rest or a won battle
+constexpr int c_conquestOdds = 25;       // one chance in 25 after a travel, a rest or a won battle
 constexpr int c_startSector = 56;
 constexpr float c_healPerDay = 10;
-constexpr float c_travelPause = 1.0f;   // seconds the action button and the map stay blocked
-constexpr float c_cameraSnapSqr = 0.1f; // the camera snaps home within sqrt(0.1) units
+constexpr float c_travelPause = 1.0f;    // seconds the action button and the map stay blocked
+constexpr float c_cameraSnapSqr = 0.1f;  // the camera snaps home within sqrt(0.1) units
 } // namespace
 
-Camera* GUIMainMenu::GetCamera() const
-{
-    return GetScene().GetMainCamera();
-}
+Camera* GUIMainMenu::GetCamera() const { return GetScene().GetMainCamera(); }
 
 void GUIMainMenu::PlaySound(const char* a_clip, float a_volume)
 {
     if (AudioBox* box = m_audioBox.Get()) box->Play(a_clip, a_volume);
 }
 
-void GUIMainMenu::PlayClick(float a_volume)
-{
-    PlaySound("click", a_volume);
-}
+void GUIMainMenu::PlayClick(float a_volume) { PlaySound("click", a_volume); }
 
 bool GUIMainMenu::OnMessage(const std::string& a_name, const std::string&)
 {
@@ -248,14 +242,12 @@ void GUIMainMenu::StartPopups(bool a_showBattleReport)
     BattleControl* b = loop->GetBattleControl();
     if (!b) return;
     m_popupDeadSoldiers = !b->GetDeadSoldiers().empty();
-    if (TextLabel* caption = m_popupCaption.Get())
-        caption->m_text = LNG::Get(b->IsBattleWon() ? "YOU_WON" : "YOU_LOST");
+    if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(b->IsBattleWon() ? "YOU_WON" : "YOU_LOST");
     const float dP = b->GetDamageDoneByPlayer();
     const float dE = b->GetDamageDoneByEnemy();
     const char* comment = GetCommentKey(b->IsBattleWon(), dP, dE);
     const std::string body = LNG::Get("DAMAGE_DONE") + ": " + NumberFormat::Float(dP) + "\n" +
-                             LNG::Get("DAMAGE_RECEIVED") + ": " + NumberFormat::Float(dE) + "\n\n" +
-                             LNG::Get(comment);
+                             LNG::Get("DAMAGE_RECEIVED") + ": " + NumberFormat::Float(dE) + "\n\n" + LNG::Get(comment);
     if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(body);
     MoveCamera(m_popupCameraPos, false);
 }
@@ -282,8 +274,7 @@ void GUIMainMenu::GameOver()
     int rosterSize = 0;
     if (loop->GetSoldiers())
     {
-        for (const auto& s : *loop->GetSoldiers())
-            kills += s->m_kills;
+        for (const auto& s : *loop->GetSoldiers()) kills += s->m_kills;
         rosterSize = static_cast<int>(loop->GetSoldiers()->size());
     }
     const int deaths = rosterSize - loop->GetAliveSoldierCount();

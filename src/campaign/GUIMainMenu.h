@@ -158,7 +158,7 @@ private:
     int m_selectedSoldier = 0;
     int m_enemyConqueredSector = -1;
     Vec3 m_gotoPos{0, 0, 0};
-    double m_btnPopupOkReappearTime = 0;          // engine time, 0 = off
+    double m_btnPopupOkReappearTime = 0;         // engine time, 0 = off
     double m_btnTravelRestAttackReappearTime = 0; // engine time, 0 = off
     bool m_isBattleActive = false;
     bool m_isRestActive = false;

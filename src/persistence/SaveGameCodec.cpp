@@ -138,8 +138,8 @@ bool SaveGameCodec::Validate(const SaveGameData& a_data, std::string* a_reason)
         return Fail(a_reason, "player sector impassable");
     // The game only makes forces and percentages in these ranges; anything else would overflow later sums.
     for (const SavedSector& s : a_data.m_sectors)
-        if (s.m_enemyForce < 0 || s.m_enemyForce > c_maxEnemyForce || s.m_lootChance < 0 ||
-            s.m_lootChance > 100 || s.m_recruitChance < 0 || s.m_recruitChance > 100)
+        if (s.m_enemyForce < 0 || s.m_enemyForce > c_maxEnemyForce || s.m_lootChance < 0 || s.m_lootChance > 100 ||
+            s.m_recruitChance < 0 || s.m_recruitChance > 100)
             return Fail(a_reason, "sector value out of range");
     const long long soldierCount = static_cast<long long>(a_data.m_soldiers.size());
     if (soldierCount < 1) return Fail(a_reason, "no soldiers");

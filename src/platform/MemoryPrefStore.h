@@ -14,10 +14,7 @@ class MemoryPrefStore : public PrefStore
 public:
     bool SetInt(const std::string& a_key, int a_value) override { return Put(a_key, a_value); }
     bool SetFloat(const std::string& a_key, float a_value) override { return Put(a_key, a_value); }
-    bool SetString(const std::string& a_key, const std::string& a_value) override
-    {
-        return Put(a_key, a_value);
-    }
+    bool SetString(const std::string& a_key, const std::string& a_value) override { return Put(a_key, a_value); }
 
     int GetInt(const std::string& a_key, int a_default = 0) const override;
     float GetFloat(const std::string& a_key, float a_default = 0) const override;

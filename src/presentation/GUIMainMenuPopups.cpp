@@ -64,10 +64,8 @@ void GUIMainMenu::UpdatePopups()
         std::string body;
         BattleControl* b = loop ? loop->GetBattleControl() : nullptr;
         const int n = b ? static_cast<int>(b->GetDeadSoldiers().size()) : 0;
-        for (int i = 0; i < n && i < c_listedFallen; ++i)
-            body += b->GetDeadSoldiers()[i]->m_name + "\n";
-        if (n > c_listedFallen)
-            body += ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", std::to_string(n - c_listedFallen)) + "\n";
+        for (int i = 0; i < n && i < c_listedFallen; ++i) body += b->GetDeadSoldiers()[i]->m_name + "\n";
+        if (n > c_listedFallen) body += ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", std::to_string(n - c_listedFallen)) + "\n";
         ShowPopup("FALLEN_SOLDIERS", body);
     }
     else if (m_popupDeadSoldiersInfo)
