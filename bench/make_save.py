@@ -43,7 +43,7 @@ def squad(count, kills_each):
     for i in range(count):
         soldiers.append({
             'name': NAMES[i % len(NAMES)] + ('' if i < len(NAMES) else ' ' + str(i // len(NAMES) + 1)),
-            'head': i % 16, 'body': i % 3,
+            'head': i % 16, 'body': 0,  # the squad's own body look; enemies and the boss have theirs
             # Every kind of weapon, shield and helmet shows up somewhere in the line.
             'weapon': i % 16, 'shield': i % 8, 'helmet': (i * 3) % 8,
             'hp': 100 - (i * 7) % 45,

@@ -225,8 +225,10 @@ TEST(SaveGameCodecTest, ContentRulesHoldAtTheirEdges)
          ContentWithField(3, SoldierText("0}0}5}0}1}100}4}11}") + SoldierText("15}0}5}0}1}100}4}11}")), true},
         {"head -1", ContentWithField(3, SoldierText("-1}0}5}0}1}100}4}11}")), false},
         {"head 16", ContentWithField(3, SoldierText("16}0}5}0}1}100}4}11}")), false},
-        {"body 2", ContentWithField(3, SoldierText("3}2}5}0}1}100}4}11}")), true},
-        {"body 3", ContentWithField(3, SoldierText("3}3}5}0}1}100}4}11}")), false},
+        {"body 0", ContentWithField(3, SoldierText("3}0}5}0}1}100}4}11}")), true},
+        // The squad wears the player body only; the enemies' and the boss's are not for it.
+        {"body 1", ContentWithField(3, SoldierText("3}1}5}0}1}100}4}11}")), false},
+        {"body 2", ContentWithField(3, SoldierText("3}2}5}0}1}100}4}11}")), false},
         {"weapon -1 and 15",
          ContentWithField(3, SoldierText("3}0}-1}0}1}100}4}11}") + SoldierText("3}0}15}0}1}100}4}11}")),
          true},

@@ -13,6 +13,7 @@
 #include "campaign/GUIMap.h"
 #include "campaign/GameLoop.h"
 #include "data/Items.h"
+#include "data/Soldiers.h"
 #include "localisation/LNG.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -27,6 +28,8 @@ static_assert(SaveGameCodec::c_startSoldiers == GameLoop::c_startSoldierCount);
 static_assert(SaveGameCodec::c_maxAliveSoldiers == GameLoop::c_maxAliveSoldiers);
 static_assert(SaveGameCodec::c_daySeedOffset == GameLoop::c_daySeedOffset);
 static_assert(SaveGameCodec::c_maxEnemyForce == GUIMap::c_maxEnemyForce);
+static_assert(SaveGameCodec::c_headCount == Soldiers::c_headCount);
+static_assert(SaveGameCodec::c_playerBody == Soldiers::c_playerBody);
 
 namespace
 {

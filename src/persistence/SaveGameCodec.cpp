@@ -22,8 +22,8 @@ struct SoldierValue
     const char* name;
 };
 constexpr SoldierValue c_soldierValues[SaveGameCodec::c_soldierValueCount - 1] = {
-    {&SavedSoldier::m_headId, 0, 15, "head"},
-    {&SavedSoldier::m_bodyId, 0, 2, "body"},
+    {&SavedSoldier::m_headId, 0, SaveGameCodec::c_headCount - 1, "head"},
+    {&SavedSoldier::m_bodyId, SaveGameCodec::c_playerBody, SaveGameCodec::c_playerBody, "body"},
     {&SavedSoldier::m_weaponId, -1, SaveGameCodec::c_itemsPerKind[0] - 1, "weapon"},
     {&SavedSoldier::m_shieldId, -1, SaveGameCodec::c_itemsPerKind[1] - 1, "shield"},
     {&SavedSoldier::m_helmetId, -1, SaveGameCodec::c_itemsPerKind[2] - 1, "helmet"},

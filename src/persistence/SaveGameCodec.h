@@ -68,6 +68,8 @@ public:
     // and one found item; recruiting stops at 24 living soldiers; a battle has at most the
     // strongest sector's force to kill.
     static constexpr int32_t c_startSoldiers = 3;
+    static constexpr int32_t c_headCount = 16; // head looks; every soldier of the squad wears body 0
+    static constexpr int32_t c_playerBody = 0;
     static constexpr int32_t c_maxAliveSoldiers = 24;
     static constexpr int32_t c_itemsPerSoldier = 3;
     static constexpr int32_t c_maxEnemyForce = 21;
