@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Handle.h"
+#include "platform/PrefStore.h"
 #include "platform/RunJournal.h"
 
 class GUIMap;
@@ -41,8 +42,14 @@ public:
     bool LoadGame(int a_slot);
     // The running campaign's days, kills, deaths and state digest (won is left false).
     RunResult GetRunResult() const;
-    // The slot's description, "" for an empty slot; the check value is not looked at.
+    // The slot's description as on disk, "" for an empty slot; the check value is not looked at.
     std::string GetSavedGameName(int a_slot) const;
+    // Why the last SaveGame could not write; eNone when it wrote or failed for another reason.
+    PrefWriteError GetWriteError() const { return m_writeError; }
+    // The language key of the text that tells the player why a save failed; nullptr for eNone.
+    static const char* GetWriteErrorKey(PrefWriteError a_error);
+    // What the player is told about entries the store set aside, in the current language.
+    static std::string DescribeSetAside(const PrefSetAside& a_aside);
     // Preference-store key of a slot: "sg_" + slot.
     static std::string GetSlotKey(int a_slot);
 
@@ -70,4 +77,5 @@ private:
     Handle<GUIMap> m_map;
     Handle<GameLoop> m_gameLoop;
     std::function<DateTime()> m_clock;
+    PrefWriteError m_writeError = PrefWriteError::eNone;
 };
