@@ -62,7 +62,7 @@ serve-web: web
 	python3 web/tools/serve.py $(WEBBUILD)/site $(WEB_PORT)
 
 # The browser build played in headless Chromium.
-test-web: web
+test-web: web build
 	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) SKIRMORA_NATIVE=$(CURDIR)/$(BUILD)/skirmora node --test tests/web/game.test.mjs tests/web/replay.test.mjs
 
 # Download size, first frame and battle frame time in headless Chromium.

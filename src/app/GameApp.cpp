@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -99,6 +100,27 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
         return nullptr;
     }
     return std::make_unique<Engine>(std::move(window), std::move(services));
+}
+
+void GameApp::WatchBestRun(const std::string& a_runs) const
+{
+    // The best run plays in a window of its own; the game goes on meanwhile.
+    const std::string best = a_runs + "/best.run";
+    if (m_options.headless)
+    {
+        Log::Info("Runs: the best run is " + best + "; a replay shows in a window (skirmora --replay FILE)");
+        return;
+    }
+    while (waitpid(-1, nullptr, WNOHANG) > 0) // earlier replay windows the player has closed
+    {
+    }
+    const char* argv[] = {"skirmora", "--replay", best.c_str(), "--data-dir", m_options.dataDir.c_str(),
+                          nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        Log::Warning("Runs: cannot start the replay of " + best);
+    else
+        Log::Info("Runs: the best run plays in a window of its own (process " + std::to_string(pid) + ")");
 }
 
 int GameApp::Replay(Engine& a_engine, RunReplay& a_replay, std::ostream& a_out, std::ostream& a_err)
@@ -201,9 +223,11 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
         replay->Attach(*engine);
     }
     else
-        recorder = RunSetup::Record(
-            *engine,
-            std::make_shared<FileRunStore>((std::filesystem::path(m_options.dataDir) / "runs").string()));
+    {
+        const std::string runs = (std::filesystem::path(m_options.dataDir) / "runs").string();
+        recorder = RunSetup::Record(*engine, std::make_shared<FileRunStore>(runs));
+        recorder->SetWatcher([this, runs] { WatchBestRun(runs); });
+    }
     // The first frame fills the screen before any command or tap can arrive.
     engine->Frame();
     if (replay) return Replay(*engine, *replay, a_out, a_err);

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 
@@ -24,6 +25,8 @@ public:
 private:
     void SetUpServices(RunReplay* a_replay);
     std::unique_ptr<Engine> MakeEngine(std::ostream& a_err, bool a_replay);
+    // Opens a replay of the best run kept in a_runs.
+    void WatchBestRun(const std::string& a_runs) const;
     int Replay(Engine& a_engine, RunReplay& a_replay, std::ostream& a_out, std::ostream& a_err);
     // The window's frame loop on the real clock, until the player closes the window.
     static void RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay);
