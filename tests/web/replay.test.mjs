@@ -59,6 +59,22 @@ describe('run records in the browser build', { timeout: 600000 }, () => {
     });
   }
 
+  test('?replay=best plays the best run kept in the browser', async () => {
+    const file = path.join(fixtures, names[0]);
+    const context = await site.browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(site.server.url + '?nocache=1');
+      await page.evaluate((b64) => window.localStorage.setItem('skirmora-run:best', b64),
+                          fs.readFileSync(file).toString('base64'));
+      await page.goto(site.server.url + '?nocache=1&replay=best&fast=1');
+      await page.waitForFunction(() => window.skirmora && window.skirmora.replayResult, null, { timeout: 240000 });
+      assert.deepEqual(await page.evaluate(() => window.skirmora.replayResult), nativeReplay(file));
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a damaged record and one from another site are refused with a reason', async () => {
     const bytes = fs.readFileSync(path.join(fixtures, names[0]));
     bytes[bytes.length - 5] ^= 0x20;
