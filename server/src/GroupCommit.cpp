@@ -12,7 +12,8 @@ std::optional<RankAnswer> GroupCommit::Post(const RunResult& a_result, std::int6
     {
         if (m_committing)
         {
-            m_done.wait(lock);
+            post.wake.wait(lock);
+            ++m_wakeUps;
             continue;
         }
         m_committing = true;
@@ -21,10 +22,26 @@ std::optional<RankAnswer> GroupCommit::Post(const RunResult& a_result, std::int6
         lock.unlock();
         a_commit(batch);
         lock.lock();
-        for (PendingPost* each : batch)
-            each->done = true;
         m_committing = false;
-        m_done.notify_all();
+        // Under the lock: a woken post returns and takes its condition with it.
+        for (PendingPost* each : batch)
+        {
+            each->done = true;
+            if (each != &post) each->wake.notify_one();
+        }
+        if (!m_pending.empty()) m_pending.front()->wake.notify_one();
     }
     return post.answer;
+}
+
+std::size_t GroupCommit::GetQueued()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending.size();
+}
+
+std::uint64_t GroupCommit::GetWakeUps()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_wakeUps;
 }

@@ -1,6 +1,8 @@
 // Group commit for the stores: the first poster commits; posts arriving meanwhile queue and go
-// together into the next transaction, taken by whichever of them wakes first. Every post returns
-// only after the transaction that carried it has finished.
+// together into the next transaction, committed by the first of them. Every post returns only
+// after the transaction that carried it has finished. Each waiting post sleeps on its own
+// condition: a finished commit wakes the posts it carried and the one that leads the next batch,
+// no other (waking every waiter for every batch cost a context switch per waiter and batch).
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +20,7 @@ struct PendingPost
     std::int64_t key = -1;
     std::optional<RankAnswer> answer; // set by the commit; empty when it failed
     bool done = false;
+    std::condition_variable wake; // this post's turn: its batch is durable, or it leads the next
 };
 
 class GroupCommit
@@ -29,9 +32,14 @@ public:
     // a_result's answer once a commit carried it.
     std::optional<RankAnswer> Post(const RunResult& a_result, std::int64_t a_key, const Commit& a_commit);
 
+    // Posts queued for the next commit, and how often a waiting post has woken so far (a woken
+    // post either returns or commits; the benchmark and a test read it).
+    std::size_t GetQueued();
+    std::uint64_t GetWakeUps();
+
 private:
     std::mutex m_mutex;
-    std::condition_variable m_done;
     std::vector<PendingPost*> m_pending;
     bool m_committing = false;
+    std::uint64_t m_wakeUps = 0;
 };
