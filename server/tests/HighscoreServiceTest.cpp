@@ -1,6 +1,6 @@
-// The skirmora-highscore program over loopback, once per backend and connection layer (event loops,
-// a worker thread per connection): the game's requests, refusals, rate limits, request limits,
-// time-outs, the worker pool, the log and shutting down.
+// The skirmora-highscore program over loopback, once per backend and with one and with two event
+// loops: the game's requests, refusals, rate limits, request limits, time-outs, the connection
+// bounds, the log and shutting down.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -22,7 +22,7 @@
 
 namespace
 {
-// The backend and the --event-loops value (0: a worker thread per connection).
+// The backend and the --event-loops value.
 using ServiceSetup = std::tuple<eBackend, int>;
 
 class HighscoreServiceTest : public ::testing::TestWithParam<ServiceSetup>
@@ -52,8 +52,8 @@ protected:
 std::string SetupName(const ::testing::TestParamInfo<ServiceSetup>& a_info)
 {
     const int loops = std::get<1>(a_info.param);
-    return std::string(TestDatabase::NameOf(std::get<0>(a_info.param))) +
-           (loops == 0 ? "ThreadPerConnection" : "EventLoops" + std::to_string(loops));
+    return std::string(TestDatabase::NameOf(std::get<0>(a_info.param))) + "EventLoops" +
+           std::to_string(loops);
 }
 
 const RunResult c_sample{60, 420, 3};
@@ -219,7 +219,7 @@ TEST_P(HighscoreServiceTest, BoundsRequestSizes)
         {"too many header bytes", Request("/healthz", longHeaders), "HTTP/1.1 400"},
         {"a body on a GET", Request("/healthz", "Content-Length: 5000\r\n") + std::string(5000, 'b'),
          "HTTP/1.1 413"},
-        {"a request line past every bound", Request("/healthz?" + std::string(40000, 'a')), nullptr},
+        {"a request line past every bound", Request("/healthz?" + std::string(40000, 'a')), "HTTP/1.1 414"},
     };
     for (const Case& c : cases)
     {
@@ -255,10 +255,9 @@ TEST_P(HighscoreServiceTest, ClosesSilentAndTricklingConnections)
 
 TEST_P(HighscoreServiceTest, IdleConnectionsMakeWayForWaitingOnes)
 {
-    // One worker, connections kept for ten minutes: a second client is served only if the idle
-    // first connection gives the worker up.
-    std::unique_ptr<ServiceProcess> service =
-        Start({"--workers", "1", "--queue", "4", "--keep-alive-ms", "600000"});
+    // Room for one connection, kept for ten minutes: a second client is served only if the idle
+    // first connection makes way.
+    std::unique_ptr<ServiceProcess> service = Start({"--max-connections", "1", "--keep-alive-ms", "600000"});
     const int port = service->GetPort();
     RawConnection idle(port);
     ASSERT_TRUE(idle.Send(Request("/healthz")));
@@ -270,14 +269,16 @@ TEST_P(HighscoreServiceTest, IdleConnectionsMakeWayForWaitingOnes)
     const std::string answer = second.ReadToClose(timedOut);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_EQ(idle.ReadToClose(timedOut), "");
+    EXPECT_FALSE(timedOut) << "the idle connection was kept";
 }
 
-TEST_P(HighscoreServiceTest, ShedsConnectionsBeyondTheQueue)
+TEST_P(HighscoreServiceTest, ShedsConnectionsBeyondTheClientsShare)
 {
     std::unique_ptr<ServiceProcess> service =
-        Start({"--workers", "1", "--queue", "0", "--read-timeout-ms", "60000"});
+        Start({"--connections-per-client", "1", "--read-timeout-ms", "60000"});
     const int port = service->GetPort();
-    RawConnection holder(port); // accepted first, it takes the only worker, which waits for its request
+    RawConnection holder(port); // the address's one connection, waiting to send its request
     ASSERT_TRUE(holder.IsConnected());
 
     RawConnection shed(port);
@@ -342,7 +343,7 @@ TEST_P(HighscoreServiceTest, StopsCleanlyOnSigterm)
 
 INSTANTIATE_TEST_SUITE_P(Setups, HighscoreServiceTest,
                          ::testing::Combine(::testing::Values(eBackend::eSqlite, eBackend::ePostgres),
-                                            ::testing::Values(0, 2)),
+                                            ::testing::Values(1, 2)),
                          SetupName);
 
 TEST(HighscoreProgramTest, CommandLine)

@@ -1,4 +1,4 @@
-// The event-loop connection layer of skirmora-highscore over loopback, once per backend: requests
+// The connections of skirmora-highscore (its event loops) over loopback, once per backend: requests
 // pipelined and in pieces, head limits, time-outs of idle and half-sent connections, many
 // connections per loop and stopping with connections open.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 namespace
 {
-class EventFrontEndTest : public BackendTest
+class HttpConnectionTest : public BackendTest
 {
 protected:
     // Two loops, so that connections share a loop and the hand-out between loops is used.
@@ -58,7 +58,7 @@ std::string HeadOfSize(std::size_t a_bytes)
 }
 } // namespace
 
-TEST_P(EventFrontEndTest, AnswersPipelinedRequestsInOrder)
+TEST_P(HttpConnectionTest, AnswersPipelinedRequestsInOrder)
 {
     std::unique_ptr<ServiceProcess> service = Start();
     RawConnection connection(service->GetPort());
@@ -101,7 +101,7 @@ TEST_P(EventFrontEndTest, AnswersPipelinedRequestsInOrder)
         << "the request after Connection: close was carried out";
 }
 
-TEST_P(EventFrontEndTest, ReadsRequestsThatArriveInPieces)
+TEST_P(HttpConnectionTest, ReadsRequestsThatArriveInPieces)
 {
     std::unique_ptr<ServiceProcess> service = Start();
     RawConnection connection(service->GetPort());
@@ -136,7 +136,7 @@ TEST_P(EventFrontEndTest, ReadsRequestsThatArriveInPieces)
     }
 }
 
-TEST_P(EventFrontEndTest, BoundsTheHeadAtItsLimit)
+TEST_P(HttpConnectionTest, BoundsTheHeadAtItsLimit)
 {
     std::unique_ptr<ServiceProcess> service = Start();
     struct Case
@@ -177,7 +177,7 @@ TEST_P(EventFrontEndTest, BoundsTheHeadAtItsLimit)
     EXPECT_EQ(Fetch(service->GetPort(), "/healthz").status, 200) << "the service survived";
 }
 
-TEST_P(EventFrontEndTest, ClosesIdleAndHalfSentConnections)
+TEST_P(HttpConnectionTest, ClosesIdleAndHalfSentConnections)
 {
     // Time-outs short enough to pass while the test waits; the patience of a read is far longer.
     std::unique_ptr<ServiceProcess> service = Start({"--read-timeout-ms", "200", "--keep-alive-ms", "300"});
@@ -213,11 +213,12 @@ TEST_P(EventFrontEndTest, ClosesIdleAndHalfSentConnections)
     }
 }
 
-TEST_P(EventFrontEndTest, AnswersManyKeptConnectionsAtOnce)
+TEST_P(HttpConnectionTest, AnswersManyKeptConnectionsAtOnce)
 {
     constexpr int c_connections = 48; // within the default bound of workers and queue
     constexpr int c_rounds = 3;
-    std::unique_ptr<ServiceProcess> service = Start();
+    // All from one address: more than one client's share.
+    std::unique_ptr<ServiceProcess> service = Start({"--connections-per-client", "64"});
     std::vector<std::unique_ptr<RawConnection>> connections;
     for (int i = 0; i < c_connections; ++i)
     {
@@ -250,7 +251,7 @@ TEST_P(EventFrontEndTest, AnswersManyKeptConnectionsAtOnce)
     }
 }
 
-TEST_P(EventFrontEndTest, StopsOnSigtermWithConnectionsOpen)
+TEST_P(HttpConnectionTest, StopsOnSigtermWithConnectionsOpen)
 {
     std::unique_ptr<ServiceProcess> service =
         Start({"--keep-alive-ms", "600000", "--read-timeout-ms", "600000"});
@@ -277,4 +278,4 @@ TEST_P(EventFrontEndTest, StopsOnSigtermWithConnectionsOpen)
     EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
 }
 
-SKIRMORA_FOR_EACH_BACKEND(EventFrontEndTest);
+SKIRMORA_FOR_EACH_BACKEND(HttpConnectionTest);
