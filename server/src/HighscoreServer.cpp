@@ -179,12 +179,14 @@ bool HighscoreServer::Answer(const HttpHead& a_head, int a_refusal, const std::s
             SetText(reply.message, 500, "internal error\n");
         }
     }
-    reply.close = reply.close || a_last || !a_head.WantsKeepAlive();
+    // After any refusal as unreadable the connection ends: a client that sends such requests is
+    // not the game, and nothing it sends next needs to be trusted.
+    const int status = static_cast<int>(reply.message.result_int());
+    reply.close = reply.close || status == 400 || a_last || !a_head.WantsKeepAlive();
     reply.message.keep_alive(!reply.close);
     reply.message.prepare_payload();
     AppendMessage(reply.message, a_refusal == 0 && a_head.IsHead(), a_out);
 
-    const int status = static_cast<int>(reply.message.result_int());
     if (status == 429 || status == 503 || a_refusal != 0)
         m_refusals.Count(status == 429 ? ClientOf(a_head, a_peer) : a_peer, status, reply.kind);
     else

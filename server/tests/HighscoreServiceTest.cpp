@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -195,6 +197,79 @@ TEST_P(HighscoreServiceTest, RateLimitsEachClient)
         << "another client, its own bucket";
     EXPECT_EQ(Fetch(port, ScriptTarget({400, 400, 0}, false), bob).body, AnswerText(7, 6))
         << "the refused post was stored";
+}
+
+TEST_P(HighscoreServiceTest, CountsTheClientTheTrustedProxiesAppended)
+{
+    // Whatever a client writes into the header itself comes before what the proxies append: a
+    // client that forges a new first entry every time is still the same client.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        std::string appended; // what the trusted proxies append after the forged entry
+        std::string other;    // another client, through the same proxies
+    };
+    const std::vector<Case> cases = {
+        {"one proxy", {}, "203.0.113.7", "198.51.100.2"},
+        {"two proxies", {"--trusted-proxy-hops", "2"}, "203.0.113.7, 10.0.0.1", "198.51.100.2, 10.0.0.1"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"--queries-per-minute", "1", "--client-address-header",
+                                         "X-Forwarded-For"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::unique_ptr<ServiceProcess> service = Start(args);
+        const int port = service->GetPort();
+        const auto forged = [&](int a_i, const std::string& a_appended) {
+            return httplib::Headers{
+                {"X-Forwarded-For", "192.0.2." + std::to_string(a_i) + ", " + a_appended}};
+        };
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(Fetch(port, ScriptTarget(c_sample, false), forged(i, c.appended)).status, 200)
+                << c.what << i;
+        EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false), forged(99, c.appended)).status, 429)
+            << c.what << ": a forged first entry made a new client";
+        EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false), forged(99, c.other)).status, 200)
+            << c.what << ": another client, its own bucket";
+    }
+}
+
+TEST_P(HighscoreServiceTest, LogsRefusalsSummedUpPerClient)
+{
+    constexpr int c_refused = 100;
+    std::unique_ptr<ServiceProcess> service = Start({"--queries-per-minute", "1", "--refusal-log-ms", "200"});
+    httplib::Client client("127.0.0.1", service->GetPort());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Fetch(client, ScriptTarget(c_sample, false)).status, 200) << i;
+    for (int i = 0; i < c_refused; ++i)
+        ASSERT_EQ(Fetch(client, ScriptTarget(c_sample, false)).status, 429) << i;
+    ASSERT_TRUE(service->WaitForLogLine(" 429 limited refused "));
+    // Every refusal is in a summary, one line per interval, and the client is no address.
+    long long counted = 0;
+    int lines = 0;
+    std::set<std::string> clients;
+    const auto sum = [&]
+    {
+        counted = 0;
+        lines = 0;
+        for (const std::string& line : service->GetLogLines())
+        {
+            if (line.find(" 429 ") == std::string::npos) continue;
+            ++lines;
+            EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+            const std::string::size_type at = line.find(" refused ");
+            ASSERT_NE(at, std::string::npos) << "a refusal logged alone: " << line;
+            counted += std::stoll(line.substr(at + 9));
+            clients.insert(line.substr(line.rfind(' ') + 1));
+        }
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + ServiceProcess::c_patience;
+    for (sum(); counted < c_refused && std::chrono::steady_clock::now() < giveUp; sum())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(counted, c_refused);
+    EXPECT_LT(lines, 20) << "not summed up";
+    EXPECT_EQ(clients.size(), 1u) << "one client, one pseudonym";
 }
 
 TEST_P(HighscoreServiceTest, BoundsRequestSizes)

@@ -278,4 +278,119 @@ TEST_P(HttpConnectionTest, StopsOnSigtermWithConnectionsOpen)
     EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
 }
 
+TEST_P(HttpConnectionTest, RefusesLaxHeadsAndCloses)
+{
+    // Behind a proxy that reads these otherwise, each could smuggle a request past it; what follows
+    // a refused head on the same connection must never run either.
+    std::unique_ptr<ServiceProcess> service = Start();
+    const int port = service->GetPort();
+    const std::string script = HighscoreServer::c_scriptPath;
+    struct Case
+    {
+        const char* what;
+        std::string head; // "POST-TARGET" stands for a post of a result of the case's own
+        const char* statusLine;
+    };
+    const std::string host = "Host: 127.0.0.1\r\n";
+    const std::vector<Case> cases = {
+        {"two Content-Length headers",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a Content-Length list", "GET POST-TARGET HTTP/1.1\r\n" + host + "Content-Length: 0, 0\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"Content-Length with a space before the colon",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + "Content-Length : 0\r\n\r\n", "HTTP/1.1 400"},
+        {"Transfer-Encoding with a space before the colon",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + "Transfer-Encoding : chunked\r\n\r\n", "HTTP/1.1 400"},
+        {"a folded header line", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note: one\r\n two\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a folded line with a tab", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note: one\r\n\ttwo\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a line without a colon", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note\r\n\r\n", "HTTP/1.1 400"},
+        {"a NUL byte in a value",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + std::string("X-Note: a\0b\r\n\r\n", 16), "HTTP/1.1 400"},
+        {"HTTP/1.1 without Host", "GET POST-TARGET HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
+        {"two Host headers", "GET POST-TARGET HTTP/1.1\r\n" + host + host + "\r\n", "HTTP/1.1 400"},
+        {"a fragment in the target", "GET POST-TARGET#top HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 400"},
+        {"a repeated identical key", "GET POST-TARGET&days=DAYS HTTP/1.1\r\n" + host + "\r\n",
+         "HTTP/1.1 400"},
+        {"bare line feeds", "GET POST-TARGET HTTP/1.1\n" + host.substr(0, host.size() - 2) + "\n\n",
+         "HTTP/1.1 400"},
+        {"a bare carriage return", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note: a\rb\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"two spaces in the request line", "GET  POST-TARGET HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 400"},
+        {"a request line over 16 KiB",
+         "GET POST-TARGET&x=" + std::string(17000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 414"},
+    };
+    int days = 100;
+    for (const Case& c : cases)
+    {
+        ++days;
+        std::string head = c.head;
+        const std::string post = ScriptTarget({days, 420, 3}, true);
+        head.replace(head.find("POST-TARGET"), 11, post);
+        if (head.find("DAYS") != std::string::npos) head.replace(head.find("DAYS"), 4, std::to_string(days));
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.IsConnected()) << c.what;
+        // A second post right behind it, as a smuggled request would come.
+        connection.Send(head + Request(ScriptTarget({days + 1000, 420, 3}, true)));
+        bool timedOut = false;
+        const std::string answer = connection.ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << c.what << ": the connection stayed open";
+        EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << c.what << ": " << answer.substr(0, 60);
+        EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.what << ": a second answer";
+    }
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).body, AnswerText(1, 0))
+        << "a lax request was stored";
+}
+
+TEST_P(HttpConnectionTest, AFloodFromOneAddressLeavesOthersServed)
+{
+    // Room for 48 connections. One address opens 100 that trickle a head and never finish it; then
+    // 40 addresses hold one such connection each, more than the room left. Another client must
+    // still be served every time.
+    constexpr int c_flood = 100;
+    constexpr int c_crowd = 40;
+    constexpr int c_asks = 30;
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--max-connections", "48", "--read-timeout-ms", "60000", "--keep-alive-ms", "60000"});
+    const int port = service->GetPort();
+    std::vector<std::unique_ptr<RawConnection>> flood;
+    for (int i = 0; i < c_flood; ++i)
+    {
+        flood.push_back(std::make_unique<RawConnection>(port, "127.0.0.2"));
+        ASSERT_TRUE(flood.back()->IsConnected()) << i;
+        flood.back()->Send("GET /healthz HTTP/1.1\r\nHo");
+    }
+    int floodRefused = 0;
+    for (const std::unique_ptr<RawConnection>& connection : flood)
+    {
+        // The ones over the address's share are answered 503 and closed; the others stay open,
+        // so only a short look: a refusal has come by the time a later client is served.
+        timeval brief{0, 200000};
+        setsockopt(connection->GetSocket(), SOL_SOCKET, SO_RCVTIMEO, &brief, sizeof brief);
+        bool timedOut = false;
+        floodRefused += connection->ReadToClose(timedOut).rfind("HTTP/1.1 503", 0) == 0;
+    }
+    EXPECT_GE(floodRefused, c_flood - 16) << "one address held more than its share";
+
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < c_crowd; ++i)
+    {
+        crowd.push_back(std::make_unique<RawConnection>(port, "127.0.1." + std::to_string(i + 1)));
+        ASSERT_TRUE(crowd.back()->IsConnected()) << i;
+        crowd.back()->Send("GET /healthz HTTP/1.1\r\nHo");
+    }
+    int served = 0;
+    for (int i = 0; i < c_asks; ++i)
+    {
+        RawConnection other(port, "127.0.0.3");
+        ASSERT_TRUE(other.IsConnected());
+        other.Send(Request(ScriptTarget(c_sample, false), "Connection: close\r\n"));
+        bool timedOut = false;
+        served += other.ReadToClose(timedOut).rfind("HTTP/1.1 200", 0) == 0;
+    }
+    EXPECT_EQ(served, c_asks) << "another client was turned away";
+}
+
 SKIRMORA_FOR_EACH_BACKEND(HttpConnectionTest);
