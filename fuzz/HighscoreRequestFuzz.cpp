@@ -52,7 +52,6 @@ public:
     }
     bool StoreBatch(const std::vector<RunResult>&) override { return false; }
     bool IsHealthy() override { return true; }
-    bool KeepsRanksInMemory() const override { return true; }
     bool AnswersRanksFromMemory() const override { return true; }
 
     long m_posts = 0, m_asked = 0;

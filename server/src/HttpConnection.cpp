@@ -218,18 +218,25 @@ void HttpConnection::Flush()
     Read();
 }
 
-void HttpConnection::CloseGently()
+void HttpConnection::EndGently(asio::ip::tcp::socket& a_socket)
 {
-    // A reset could drop an answer the client has not read yet: end our side, take what already
-    // arrived without waiting for more, then close.
     boost::system::error_code ignored;
-    m_socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    a_socket.non_blocking(true, ignored);
+    a_socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    std::array<char, 4096> input;
     for (int i = 0; i < c_drainReads; ++i)
     {
         boost::system::error_code error;
-        m_socket.read_some(asio::buffer(m_chunk), error);
+        a_socket.read_some(asio::buffer(input), error);
         if (error) break;
     }
+    a_socket.close(ignored);
+}
+
+void HttpConnection::CloseGently()
+{
+    if (m_closed) return;
+    EndGently(m_socket);
     Close();
 }
 

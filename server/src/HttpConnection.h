@@ -21,6 +21,10 @@ public:
     HttpConnection(HttpListener& a_listener, HttpListener::Loop& a_loop,
                    boost::asio::ip::tcp::socket a_socket, std::string a_peer);
 
+    // Ends a_socket without resetting it (a reset could drop an answer the client has not read):
+    // our side first, then what already arrived is taken without waiting for more, then closed.
+    static void EndGently(boost::asio::ip::tcp::socket& a_socket);
+
     // Enters the loop's lists (a_place: its entry there) and starts reading.
     void Start(std::list<std::shared_ptr<HttpConnection>>::iterator a_place);
     // Closes at once, without an answer (making way for another connection, or its time is up).

@@ -149,7 +149,8 @@ std::size_t HttpHead::FindEnd(std::string_view a_bytes, std::size_t& a_searched,
 
 int HttpHead::StatusForOversized(std::string_view a_bytes)
 {
-    return a_bytes.find(c_crlf) == std::string_view::npos ? 414 : 400;
+    const std::size_t lineEnd = a_bytes.find(c_crlf);
+    return lineEnd == std::string_view::npos || lineEnd > c_maxTarget ? 414 : 400;
 }
 
 int HttpHead::Parse(std::string_view a_head)

@@ -27,8 +27,8 @@ public:
     // were looked at already; updated). The head's length with its blank line, or 0 while it is
     // incomplete. a_bad is set for a CR or LF out of a CRLF pair.
     static std::size_t FindEnd(std::string_view a_bytes, std::size_t& a_searched, bool& a_bad);
-    // 414 or 400 for a head that did not end within a_limit bytes: which one depends on whether
-    // the request line ended.
+    // 414 or 400 for a head that did not end within the byte limit: 414 when its request line did
+    // not end either, or is longer than a target may be.
     static int StatusForOversized(std::string_view a_bytes);
 
     // Reads a complete head (from FindEnd). 0 when it is a request we serve; otherwise the status

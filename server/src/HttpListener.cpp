@@ -47,15 +47,7 @@ void Shed(tcp::socket& a_socket)
     boost::system::error_code ignored;
     a_socket.non_blocking(true, ignored);
     a_socket.write_some(asio::buffer(HighscoreServer::c_busyAnswer), ignored);
-    a_socket.shutdown(tcp::socket::shutdown_send, ignored);
-    char input[4096];
-    for (int i = 0; i < 16; ++i)
-    {
-        boost::system::error_code error;
-        a_socket.read_some(asio::buffer(input), error);
-        if (error) break;
-    }
-    a_socket.close(ignored);
+    HttpConnection::EndGently(a_socket);
 }
 } // namespace
 

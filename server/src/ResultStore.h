@@ -30,9 +30,6 @@ public:
     virtual bool StoreBatch(const std::vector<RunResult>& a_results) = 0;
     // The store answers a trivial query.
     virtual bool IsHealthy() = 0;
-    // True when the store keeps a copy of the rank aggregate in memory, so ranks usually need no
-    // database: it decides the connection layer, once, at start.
-    virtual bool KeepsRanksInMemory() const { return false; }
     // True when Rank() without a post does not wait for the database right now (it is answered
     // from memory). It may change from one moment to the next where the copy is kept fresh.
     virtual bool AnswersRanksFromMemory() const { return false; }

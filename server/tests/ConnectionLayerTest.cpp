@@ -17,7 +17,6 @@ public:
     std::optional<RankAnswer> Rank(const RunResult&, bool) override { return std::nullopt; }
     bool StoreBatch(const std::vector<RunResult>&) override { return false; }
     bool IsHealthy() override { return true; }
-    bool KeepsRanksInMemory() const override { return true; }
     bool AnswersRanksFromMemory() const override { return m_answersNow; }
 
 private:
