@@ -2,6 +2,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <cassert>
+
 #include "HighscoreServer.h"
 #include "HttpHead.h"
 
@@ -44,6 +46,8 @@ void HttpConnection::Read()
 
 void HttpConnection::OnRead(const boost::system::error_code& a_error, std::size_t a_bytes)
 {
+    // Its socket's completions must come on its own loop: the lists are that loop's alone.
+    assert(m_loop.context.get_executor().running_in_this_thread());
     m_reading = false;
     if (m_closed) return;
     if (a_error == asio::error::eof)

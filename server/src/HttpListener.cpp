@@ -6,6 +6,7 @@
 #include <boost/asio/write.hpp>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -252,12 +253,36 @@ void HttpListener::Adopt(std::size_t a_loop, tcp::socket a_socket, std::string a
             victim->Close();
         else if (a_asked + 1 < m_loops.size())
         {
+            // A socket belongs to its loop's context: the next loop takes the descriptor over.
             --loop.count;
             m_connections.fetch_sub(1, std::memory_order_relaxed);
             const std::size_t next = (a_loop + 1) % m_loops.size();
-            asio::post(m_loops[next]->context,
-                       [this, next, socket = std::move(a_socket), peer = std::move(a_peer), a_asked]() mutable
-                       { Adopt(next, std::move(socket), std::move(peer), a_asked + 1); });
+            boost::system::error_code error;
+            const tcp::endpoint local = a_socket.local_endpoint(error);
+            const tcp::socket::native_handle_type handle = error ? -1 : a_socket.release(error);
+            if (error)
+            {
+                ++loop.count;
+                m_connections.fetch_add(1, std::memory_order_relaxed);
+                return refuse(false);
+            }
+            asio::post(
+                m_loops[next]->context,
+                [this, next, protocol = local.protocol(), handle, peer = std::move(a_peer), a_asked]() mutable
+                {
+                    boost::system::error_code assigned;
+                    tcp::socket socket(m_loops[next]->context);
+                    socket.assign(protocol, handle, assigned);
+                    if (assigned)
+                    {
+                        ::close(handle);
+                        ++m_loops[next]->count;
+                        m_connections.fetch_add(1, std::memory_order_relaxed);
+                        Released(*m_loops[next], peer);
+                        return;
+                    }
+                    Adopt(next, std::move(socket), std::move(peer), a_asked + 1);
+                });
             return;
         }
         else
