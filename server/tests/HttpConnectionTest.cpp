@@ -5,6 +5,7 @@
 
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <memory>
@@ -391,6 +392,43 @@ TEST_P(HttpConnectionTest, AFloodFromOneAddressLeavesOthersServed)
         served += other.ReadToClose(timedOut).rfind("HTTP/1.1 200", 0) == 0;
     }
     EXPECT_EQ(served, c_asks) << "another client was turned away";
+}
+
+TEST_P(HttpConnectionTest, HoldsThousandsOfConnectionsOnTwoThreads)
+{
+    // Each connection here and in the service takes a descriptor: as many as this process may open.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int count =
+        static_cast<int>(std::min<rlim_t>(3000, limit.rlim_cur > 200 ? limit.rlim_cur - 200 : 0));
+    ASSERT_GE(count, 500) << "too few descriptors to hold many connections";
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--keep-alive-ms", "60000", "--read-timeout-ms", "60000"});
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < count; ++i)
+    {
+        // Ten connections per address, within one client's share.
+        connections.push_back(
+            std::make_unique<RawConnection>(service->GetPort(), "127.2." + std::to_string(i / 2500) + "." +
+                                                                    std::to_string(i / 10 % 250 + 1)));
+        ASSERT_TRUE(connections.back()->IsConnected()) << i;
+        ASSERT_TRUE(connections.back()->Send(Request(ScriptTarget(c_sample, false)))) << i;
+    }
+    // All of them open at once and kept: each is answered, and answers again.
+    for (int round = 0; round < 2; ++round)
+    {
+        int answered = 0;
+        for (const std::unique_ptr<RawConnection>& connection : connections)
+        {
+            const std::vector<std::string> answers = connection->ReadAnswers(1);
+            answered += answers.size() == 1 && BodyOf(answers[0]) == AnswerText(1, 0);
+            if (round == 0) connection->Send(Request(ScriptTarget(c_worse, false)));
+        }
+        EXPECT_EQ(answered, count) << "round " << round;
+    }
 }
 
 SKIRMORA_FOR_EACH_BACKEND(HttpConnectionTest);
