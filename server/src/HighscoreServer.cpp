@@ -179,19 +179,66 @@ bool HighscoreServer::Answer(const HttpHead& a_head, int a_refusal, const std::s
             SetText(reply.message, 500, "internal error\n");
         }
     }
+    return Finish(a_head, a_refusal, reply, a_peer, a_last, a_started, a_out);
+}
+
+bool HighscoreServer::PostsWithoutWaiting(const HttpHead& a_head) const
+{
+    return a_head.GetMethod() == "GET" && a_head.GetPath() == c_scriptPath &&
+           HighscoreQuery::AsksToPost(a_head.GetParams());
+}
+
+void HighscoreServer::AnswerPost(std::shared_ptr<const HttpHead> a_head, const std::string& a_peer,
+                                 bool a_last, Clock::time_point a_started, AnswerDone a_done)
+{
+    auto reply = std::make_shared<Reply>();
+    reply->message.version(11);
+    RunResult result;
+    bool post = false;
+    if (!CheckScript(*a_head, a_peer, *reply, result, post))
+    {
+        std::string answer;
+        const bool close = Finish(*a_head, 0, *reply, a_peer, a_last, a_started, answer);
+        a_done(std::move(answer), close);
+        return;
+    }
+    const int limit = std::max(1, m_config.m_workers + m_config.m_queueLimit);
+    if (m_postsInFlight.fetch_add(1) >= limit)
+    {
+        m_postsInFlight.fetch_sub(1);
+        CountRefusal(a_peer, 503, "busy");
+        a_done(std::string(c_busyAnswer), true);
+        return;
+    }
+    m_store.PostWithoutWaiting(result,
+                               [this, a_head, reply, peer = a_peer, a_last, a_started,
+                                done = std::move(a_done)](std::optional<RankAnswer> a_answer)
+                               {
+                                   m_postsInFlight.fetch_sub(1);
+                                   SetRank(*reply, a_answer);
+                                   std::string answer;
+                                   const bool close =
+                                       Finish(*a_head, 0, *reply, peer, a_last, a_started, answer);
+                                   done(std::move(answer), close);
+                               });
+}
+
+bool HighscoreServer::Finish(const HttpHead& a_head, int a_refusal, Reply& a_reply, const std::string& a_peer,
+                             bool a_last, Clock::time_point a_started, std::string& a_out)
+{
     // After any refusal as unreadable the connection ends: a client that sends such requests is
     // not the game, and nothing it sends next needs to be trusted.
-    const int status = static_cast<int>(reply.message.result_int());
-    reply.close = reply.close || status == 400 || a_last || !a_head.WantsKeepAlive();
-    reply.message.keep_alive(!reply.close);
-    reply.message.prepare_payload();
-    AppendMessage(reply.message, a_refusal == 0 && a_head.IsHead(), a_out);
+    const int status = static_cast<int>(a_reply.message.result_int());
+    a_reply.close = a_reply.close || status == 400 || a_last || !a_head.WantsKeepAlive();
+    a_reply.message.keep_alive(!a_reply.close);
+    a_reply.message.prepare_payload();
+    AppendMessage(a_reply.message, a_refusal == 0 && a_head.IsHead(), a_out);
 
     if (status == 429 || status == 503 || a_refusal != 0)
-        m_refusals.Count(status == 429 ? ClientOf(a_head, a_peer) : a_peer, status, reply.kind);
+        m_refusals.Count(status == 429 ? ClientOf(a_head, a_peer) : a_peer, status, a_reply.kind);
     else
-        Log(a_head, reply, a_started);
-    return reply.close;
+        Log(a_head, a_reply, a_started);
+    return a_reply.close;
 }
 
 void HighscoreServer::CountRefusal(const std::string& a_peer, int a_status, const char* a_kind)
@@ -241,6 +288,14 @@ std::string HighscoreServer::ClientOf(const HttpHead& a_head, const std::string&
 
 void HighscoreServer::AnswerScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
 {
+    RunResult result;
+    bool post = false;
+    if (CheckScript(a_head, a_peer, a_reply, result, post)) SetRank(a_reply, m_store.Rank(result, post));
+}
+
+bool HighscoreServer::CheckScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply,
+                                  RunResult& a_result, bool& a_post)
+{
     a_reply.message.set(http::field::cache_control, "no-store");
     a_reply.message.set(http::field::access_control_allow_origin, "*");
     const bool post = HighscoreQuery::AsksToPost(a_head.GetParams());
@@ -251,7 +306,7 @@ void HighscoreServer::AnswerScript(const HttpHead& a_head, const std::string& a_
         a_reply.kind = "refused";
         a_reply.message.set(http::field::allow, "GET");
         SetText(a_reply.message, 405, "a post needs GET\n");
-        return;
+        return false;
     }
     RateLimiter& limit = post ? m_postLimit : m_queryLimit;
     if (!limit.Allow(ClientOf(a_head, a_peer)))
@@ -259,7 +314,7 @@ void HighscoreServer::AnswerScript(const HttpHead& a_head, const std::string& a_
         a_reply.kind = "limited";
         a_reply.message.set(http::field::retry_after, post ? "60" : "10");
         SetText(a_reply.message, 429, "too many requests\n");
-        return;
+        return false;
     }
     HighscoreQuery query;
     std::string refusal;
@@ -267,17 +322,23 @@ void HighscoreServer::AnswerScript(const HttpHead& a_head, const std::string& a_
     {
         a_reply.kind = "refused";
         SetText(a_reply.message, 400, "refused: " + refusal + "\n");
-        return;
+        return false;
     }
-    const std::optional<RankAnswer> answer = m_store.Rank(query.m_result, query.m_post);
-    if (!answer)
+    a_result = query.m_result;
+    a_post = query.m_post;
+    return true;
+}
+
+void HighscoreServer::SetRank(Reply& a_reply, const std::optional<RankAnswer>& a_answer)
+{
+    if (!a_answer)
     {
         a_reply.kind = "failed";
         SetText(a_reply.message, 503, "unavailable\n");
         return;
     }
     SetText(a_reply.message, 200,
-            std::to_string(answer->m_rank) + "/" + std::to_string(answer->m_count) + c_endMarker);
+            std::to_string(a_answer->m_rank) + "/" + std::to_string(a_answer->m_count) + c_endMarker);
 }
 
 void HighscoreServer::AnswerHealth(const HttpHead&, const std::string&, Reply& a_reply)

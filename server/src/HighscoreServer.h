@@ -7,18 +7,20 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "RateLimiter.h"
 #include "RefusalLog.h"
+#include "ResultStore.h"
 #include "ServiceConfig.h"
 
 class HttpHead;
 class HttpListener;
-class ResultStore;
 
 class HighscoreServer
 {
@@ -61,6 +63,14 @@ public:
     // refused it with), appended to a_out, with its log line. True to close the connection.
     bool Answer(const HttpHead& a_head, int a_refusal, const std::string& a_peer, bool a_last,
                 Clock::time_point a_started, std::string& a_out);
+    // Called with a post's answer bytes and whether to close, from the store's committing thread.
+    using AnswerDone = std::function<void(std::string a_answer, bool a_close)>;
+    // A GET that posts: answered by AnswerPost, which waits for nothing.
+    bool PostsWithoutWaiting(const HttpHead& a_head) const;
+    // Answer() for such a head without waiting for the commit: the store calls a_done once the
+    // post is durable (a refusal, or a full queue of posts, calls it at once).
+    void AnswerPost(std::shared_ptr<const HttpHead> a_head, const std::string& a_peer, bool a_last,
+                    Clock::time_point a_started, AnswerDone a_done);
     // A refusal the connection layer made itself (a_peer: the connection's address).
     void CountRefusal(const std::string& a_peer, int a_status, const char* a_kind);
     // Writes the summary of the refusals since the last call.
@@ -86,6 +96,14 @@ private:
     static const Route* FindRoute(std::string_view a_path);
     void Dispatch(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
     void AnswerScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
+    // The script's checks before the store: false when a_reply is the whole answer (a refusal),
+    // true when a_query is to be answered by the store.
+    bool CheckScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply, RunResult& a_result,
+                     bool& a_post);
+    static void SetRank(Reply& a_reply, const std::optional<RankAnswer>& a_answer);
+    // The reply's bytes appended to a_out, its log line or its count; true to close.
+    bool Finish(const HttpHead& a_head, int a_refusal, Reply& a_reply, const std::string& a_peer, bool a_last,
+                Clock::time_point a_started, std::string& a_out);
     void AnswerHealth(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
     std::string ClientOf(const HttpHead& a_head, const std::string& a_peer) const;
     void Log(const HttpHead& a_head, const Reply& a_reply, Clock::time_point a_started);
@@ -96,5 +114,6 @@ private:
     RateLimiter m_postLimit;
     RefusalLog m_refusals;
     int m_eventLoops = 1;
+    std::atomic<int> m_postsInFlight{0}; // bounded like the requests queued for the workers
     std::unique_ptr<HttpListener> m_listener;
 };

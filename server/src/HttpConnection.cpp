@@ -103,6 +103,19 @@ void HttpConnection::Process()
         HighscoreServer& server = m_listener.GetServer();
         auto head = std::make_shared<HttpHead>();
         const int refusal = head->Parse(bytes);
+        if (refusal == 0 && server.PostsWithoutWaiting(*head))
+        {
+            // The store's committer hands the answer back once the post is durable.
+            m_onWorker = true;
+            server.AnswerPost(head, m_peer, last, started,
+                              [self = shared_from_this()](std::string a_answer, bool a_close)
+                              {
+                                  asio::post(self->m_loop.context,
+                                             [self, answer = std::move(a_answer), a_close]() mutable
+                                             { self->OnAnswered(std::move(answer), a_close); });
+                              });
+            break;
+        }
         if (refusal == 0 && server.MayBlock(*head))
         {
             m_onWorker = true;

@@ -61,7 +61,7 @@ private:
     int m_served = 0;
     bool m_reading = false;  // a read is under way
     bool m_writing = false;  // waiting for the socket to take more
-    bool m_onWorker = false; // a worker answers the current request
+    bool m_onWorker = false; // a worker (or the store, for a post) answers the current request
     bool m_closing = false;  // close once the answers are out
     bool m_peerDone = false; // the client sent all it will
     bool m_closed = false;

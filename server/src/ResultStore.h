@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ public:
     // answer comes only once the store has made it durable. None when the store failed (logged).
     // Safe to call from several threads at once.
     virtual std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) = 0;
+    // Called with a post's answer once it is durable (none when the store failed).
+    using PostDone = std::function<void(std::optional<RankAnswer>)>;
+    // Stores a_result like Rank() with a post, without waiting: a_done is called with its answer,
+    // from the store's committing thread where it has one (both stores do), else at once here.
+    virtual void PostWithoutWaiting(const RunResult& a_result, PostDone a_done)
+    {
+        a_done(Rank(a_result, true));
+    }
     // Stores many valid results in one transaction (seeding a store for a benchmark).
     virtual bool StoreBatch(const std::vector<RunResult>& a_results) = 0;
     // The store answers a trivial query.

@@ -28,6 +28,7 @@ public:
     bool StoreBatch(const std::vector<RunResult>& a_results) override;
     bool IsHealthy() override;
     bool AnswersRanksFromMemory() const override { return true; }
+    void PostWithoutWaiting(const RunResult& a_result, PostDone a_done) override;
 
     struct Connection;
 

@@ -1,5 +1,5 @@
 // The group commit: posts that queue behind a commit go together into the next one, and a finished
-// commit wakes only the posts it carried and the next batch's leader.
+// commit wakes only the posts it carried, each once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +12,6 @@
 TEST(GroupCommitTest, WakesOnlyThePostsWhoseBatchIsDone)
 {
     constexpr int c_queued = 8;
-    GroupCommit commit;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::mutex batchesMutex;
@@ -29,10 +28,11 @@ TEST(GroupCommitTest, WakesOnlyThePostsWhoseBatchIsDone)
         for (PendingPost* post : a_batch)
             post->answer = RankAnswer{post->key, static_cast<std::int64_t>(a_batch.size())};
     };
+    GroupCommit commit(store);
 
     std::vector<std::thread> posters;
     std::vector<std::optional<RankAnswer>> answers(c_queued + 1);
-    posters.emplace_back([&] { answers[0] = commit.Post({60, 420, 3}, 0, store); });
+    posters.emplace_back([&] { answers[0] = commit.Post({60, 420, 3}, 0); });
     // The first post is committing once it is no longer queued.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (
@@ -44,7 +44,7 @@ TEST(GroupCommitTest, WakesOnlyThePostsWhoseBatchIsDone)
         std::chrono::steady_clock::now() < giveUp)
         std::this_thread::yield();
     for (int i = 1; i <= c_queued; ++i)
-        posters.emplace_back([&, i] { answers[i] = commit.Post({60 + i, 420, 3}, i, store); });
+        posters.emplace_back([&, i] { answers[i] = commit.Post({60 + i, 420, 3}, i); });
     while (commit.GetQueued() < c_queued && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::yield();
     ASSERT_EQ(commit.GetQueued(), static_cast<std::size_t>(c_queued));
@@ -58,6 +58,6 @@ TEST(GroupCommitTest, WakesOnlyThePostsWhoseBatchIsDone)
         ASSERT_TRUE(answers[i]) << i;
         EXPECT_EQ(answers[i]->m_rank, i) << "a post got another's answer";
     }
-    // One wake-up for the next batch's leader, one for each post it carried besides itself.
-    EXPECT_EQ(commit.GetWakeUps(), static_cast<std::uint64_t>(c_queued)) << "posts woken for nothing";
+    // Each post woke once, when its batch was done.
+    EXPECT_EQ(commit.GetWakeUps(), static_cast<std::uint64_t>(c_queued + 1)) << "posts woken for nothing";
 }
