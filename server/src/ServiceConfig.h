@@ -9,9 +9,11 @@ struct ServiceConfig
     int m_port = 8642; // 0 picks a free port (the log line tells which)
     std::string m_db;  // "sqlite:PATH" or "postgresql://..."
 
-    int m_workers = 16;    // requests that may wait on the database, handled at once; with
-                           // PostgreSQL also the database connections kept
-    int m_queueLimit = 64; // such requests waiting for a worker; beyond, 503 at once
+    int m_workers = 16;    // requests that may wait on the database (health checks, PostgreSQL
+                           // ranks while its copy is not fresh) handled at once; with PostgreSQL
+                           // also the database connections kept
+    int m_queueLimit = 64; // such requests waiting for a worker; beyond, 503 at once. Posts in
+                           // flight (waiting for their commit) are bounded by workers + queue too.
     int m_pgRefreshMs = 2; // PostgreSQL: pause between refreshes of the copy of the rank aggregate
     // Threads that each serve many connections (the requests that may block go to the workers).
     // 0 or below: one per usable CPU, at most 8.

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::Range(1, 60000));
     app.add_option("--queue", config.m_queueLimit,
-                   "Requests (posts, health checks) that may wait for a worker; beyond, 503")
+                   "Requests that may wait for a worker (and posts in flight beyond --workers); beyond, 503")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     app.add_option("--queries-per-minute", config.m_queriesPerMinute,
