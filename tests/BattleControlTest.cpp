@@ -108,8 +108,13 @@ TEST_F(BattleControlTest, SetUpPlacesTheLivingSoldiersThenTheEnemiesInDrawOrder)
     EXPECT_EQ(left[0]->GetObject().GetName(), "soldierPlayer");
     EXPECT_EQ(left[0]->m_soldierName, "soldier0");
     EXPECT_EQ(left[1]->m_soldierName, "soldier2");
-    EXPECT_FLOAT_EQ(left[0]->GetObject().GetPosition().x, 175.6f);
-    EXPECT_FLOAT_EQ(left[1]->GetObject().GetPosition().y, -0.6f);
+    // The draws are made, but the soldiers stand in a rank at the front, one above the other.
+    const Vec3 first = left[0]->GetObject().GetPosition(), second = left[1]->GetObject().GetPosition();
+    EXPECT_FLOAT_EQ(first.x, battle->m_leftMaxSpawn.x);
+    EXPECT_FLOAT_EQ(second.x, battle->m_leftMaxSpawn.x);
+    EXPECT_GT(first.y, second.y);
+    EXPECT_NEAR((first.y + second.y) / 2, (battle->m_leftMinSpawn.y + battle->m_leftMaxSpawn.y) / 2, 1e-4f);
+    EXPECT_FLOAT_EQ(right[0]->GetObject().GetPosition().x, 180.0f) << "enemies stand where they are drawn";
     EXPECT_EQ(right[0]->m_soldierName, Soldiers::GetEnemyDef(2)->m_name) << "force 1 + r 1";
     EXPECT_EQ(battle->GetPhase(), "formation");
 }
@@ -311,13 +316,14 @@ TEST_F(BattleControlTest, StartWithoutFightersStaysIdle)
     EXPECT_EQ(battle->GetPhase(), "idle");
 }
 
-TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameInsideTheLeftRectangle)
+TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameAndADropOutsideSlidesOntoTheEdge)
 {
     Roster({100});
     Random::Script({176.0, -2.0, 179.0, -2.0, 0});
     battle->InitBattlefield(loop->GetSoldiers(), 1);
     scene.Tick(c_frame);
     SceneObject& soldier = Fighters(true)[0]->GetObject();
+    const float startX = soldier.GetPosition().x;
     Camera* cam = scene.GetMainCamera();
     auto screenOf = [&](const Vec3& a_world) {
         const Vec3 s = cam->WorldToScreenPoint(a_world);
@@ -329,14 +335,33 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameInsideTheLeftR
         scene.Tick(c_frame);
     };
     frame(press, true);
-    EXPECT_FLOAT_EQ(soldier.GetPosition().x, 176.0f) << "the first frame of a drag does not move";
-    frame(screenOf({177.0f, -1.0f, 0}), true);
-    EXPECT_NEAR(soldier.GetPosition().x, 177.0f, 0.01f);
+    EXPECT_FLOAT_EQ(soldier.GetPosition().x, startX) << "the first frame of a drag does not move";
+    frame(screenOf({176.0f, -1.0f, 0}), true);
+    EXPECT_NEAR(soldier.GetPosition().x, 176.0f, 0.01f);
     EXPECT_NEAR(soldier.GetPosition().y, -1.25f, 0.01f) << "held a little below the finger";
+    SpriteView* area = battle->m_formationArea.Get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->GetObject().IsActiveInHierarchy()) << "the area is drawn while dragging";
+    const Color inside = area->m_color;
+
+    // Past the rectangle the soldier follows a little way and the area says so; the drop slides
+    // it back onto the edge, visibly, over a few frames.
     frame(screenOf({179.5f, 3.0f, 0}), true);
-    EXPECT_FLOAT_EQ(soldier.GetPosition().x, battle->m_leftMaxSpawn.x) << "pinned to the rectangle";
-    EXPECT_FLOAT_EQ(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
+    EXPECT_GT(soldier.GetPosition().x, battle->m_leftMaxSpawn.x);
+    EXPECT_GT(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
+    EXPECT_NE(area->m_color, inside);
     frame(screenOf({179.5f, 3.0f, 0}), false);
+    EXPECT_TRUE(battle->IsFormationMoving());
+    frame(screenOf({179.5f, 3.0f, 0}), false);
+    const Vec3 sliding = soldier.GetPosition();
+    EXPECT_GT(sliding.x, battle->m_leftMaxSpawn.x) << "not there at once";
+    EXPECT_LT(sliding.y, battle->m_leftMaxSpawn.y + 0.6f) << "but on its way";
+    for (int i = 0; i < 15; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    EXPECT_FALSE(battle->IsFormationMoving());
+    EXPECT_FLOAT_EQ(soldier.GetPosition().x, battle->m_leftMaxSpawn.x) << "on the rectangle's edge";
+    EXPECT_FLOAT_EQ(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
+    for (int i = 0; i < 30; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    EXPECT_FALSE(area->GetObject().IsActiveInHierarchy()) << "and the area fades away";
 
     battle->StartBattle();
     const Vec3 before = soldier.GetPosition();
@@ -367,8 +392,10 @@ TEST_F(BattleControlTest, AFighterWithAnyHealthLeftIsAliveForTheEndOfTheFight)
 TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
 {
     Roster({100, 100});
-    Random::Script({176.0, -2.0, 176.0, -3.0, 179.0, -2.0, 0});
     battle->InitBattlefield(loop->GetSoldiers(), 1);
+    // Apart, so that each can be caught on its own.
+    Fighters(true)[0]->GetObject().SetPosition({176.0f, -2.0f, 0});
+    Fighters(true)[1]->GetObject().SetPosition({176.0f, -3.0f, 0});
     scene.Tick(c_frame);
     Camera* cam = scene.GetMainCamera();
     auto frame = [&](const Vec3& a_world, bool a_down)

@@ -184,7 +184,8 @@ TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonAndNothingOnceTheFigh
             });
         return names;
     };
-    EXPECT_EQ(buttonsInView(), std::vector<std::string>{"BtnBeginBattle"}) << "no way out of the formation";
+    EXPECT_EQ(buttonsInView(), (std::vector<std::string>{"BtnFormationLine", "BtnFormationWedge", "BtnBeginBattle"}))
+        << "the presets and begin, no way out of the formation";
     menu->BtnBeginBattle();
     scene.Tick(c_frame);
     EXPECT_TRUE(buttonsInView().empty());
