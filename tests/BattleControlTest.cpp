@@ -2,6 +2,8 @@
 // end, and the write-back into the roster with its survive-or-fall draw.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "battle/BattleControl.h"
 #include "battle/CharacterControl.h"
 #include "campaign/GUIMainMenu.h"
@@ -12,6 +14,7 @@
 #include "localisation/LNG.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
+#include "platform/ClickHandler.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -22,6 +25,7 @@
 #include "presentation/AnimatedMessage.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "scene/SceneParts.h"
 
 namespace
 {
@@ -420,4 +424,99 @@ TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
     frame(secondAt + Vec3(0, 0.75f, 0), true);
     frame({177.0f, -1.0f, 0}, true);
     EXPECT_NEAR(second.GetPosition().x, 177.0f, 0.01f);
+}
+
+TEST_F(BattleControlTest, EachPresetTapPlacesTheWholeSquadInsideTheAreaWithoutOverlap)
+{
+    auto roster = std::make_shared<SoldierList>();
+    for (int i = 0; i < 24; ++i)
+        roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, i % 16, -1, -1));
+    loop->Init(loop->GetDay(), roster, nullptr);
+    battle->InitBattlefield(roster, 21);
+    scene.Tick(c_frame);
+    for (const char* button : {"BtnFormationWedge", "BtnFormationLine"})
+    {
+        SCOPED_TRACE(button);
+        SceneObject* tap = SceneParts::Find(scene, button);
+        ASSERT_NE(tap, nullptr);
+        Sounds();
+        tap->GetComponent<ClickHandler>()->OnPointerDown();
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"click"});
+        EXPECT_TRUE(battle->IsFormationMoving()) << "the squad is seen walking over";
+        for (int i = 0; i < 20; ++i)
+            scene.Tick(c_frame);
+        EXPECT_FALSE(battle->IsFormationMoving());
+        const auto left = Fighters(true);
+        ASSERT_EQ(left.size(), 24u);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            const Vec3 p = left[i]->GetObject().GetPosition();
+            EXPECT_GE(p.x, battle->m_leftMinSpawn.x);
+            EXPECT_LE(p.x, battle->m_leftMaxSpawn.x);
+            EXPECT_GE(p.y, battle->m_leftMinSpawn.y);
+            EXPECT_LE(p.y, battle->m_leftMaxSpawn.y);
+            // Apart by more than the fighters' own push distance, depth included.
+            for (size_t j = i + 1; j < left.size(); ++j)
+                EXPECT_GE((p - left[j]->GetObject().GetPosition()).SqrMagnitude(), 0.25f) << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(BattleControlTest, TheLastFormationIsKeptForTheNextBattleOfTheCampaign)
+{
+    auto roster = Roster({100, 100, 100, 100, 100});
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    battle->BtnFormationWedge();
+    for (int i = 0; i < 20; ++i)
+        scene.Tick(c_frame);
+    Fighters(true)[2]->GetObject().SetPosition({175.7f, -3.1f, 0}); // dragged into a corner
+    scene.Tick(c_frame);
+    std::map<std::string, Vec3> kept;
+    for (CharacterControl* c : Fighters(true))
+        kept[c->m_soldierName] = c->GetObject().GetPosition();
+    battle->StartBattle();
+    Fighters(false)[0]->m_healthPoints = 0;
+    ASSERT_GE(RunUntilWrittenBack(), 0);
+    ASSERT_EQ(battle->GetKeptFormation().size(), 5u);
+
+    // One has fallen since, a recruit has joined.
+    (*roster)[1]->m_hp = 0;
+    roster->push_back(std::make_shared<SoldierDef>("recruit", 1, 0, 0, -1, -1));
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    const auto left = Fighters(true);
+    ASSERT_EQ(left.size(), 5u);
+    for (CharacterControl* c : left)
+    {
+        const Vec3 p = c->GetObject().GetPosition();
+        if (c->m_soldierName == "recruit")
+        {
+            for (const auto& [name, at] : kept)
+                if (name != "soldier1")
+                {
+                    EXPECT_GE((p.x - at.x) * (p.x - at.x) + 2 * (p.y - at.y) * (p.y - at.y), 0.25f)
+                        << "the recruit stands clear of " << name;
+                }
+            continue;
+        }
+        EXPECT_FLOAT_EQ(p.x, kept[c->m_soldierName].x) << c->m_soldierName;
+        EXPECT_FLOAT_EQ(p.y, kept[c->m_soldierName].y) << c->m_soldierName;
+    }
+
+    // A campaign of its own (new records, even under the same names) starts from the rows.
+    for (CharacterControl* c : battle->GetSetUpFighters())
+        scene.DestroyImmediate(&c->GetObject());
+    auto fresh = Roster({100, 100, 100, 100, 100});
+    battle->InitBattlefield(fresh, 1);
+    scene.Tick(c_frame);
+    const std::vector<Vec2> rows = FormationLayout::Arrange(eFormation::eSpread, std::vector<bool>(5, false),
+                                                            battle->m_leftMinSpawn, battle->m_leftMaxSpawn);
+    const auto again = Fighters(true);
+    ASSERT_EQ(again.size(), 5u);
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(again[i]->GetObject().GetPosition().x, rows[i].x);
+        EXPECT_FLOAT_EQ(again[i]->GetObject().GetPosition().y, rows[i].y);
+    }
 }
