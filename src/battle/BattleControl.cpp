@@ -28,8 +28,8 @@ const Vec3 c_messagePos{178, 0, -9};
 constexpr float c_dropGlideSeconds = 0.2f; // a drop outside the rectangle slides back onto its edge
 constexpr float c_dragSlack = 0.6f;        // how far past the rectangle a soldier follows the finger
 constexpr float c_areaFadeSeconds = 0.4f;  // the drawn area fades out after a drag
-const Color c_areaColor{0.55f, 0.78f, 1.0f, 0.85f};
-const Color c_areaOutsideColor{1.0f, 0.45f, 0.35f, 0.95f};
+const Color c_areaColor{0.45f, 0.75f, 1.0f, 1.0f};
+const Color c_areaOutsideColor{1.0f, 0.5f, 0.4f, 1.0f};
 
 bool IsRangedFighter(const SceneObject& a_soldier)
 {

@@ -472,7 +472,7 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
     {"END_BOSS",
         "Warlord",
         "Kriegsherr",
-        "Военачальник",
+        "Вождь",
         "军阀"},
 }};
 

@@ -54,7 +54,7 @@ const Vec2 c_markerSize{0.98f, 0.34f};
 constexpr float c_bossNameY = 2.05f;
 constexpr float c_bossNameFont = 0.26f;
 const Color c_bossNameColor{1.0f, 0.86f, 0.5f, 1};
-const Vec2 c_bossNameBand{1.25f, 0.34f};
+const Vec2 c_bossNameBand{1.7f, 0.34f};
 const Vec2 c_messageBand{56, 15}; // world units before the message's own scale of 0.1
 // Sorting: markers under every body and prop, bars over every body, numbers over the bars.
 constexpr int c_markerOrder = 1;
@@ -70,8 +70,8 @@ const Color c_countText{0.95f, 0.95f, 0.92f, 1};
 
 // The presets under the hint band, only while the formation is set.
 constexpr float c_presetY = 3.05f;
-const Vec2 c_presetSize{2.3f, 0.72f};
-constexpr float c_presetX = 1.3f;
+const Vec2 c_presetSize{2.0f, 0.72f};
+constexpr float c_presetX = 1.15f;
 constexpr float c_presetFont = 0.34f;
 const Color c_presetFace{0.74f, 0.86f, 1.0f, 1};
 const Color c_presetText{0.10f, 0.16f, 0.30f, 1};

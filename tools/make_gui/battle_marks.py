@@ -71,24 +71,24 @@ def side_hpbar(side, level):
 
 
 def formation_area():
-    """The ground where soldiers may stand before a fight: a faint fill inside a dashed rim,
-    white for the scene to tint."""
+    """The ground where soldiers may stand before a fight: a faint fill inside a dashed rim with a
+    dark edge, drawn white for the scene to tint (the edge stays dark over light soldiers)."""
     w, h = 240, 300
     c = new_canvas(w, h)
     inner = Box(8, 8, w - 8, h - 8, 26)
-    paint(c, inner, (1, 1, 1, 0.12), feather=6)
-    rim = Stroke(Box(10, 10, w - 10, h - 10, 24), 7)
+    paint(c, inner, (1, 1, 1, 0.2), feather=6)
+    rim = Stroke(Box(12, 12, w - 12, h - 12, 24), 9)
     # Dashes: the rim with every other stretch cut away, by angle around the middle.
     cx, cy = w / 2, h / 2
     dashes = 28
-    for k in range(dashes):
-        if k % 2:
-            continue
+    for k in range(0, dashes, 2):
         a0 = 2 * math.pi * k / dashes
         a1 = 2 * math.pi * (k + 1) / dashes
         r = w + h
         wedge = Polygon([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
                          (cx + r * math.cos((a0 + a1) / 2), cy + r * math.sin((a0 + a1) / 2)),
                          (cx + r * math.cos(a1), cy + r * math.sin(a1))])
-        paint(c, rim & wedge, (1, 1, 1, 0.95))
+        dash = rim & wedge
+        paint(c, dash.grow(2.5), with_alpha(INK, 0.6), feather=2)
+        paint(c, dash, (1, 1, 1, 1))
     return c
