@@ -11,6 +11,7 @@
 #include "app/StateReport.h"
 #include "battle/BattleHud.h"
 #include "battle/FighterMarker.h"
+#include "platform/DrawList.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
 #include "presentation/DamagePop.h"
@@ -227,4 +228,34 @@ TEST(BattleHud, TheCountClicksSoftlyAndABossFallsToDrums)
     EXPECT_EQ(drums, 2) << "the ninth and the seventeenth enemy";
     EXPECT_GT(clicks, 5);
     EXPECT_LE(clicks, c_largestSquad + c_largestForce);
+}
+
+TEST(BattleHud, TheResultBannerIsDrawnAboveEverythingOfTheFight)
+{
+    BattleTestWorld w;
+    w.battle->InitBattlefield(w.Squad(c_largestSquad), c_largestForce);
+    w.Frames(1);
+    w.battle->StartBattle();
+    w.Frames(30);
+    for (CharacterControl* c : w.Side(true))
+        c->ChangeHealth(-30); // bars on show
+    for (CharacterControl* c : w.Side(false))
+        c->ChangeHealth(-1000);
+    w.Frames(2);
+    ASSERT_EQ(w.battle->GetPhase(), "ending");
+    int lastOfFight = -1, band = -1, text = -1;
+    const std::vector<DrawItem> items = DrawList::Collect(w.scene);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    {
+        const std::string& name = items[i].GetObject().GetName();
+        if (name == "battle_message_band") band = i;
+        if (name == "battle_message_text") text = i;
+        for (const char* part : {"body", "head", "helmet", "weapon", "shield", "hpbar", "ground_marker",
+                                 "damage_pop_text", "battle_count_text", "boss_name"})
+            if (name == part) lastOfFight = std::max(lastOfFight, i);
+    }
+    ASSERT_GE(text, 0);
+    ASSERT_GE(lastOfFight, 0);
+    EXPECT_GT(band, lastOfFight);
+    EXPECT_GT(text, band);
 }
