@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <set>
 
 #include "BattleTestWorld.h"
 #include "app/StateReport.h"
