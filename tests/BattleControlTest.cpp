@@ -520,3 +520,28 @@ TEST_F(BattleControlTest, TheLastFormationIsKeptForTheNextBattleOfTheCampaign)
         EXPECT_FLOAT_EQ(again[i]->GetObject().GetPosition().y, rows[i].y);
     }
 }
+
+TEST_F(BattleControlTest, BeginWhileThePresetIsUnderWayStartsFromItsPlaces)
+{
+    auto roster = Roster({100, 100, 100, 100, 100, 100, 100});
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    battle->BtnFormationWedge();
+    scene.Tick(c_frame);
+    ASSERT_TRUE(battle->IsFormationMoving());
+    battle->StartBattle();
+    EXPECT_FALSE(battle->IsFormationMoving());
+    const std::vector<Vec2> wedge = FormationLayout::Arrange(eFormation::eWedge, std::vector<bool>(7, false),
+                                                             battle->m_leftMinSpawn, battle->m_leftMaxSpawn);
+    const auto left = Fighters(true);
+    ASSERT_EQ(left.size(), wedge.size());
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(left[i]->GetObject().GetPosition().x, wedge[i].x) << i;
+        EXPECT_FLOAT_EQ(left[i]->GetObject().GetPosition().y, wedge[i].y) << i;
+    }
+    const std::vector<std::pair<std::shared_ptr<SoldierDef>, Vec2>> kept = battle->GetKeptFormation();
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(kept[3].first, (*roster)[3]);
+    EXPECT_FLOAT_EQ(kept[3].second.y, wedge[3].y);
+}
