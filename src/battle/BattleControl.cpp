@@ -146,8 +146,7 @@ void BattleControl::StartBattle()
     std::vector<CharacterControl*> found = GetSetUpFighters();
     if (found.empty()) return;
     m_chars = std::make_shared<FighterList>();
-    for (CharacterControl* c : found)
-        m_chars->push_back(c->GetObject().GetComponentHandle<CharacterControl>());
+    for (CharacterControl* c : found) m_chars->push_back(c->GetObject().GetComponentHandle<CharacterControl>());
     for (size_t i = 0; i < found.size(); ++i)
     {
         found[i]->StartBattle(m_chars, static_cast<int>(i));
@@ -164,8 +163,7 @@ void BattleControl::Update()
         int left = 0, right = 0;
         if (m_chars)
             for (const Handle<CharacterControl>& h : *m_chars)
-                if (const CharacterControl* c = h.Get(); c && c->m_healthPoints != 0)
-                    ++(c->m_teamLeft ? left : right);
+                if (const CharacterControl* c = h.Get(); c && c->m_healthPoints != 0) ++(c->m_teamLeft ? left : right);
         if (left == 0 || right == 0)
         {
             m_endBattleTime = now + c_writeBackDelay;
@@ -197,8 +195,8 @@ void BattleControl::LateUpdate()
 void BattleControl::FormationDrag()
 {
     GUI3dMaster* master = m_guiMaster.Get();
-    Scene& scene = GetScene();
     if (m_isBattleActive || !master) return;
+    Scene& scene = GetScene();
     SceneObject* pressed = master->GetClickedButton();
     if (pressed && pressed->GetName() == c_playerSoldierNames)
     {
