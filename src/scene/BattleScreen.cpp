@@ -27,6 +27,7 @@ namespace
 {
 // Clips of every fighter: every clip above "idle", "dead" above everything, so that the
 // fighters' requests without override can win. Frames are body poses within the look's group.
+
 // Health bars by side, blue for the squad and orange for the enemy; the enemy's are striped too.
 const std::vector<std::string> c_hpBarSpritesLeft = {"gui_hpbar_left_0", "gui_hpbar_left_1",
                                                      "gui_hpbar_left_2", "gui_hpbar_left_3"};
