@@ -158,40 +158,63 @@ TEST(BattleHud, AHitPopsUpInTheStrikersColourAndFadesWithinHalfASecond)
     w.battle->StartBattle();
     const BattleHud* hud = w.scene.FindComponent<BattleHud>();
     ASSERT_NE(hud, nullptr);
-    std::vector<std::pair<Handle<DamagePop>, bool>> pops; // and whether it stands over a soldier
-    for (int frame = 0; pops.size() < 6 && frame < c_maxFrames; ++frame)
+    const FighterList& fighters = *w.battle->GetFighters();
+    auto shows = [](float a_damage) { return std::to_string(std::max(1, static_cast<int>(std::lround(a_damage)))); };
+    // Per fighter: the last number over it and the damage it should show.
+    std::vector<Handle<DamagePop>> last(fighters.size());
+    std::vector<float> shown(fighters.size(), 0);
+    std::vector<std::pair<Handle<DamagePop>, int>> born; // every number and its first frame
+    int merged = 0;
+    for (int frame = 0; frame < 6 * 60 && w.battle->IsFightingActive(); ++frame)
     {
         std::vector<float> before;
-        for (const auto& h : *w.battle->GetFighters())
+        for (const auto& h : fighters)
             before.push_back(h->m_healthPoints);
         w.Frames(1);
+        std::vector<bool> popped(fighters.size(), false);
         w.scene.Walk(
             [&](SceneObject& o)
             {
                 DamagePop* p = o.GetComponent<DamagePop>();
                 if (!p || !o.IsActiveSelf() || p->GetAge() != 0) return true;
-                // The fighter it stands over lost that much in this frame.
+                // A new number stands over a fighter who lost that much in this frame.
                 const Vec3 at = o.GetPosition();
-                for (size_t i = 0; i < before.size(); ++i)
+                for (size_t i = 0; i < fighters.size(); ++i)
                 {
-                    const CharacterControl* c = (*w.battle->GetFighters())[i].Get();
-                    const Vec3 feet = c->GetObject().GetPosition();
-                    if (std::abs(feet.x - at.x) > 1e-4f || at.y <= feet.y) continue;
-                    const float lost = before[i] - c->m_healthPoints;
+                    const Vec3 feet = fighters[i]->GetObject().GetPosition();
+                    if (popped[i] || std::abs(feet.x - at.x) > 1e-4f || at.y <= feet.y) continue;
+                    const float lost = before[i] - fighters[i]->m_healthPoints;
                     EXPECT_GT(lost, 0);
-                    EXPECT_EQ(p->m_text, std::to_string(std::max(1, static_cast<int>(std::lround(lost)))));
-                    EXPECT_EQ(p->m_color, c->m_teamLeft ? hud->m_rightColor : hud->m_leftColor);
-                    pops.emplace_back(o.GetComponentHandle<DamagePop>(), c->m_teamLeft);
+                    EXPECT_EQ(p->m_text, shows(lost));
+                    EXPECT_EQ(p->m_color, fighters[i]->m_teamLeft ? hud->m_rightColor : hud->m_leftColor);
+                    popped[i] = true;
+                    last[i] = o.GetComponentHandle<DamagePop>();
+                    shown[i] = lost;
+                    born.emplace_back(last[i], frame);
                     return true;
                 }
                 ADD_FAILURE() << "a number over nobody who was hit";
                 return true;
             });
+        // A hit soon after the last one adds to the number on show instead.
+        for (size_t i = 0; i < fighters.size(); ++i)
+        {
+            const float lost = before[i] - fighters[i]->m_healthPoints;
+            if (lost <= 0 || popped[i]) continue;
+            ASSERT_NE(last[i].Get(), nullptr) << "a hit with no number";
+            EXPECT_LT(last[i]->GetAge(), hud->m_popMergeSeconds);
+            shown[i] += lost;
+            EXPECT_EQ(last[i]->m_text, shows(shown[i]));
+            ++merged;
+        }
+        for (const auto& [pop, first] : born)
+            if (pop.Get())
+            {
+                EXPECT_LT(frame - first, 30) << "gone within half a second";
+            }
     }
-    ASSERT_GE(pops.size(), 6u);
-    w.Frames(29);
-    for (const auto& p : pops)
-        EXPECT_EQ(p.first.Get(), nullptr) << "gone within half a second";
+    EXPECT_GT(born.size(), 20u);
+    EXPECT_GT(merged, 0);
 }
 
 TEST(BattleHud, TheCountClicksSoftlyAndABossFallsToDrums)

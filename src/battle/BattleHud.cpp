@@ -45,14 +45,26 @@ void BattleHud::Watch(const std::shared_ptr<FighterList>& a_fighters)
 {
     m_watched = a_fighters;
     m_lastHp.clear();
+    m_pops.assign(m_watched ? m_watched->size() : 0, Handle<DamagePop>());
     if (m_watched)
         for (const Handle<CharacterControl>& h : *m_watched)
-            m_lastHp.push_back(h.Get() ? h.Get()->m_healthPoints : 0.0f);
+        {
+            const CharacterControl* c = h.Get();
+            auto before =
+                std::find_if(m_setUpHp.begin(), m_setUpHp.end(), [&](const auto& s) { return s.first == c; });
+            m_lastHp.push_back(before != m_setUpHp.end() ? before->second : c ? c->m_healthPoints : 0.0f);
+        }
+    m_setUpHp.clear();
     m_left = m_right = -1;
 }
 
-void BattleHud::PopDamage(const CharacterControl& a_fighter, float a_damage)
+void BattleHud::PopDamage(size_t a_index, const CharacterControl& a_fighter, float a_damage)
 {
+    if (DamagePop* last = m_pops[a_index].Get(); last && last->GetAge() < m_popMergeSeconds)
+    {
+        last->AddDamage(a_damage);
+        return;
+    }
     const SceneObject* templ = m_damagePopTemplate.Get();
     if (!templ) return;
     const SceneObject& body = a_fighter.GetObject();
@@ -62,9 +74,9 @@ void BattleHud::PopDamage(const CharacterControl& a_fighter, float a_damage)
     pop->SetPosition({feet.x, feet.y + m_popHeight * body.GetLocalScale().y, feet.z});
     if (DamagePop* p = pop->GetComponent<DamagePop>())
     {
-        // Whole points; a graze below one shows as 1.
-        p->m_text = NumberFormat::Int(std::max(1, static_cast<int>(std::lround(a_damage))));
+        p->SetDamage(a_damage);
         p->m_color = a_fighter.m_teamLeft ? m_rightColor : m_leftColor; // the side that struck
+        m_pops[a_index] = pop->GetComponentHandle<DamagePop>();
     }
 }
 
@@ -77,6 +89,10 @@ void BattleHud::LateUpdate()
     if (!fight)
     {
         if (m_watched) Watch(nullptr);
+        m_setUpHp.clear();
+        if (battle)
+            for (const CharacterControl* c : battle->GetSetUpFighters())
+                m_setUpHp.emplace_back(c, c->m_healthPoints);
         return;
     }
     if (battle->GetFighters() != m_watched) Watch(battle->GetFighters());
@@ -91,7 +107,7 @@ void BattleHud::LateUpdate()
         float& last = m_lastHp[i];
         if (hp < last)
         {
-            PopDamage(*c, last - hp);
+            PopDamage(i, *c, last - hp);
             const FighterMarker* marker = c->GetObject().GetComponent<FighterMarker>();
             if (hp == 0 && marker && marker->IsBoss()) Play(c_bossFallSound, m_bossFallVolume);
         }

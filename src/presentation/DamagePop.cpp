@@ -1,8 +1,10 @@
 #include "presentation/DamagePop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/CopyMap.h"
+#include "platform/NumberFormat.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 
@@ -10,6 +12,14 @@ void DamagePop::RemapReferences(const CopyMap& a_map)
 {
     a_map.Remap(m_label);
     a_map.Remap(m_shadow);
+}
+
+void DamagePop::SetDamage(float a_damage)
+{
+    m_damage = a_damage;
+    m_text = NumberFormat::Int(std::max(1, static_cast<int>(std::lround(a_damage))));
+    for (TextLabel* label : {m_label.Get(), m_shadow.Get()})
+        if (label) label->m_text = m_text;
 }
 
 void DamagePop::Start()

@@ -26,11 +26,16 @@ public:
     void Update() override;
     void RemapReferences(const CopyMap& a_map) override;
     float GetAge() const { return m_age; }
+    // Shows a_damage health points, in whole points (a graze below one shows as 1).
+    void SetDamage(float a_damage);
+    // Another hit on the same fighter joins the number on show.
+    void AddDamage(float a_damage) { SetDamage(m_damage + a_damage); }
 
 private:
     void Show();
 
     float m_age = 0;
+    float m_damage = 0;
     Vec3 m_start;
     Vec3 m_scale{1, 1, 1};
     float m_shadowAlpha = 1;
