@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "SettledView.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GUIRest.h"
@@ -27,6 +28,7 @@
 #include "platform/TextLabel.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "presentation/AnimatedMessage.h"
+#include "presentation/ConfirmPopup.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/MenuScreen.h"
@@ -113,7 +115,7 @@ protected:
         Random::InitState(1);
         WebRequest::SetClient(&http);
         WebRequest::m_result = "";
-        GameScene::Build(scene);
+        GameScene::Build(scene, GameSceneOptions{true}); // these tests read the log display
         scene.Tick(c_frame);
         menu = scene.FindComponent<GUIMainMenu>();
         loop = scene.FindComponent<GameLoop>();
@@ -160,6 +162,7 @@ protected:
     {
         SceneObject* o = Object(a_name);
         ASSERT_TRUE(o && o->IsActiveInHierarchy()) << a_name;
+        WaitForSettledView(scene);
         const Vec3 s =
             scene.GetMainCamera()->WorldToScreenPoint(o->GetComponent<BoxCollider>()->GetWorldCenter());
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
@@ -346,7 +349,9 @@ TEST_F(GUIMainMenuMenuTest, SlotButtonsSaveAndLoadWithAMessage)
     Run(1.5f);
     TakeClicks();
     Tap("BtnLoadSaveGame_4");
-    EXPECT_EQ(TakeClicks(), 1);
+    // Two days went by since the save: loading asks first.
+    Tap("BtnConfirm");
+    EXPECT_EQ(TakeClicks(), 2);
     EXPECT_EQ(loop->GetDay(), savedDay);
     EXPECT_EQ(menu->m_dayCaption->m_text, "Day " + std::to_string(savedDay));
     EXPECT_EQ(ActiveMessages(), std::vector<std::string>{"Game Loaded!"});
@@ -613,6 +618,11 @@ TEST_F(GUIMainMenuMenuTest, EveryButtonHandlerClicksExactlyOnce)
         EXPECT_EQ(TakeClicks(), c.clicks) << c.name;
     }
     EXPECT_TRUE(menu->IsBattleRunning()) << "the travel button attacked and the battle began";
+    // A campaign runs: Exit asks first, and its answer clicks once more.
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    menu->m_confirmPopup->Confirm();
+    EXPECT_EQ(TakeClicks(), 1);
     EXPECT_TRUE(scene.App().IsQuitRequested());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SettledView.h"
 #include "battle/CharAnim.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GameLoop.h"
@@ -94,6 +95,7 @@ protected:
     void Tap(SceneObject* a_object)
     {
         ASSERT_NE(a_object, nullptr);
+        WaitForSettledView(scene);
         const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(
             a_object->GetComponent<BoxCollider>()->GetWorldCenter());
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);

@@ -6,6 +6,7 @@
 
 #include "app/StateReport.h"
 #include "app/Tapping.h"
+#include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -16,6 +17,7 @@ namespace
 {
 constexpr int c_dragFrames = 10; // frames the pointer takes to travel while dragging
 constexpr double c_maxWaitSeconds = 3600;
+constexpr double c_maxSettleSeconds = 3; // the camera's glide and the settle together take about 1 s
 
 std::string Trim(const std::string& a_s)
 {
@@ -90,6 +92,16 @@ void ScriptRunner::RunFrames(int a_frames)
     }
 }
 
+void ScriptRunner::WaitForSettledView()
+{
+    // A screen that has just come into view takes no taps for a moment; a script waits it out, as
+    // a player's eye would. Bounded: a camera that never arrives must not hang the script.
+    const GUIMainMenu* menu = m_engine.GetScene().FindComponent<GUIMainMenu>();
+    const int limit = static_cast<int>(std::ceil(c_maxSettleSeconds / Engine::c_headlessFrame));
+    for (int i = 0; menu && i < limit && menu->IsViewSettling() && m_engine.IsRunning(); ++i)
+        RunFrames(1);
+}
+
 void ScriptRunner::TapAt(const Vec2& a_screen)
 {
     Window& w = m_engine.GetWindow();
@@ -142,6 +154,8 @@ void ScriptRunner::Execute(const std::string& a_line)
         Report(StateReport::Prefs());
     else if (cmd == "screenshot")
         CmdScreenshot(args);
+    else if (cmd == "key")
+        CmdKey(args);
     else if (cmd == "quit")
         m_quit = true;
     else
@@ -151,6 +165,7 @@ void ScriptRunner::Execute(const std::string& a_line)
 void ScriptRunner::CmdTap(const std::string& a_name)
 {
     if (a_name.empty()) return Error("tap needs an object name");
+    WaitForSettledView();
     bool seen = false;
     const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(m_engine.GetScene(), a_name, &seen);
     if (!point) return Error(seen ? "not hittable: " + a_name : "not found: " + a_name);
@@ -163,6 +178,7 @@ void ScriptRunner::CmdTapXY(const std::string& a_args)
     float x, y;
     if (w.size() != 2 || !ParseFloat(w[0], x) || !ParseFloat(w[1], y))
         return Error("tapxy needs X Y (world units)");
+    WaitForSettledView();
     std::string err;
     if (!PressWorld({x, y, 0}, err)) Error("tapxy " + a_args + ": " + err);
 }
@@ -174,6 +190,7 @@ void ScriptRunner::CmdTapSector(const std::string& a_args)
         return Error("tapsector needs a sector index 0 to 63");
     GUIMap* map = m_engine.GetScene().FindComponent<GUIMap>();
     if (!map) return Error("tapsector: there is no sector map in the scene");
+    WaitForSettledView();
     std::string err;
     if (!PressWorld(map->GetCellCentre(static_cast<int>(index)), err))
         Error("tapsector " + a_args + ": " + err);
@@ -191,6 +208,7 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     std::string name = Trim(a_args);
     for (int i = 0; i < 2; ++i)
         name = Trim(name.substr(0, name.find_last_of(" \t")));
+    WaitForSettledView();
     Scene& scene = m_engine.GetScene();
     const std::optional<Vec2> from = Tapping::ScreenPointOfNamed(scene, name);
     if (!from) return Error("not found or not hittable: " + name);
@@ -225,6 +243,28 @@ void ScriptRunner::CmdFrames(const std::string& a_args)
     if (!ParseInt(a_args, n) || n < 0 || n > 216000)
         return Error("frames needs a count between 0 and 216000");
     RunFrames(static_cast<int>(n));
+}
+
+void ScriptRunner::CmdKey(const std::string& a_name)
+{
+    struct KeyName
+    {
+        const char* name;
+        Key key;
+    };
+    static constexpr KeyName c_keys[] = {
+        {"escape", Key::eEscape}, {"back", Key::eBack}, {"f11", Key::eF11}, {"close", Key::eClose}};
+    std::string lower = a_name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const KeyName& k : c_keys)
+        if (lower == k.name)
+        {
+            m_engine.PressKey(k.key);
+            RunFrames(1);
+            return;
+        }
+    Error("key needs Escape, Back, F11 or Close");
 }
 
 void ScriptRunner::CmdScreenshot(const std::string& a_args)

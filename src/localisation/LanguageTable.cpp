@@ -461,6 +461,97 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
         "退出"},
 }};
 
+// The game's own texts beyond the key table above: the questions before a tap that would lose a
+// campaign, the map's help, the buttons' OK and Cancel, the credits line. Every language shows them;
+// one without texts of its own shows the English ones.
+constexpr std::array<LanguageText, LanguageTable::c_gameKeyCount> c_gameTexts = {{
+    {"POPUP_OK",
+        "OK",
+        "OK",
+        "ОК",
+        "确定"},
+    {"QUESTION_CANCEL",
+        "Cancel",
+        "Abbrechen",
+        "Отмена",
+        "取消"},
+    {"QUESTION_NEW_GAME",
+        "Start a New Game?",
+        "Neues Spiel beginnen?",
+        "Начать новую игру?",
+        "开始新游戏？"},
+    {"QUESTION_NEW_GAME_TEXT",
+        "The running campaign ends. Games in your own save slots are kept.",
+        "Der laufende Feldzug endet. Spielstände in deinen eigenen Plätzen bleiben erhalten.",
+        "Текущая кампания закончится. Игры в ваших ячейках сохранения останутся.",
+        "当前战役将会结束。你自己存档位中的游戏会保留。"},
+    {"QUESTION_QUIT",
+        "Quit Skirmora?",
+        "Skirmora beenden?",
+        "Выйти из Skirmora?",
+        "退出 Skirmora？"},
+    {"QUESTION_UNSAVED",
+        "Progress since your last save will be lost.",
+        "Was seit dem letzten Speichern geschah, geht verloren.",
+        "Всё, что произошло после последнего сохранения, будет потеряно.",
+        "自上次存档以来的进度将会丢失。"},
+    {"QUESTION_SAVED",
+        "Your campaign is saved: load it to play on.",
+        "Dein Feldzug ist gespeichert: Lade ihn, um weiterzuspielen.",
+        "Кампания сохранена: загрузите её, чтобы продолжить.",
+        "你的战役已保存：读取存档即可继续。"},
+    {"QUESTION_LOAD",
+        "Load This Game?",
+        "Diesen Spielstand laden?",
+        "Загрузить эту игру?",
+        "读取此存档？"},
+    {"QUESTION_OVERWRITE",
+        "Overwrite This Save?",
+        "Spielstand überschreiben?",
+        "Перезаписать сохранение?",
+        "覆盖此存档？"},
+    {"QUESTION_OVERWRITE_TEXT",
+        "It will be replaced by the running campaign.",
+        "Er wird durch den laufenden Feldzug ersetzt.",
+        "Оно будет заменено текущей кампанией.",
+        "它将被当前战役替换。"},
+    {"HELP_CAPTION",
+        "Reading the Map",
+        "Die Karte lesen",
+        "Как читать карту",
+        "地图说明"},
+    {"HELP_TEXT",
+        "Tap a sector next to your squad's marker to travel there, attack it or rest on your own.\n"
+        "Fog covers what lies beyond your reach.\n"
+        "The heart beside a soldier shows health: the fuller, the better.\n"
+        "<color=#AAAAFF>+N</color> after the health points: armour from shield and helmet.\n"
+        "The number on the weapon, shield and helmet buttons: spare items in stock.\n"
+        "Recruit and loot chance: the odds of finding a soldier or an item when you rest there.",
+        "Tippe ein Feld neben deinem Trupp an, um dorthin zu ziehen, es anzugreifen oder auf dem eigenen zu rasten.\n"
+        "Nebel verdeckt, was außer Reichweite liegt.\n"
+        "Das Herz neben einem Soldaten zeigt seine Gesundheit: je voller, desto besser.\n"
+        "<color=#AAAAFF>+N</color> hinter den Lebenspunkten: Rüstung durch Schild und Helm.\n"
+        "Die Zahl auf den Knöpfen für Waffe, Schild und Helm: Ersatzteile im Vorrat.\n"
+        "Rekruten- und Beutechance: wie wahrscheinlich eine Rast dort einen Soldaten oder einen Gegenstand bringt.",
+        "Коснитесь сектора рядом с отрядом, чтобы перейти туда, атаковать или отдохнуть на своём.\n"
+        "Туман скрывает то, что вам пока недоступно.\n"
+        "Сердце рядом с солдатом показывает здоровье: чем полнее, тем лучше.\n"
+        "<color=#AAAAFF>+N</color> после очков здоровья: броня от щита и шлема.\n"
+        "Число на кнопках оружия, щита и шлема: запасные предметы.\n"
+        "Шанс рекрута и добычи: вероятность найти солдата или предмет при отдыхе там.",
+        "点击你小队旁边的区域即可前往、进攻，或在自己的区域休息。\n"
+        "迷雾遮住了你尚未到达的地方。\n"
+        "士兵旁的心形表示生命值：越满越好。\n"
+        "生命值后的 <color=#AAAAFF>+N</color>：盾牌和头盔提供的护甲。\n"
+        "武器、盾牌、头盔按钮上的数字：库存中的备用物品。\n"
+        "招募和战利品几率：在该处休息时找到士兵或物品的可能性。"},
+    {"GAME_BY",
+        "Game By: %MAKER_NAME%",
+        "Ein Spiel von: %MAKER_NAME%",
+        "Автор игры: %MAKER_NAME%",
+        "游戏制作：%MAKER_NAME%"},
+}};
+
 // Names are compared after lower-casing; "en" is the stored default.
 constexpr std::array<LanguageName, LanguageTable::c_languageNameCount> c_languageNames = {{
     {"en",                eLanguage::eEnglish},
@@ -511,6 +602,8 @@ static_assert(IsFilled(c_sharedTexts, &SharedText::key),
               "LanguageTable: shared table has fewer rows than c_sharedKeyCount");
 static_assert(IsFilled(c_languageTexts, &LanguageText::key),
               "LanguageTable: language table has fewer rows than c_languageKeyCount");
+static_assert(IsFilled(c_gameTexts, &LanguageText::key),
+              "LanguageTable: game text table has fewer rows than c_gameKeyCount");
 static_assert(IsFilled(c_languageNames, &LanguageName::name),
               "LanguageTable: name table has fewer rows than c_languageNameCount");
 } // namespace
@@ -523,6 +616,11 @@ const std::array<SharedText, LanguageTable::c_sharedKeyCount>& LanguageTable::Ge
 const std::array<LanguageText, LanguageTable::c_languageKeyCount>& LanguageTable::GetLanguageTexts()
 {
     return c_languageTexts;
+}
+
+const std::array<LanguageText, LanguageTable::c_gameKeyCount>& LanguageTable::GetGameTexts()
+{
+    return c_gameTexts;
 }
 
 const std::array<LanguageName, LanguageTable::c_languageNameCount>& LanguageTable::GetLanguageNames()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,9 @@ public:
     bool LoadGame(int a_slot);
     // The slot's description, "" for an empty slot; the check value is not looked at.
     std::string GetSavedGameName(int a_slot) const;
+    // The running campaign as a slot would hold it, without the description (so without the clock);
+    // "" when there is nothing to save. Equal texts mean nothing changed in between.
+    std::string GetCampaignContent() const;
     // Preference-store key of a slot: "sg_" + slot.
     static std::string GetSlotKey(int a_slot);
 
@@ -60,6 +64,7 @@ public:
     void SetClock(std::function<DateTime()> a_clock) { m_clock = std::move(a_clock); }
 
 private:
+    std::optional<SaveGameData> CollectCampaign() const;
     static void AddToCounter(const char* a_key, int a_add);
 
     Handle<GUIMap> m_map;

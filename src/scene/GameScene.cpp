@@ -21,7 +21,7 @@
 #include "scene/SoldierPanel.h"
 #include "scene/SoundClips.h"
 
-void GameScene::Build(Scene& a_scene)
+void GameScene::Build(Scene& a_scene, const GameSceneOptions& a_options)
 {
     // The game starts on the menu view.
     SceneObject* cam = a_scene.CreateObject("MainCamera");
@@ -40,9 +40,10 @@ void GameScene::Build(Scene& a_scene)
 
     SceneObject* sound = a_scene.CreateObject("AudioBox");
     auto* box = sound->AddComponent<AudioBox>();
-    for (const char* name : SoundClips::c_names) box->m_clips.push_back({name, name});
+    for (const char* name : SoundClips::c_names)
+        box->m_clips.push_back({name, name});
 
-    MenuScreen::Build(a_scene, *menu);
+    MenuScreen::Build(a_scene, *menu, a_options.showLog);
     MapScreen::Build(a_scene);
     ListTemplates::Build(a_scene, *hub->GetComponent<GameLoop>());
     SoldierPanel::Build(a_scene, *menu);
@@ -62,7 +63,11 @@ void GameScene::Build(Scene& a_scene)
         MenuScreen::Bind(*begin, *menu, &GUIMainMenu::BtnBeginBattle);
     for (const char* name : {"BtnBeginBattle", "battle_info"})
         if (SceneObject* o = SceneParts::Find(a_scene, name)) menu->m_preBattleGui.push_back(o->GetHandle());
-    if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows")) menu->m_soldierBtnParent = rows->GetHandle();
+    // The map's "?" explains the map's symbols.
+    if (SceneObject* help = SceneParts::Find(a_scene, "OnBtnMenu"))
+        MenuScreen::Bind(*help, *menu, &GUIMainMenu::BtnHelp);
+    if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows"))
+        menu->m_soldierBtnParent = rows->GetHandle();
 
     a_scene.Commit();
 }

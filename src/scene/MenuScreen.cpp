@@ -41,7 +41,7 @@ struct MenuLabel
 
 constexpr MenuLabel c_labels[] = {
     {"menu_title", "GAME_TITLE", {0, c_titleY, 0}, 8, {50, 10}, MenuScreen::c_gold, TextAlign::eCenter},
-    {"menu_credits", "MENU_CREDITS", {0, -43.5f, 0}, 2, {50, 2.5f}, MenuScreen::c_dim, TextAlign::eCenter},
+    {"menu_credits", "GAME_BY", {0, -43.5f, 0}, 2, {50, 2.5f}, MenuScreen::c_dim, TextAlign::eCenter},
 };
 
 // A main page button bound to a menu handler: object name (= handler name), caption key, place,
@@ -206,7 +206,7 @@ SceneObject* BuildCloseButton(Scene& a_scene, SceneObject* a_root, GUIMainMenu* 
     return close;
 }
 
-void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
+void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
 {
     const Vec3 centre{CameraViews::c_menu.x, CameraViews::c_menu.y, 0};
     SceneObject* root = a_scene.CreateObject("MenuScreen");
@@ -271,11 +271,14 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
         SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 1.5f, {26, 2});
     version->m_alignment = TextAlign::eRight;
     version->m_color = MenuScreen::c_dim;
-    // The log display: small and faint in the corner; the newest line is on top.
-    TextLabel* debug =
-        SceneParts::Label(a_scene, "menu_debug_text", root, "", {-13, c_footerY, 0}, 1.0f, {28, 2});
-    debug->m_alignment = TextAlign::eLeft;
-    debug->m_color = {0.5f, 0.52f, 0.58f, 0.6f};
+    // The log display for developers: small and faint in the corner; the newest line is on top.
+    TextLabel* debug = nullptr;
+    if (a_showLog)
+    {
+        debug = SceneParts::Label(a_scene, "menu_debug_text", root, "", {-13, c_footerY, 0}, 1.0f, {28, 2});
+        debug->m_alignment = TextAlign::eLeft;
+        debug->m_color = {0.5f, 0.52f, 0.58f, 0.6f};
+    }
 
     if (!a_menu) return;
     MenuScreen::Bind(*toPrivacy, *a_menu, &GUIMainMenu::BtnPrivacyPolicy);
@@ -290,13 +293,13 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     a_menu->m_achievementsStatsTxt = stats->GetObject().GetComponentHandle<TextLabel>();
     a_menu->m_closeBtn = close->GetHandle();
     a_menu->m_versionTxt = version->GetObject().GetComponentHandle<TextLabel>();
-    a_menu->m_debugText = debug->GetObject().GetComponentHandle<TextLabel>();
+    if (debug) a_menu->m_debugText = debug->GetObject().GetComponentHandle<TextLabel>();
 }
 } // namespace
 
-void MenuScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
+void MenuScreen::Build(Scene& a_scene, GUIMainMenu& a_menu, bool a_showLog)
 {
-    BuildMenu(a_scene, &a_menu);
+    BuildMenu(a_scene, &a_menu, a_showLog);
 }
 
 void MenuScreen::Bind(SceneObject& a_button, GUIMainMenu& a_menu, void (GUIMainMenu::*a_handler)())
