@@ -149,7 +149,11 @@ void ScriptRunner::Execute(const std::string& a_line)
     else if (cmd == "texts")
         Report(StateReport::Texts(m_engine.GetScene()));
     else if (cmd == "names")
+    {
+        // What can be tapped once the screen in view has settled, as a tap would find it.
+        WaitForSettledView();
         Report(StateReport::Names(m_engine.GetScene()));
+    }
     else if (cmd == "prefs")
         Report(StateReport::Prefs());
     else if (cmd == "screenshot")
