@@ -3,12 +3,15 @@
 // advertising hooks, and one click per button handler.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "SettledView.h"
+#include "app/Tapping.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GUIRest.h"
@@ -649,4 +652,191 @@ TEST_F(GUIMainMenuMenuTest, MenuButtonsAreBoundByName)
     menu->SwitchMenu("MAIN_MENU");
     Tap("BtnExit");
     EXPECT_TRUE(scene.App().IsQuitRequested());
+}
+
+// Each way a tap could lose a campaign, asked about: the set-up, the tap that asks, and whether the
+// campaign was given up when the answer was yes.
+struct QuestionCase
+{
+    const char* what;
+    const char* captionKey;
+    void (*setUp)(GUIMainMenu&, GameLoop&, LoadSaveGame&);
+    const char* tap;
+    // After the answer: true when what the tap does was done.
+    bool (*done)(Scene&, GameLoop&, LoadSaveGame&);
+};
+
+const QuestionCase c_questions[] = {
+    {"new game over a running campaign", "QUESTION_NEW_GAME",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame&)
+     {
+         l.NewDay(); // day 2
+         m.BtnMenu();
+     },
+     "BtnNewGame", [](Scene&, GameLoop& l, LoadSaveGame&) { return l.GetDay() == 1; }},
+    {"exit", "QUESTION_QUIT",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame&)
+     {
+         l.NewDay();
+         m.BtnMenu();
+     },
+     "BtnExit", [](Scene& s, GameLoop&, LoadSaveGame&) { return s.App().IsQuitRequested(); }},
+    {"the main page's close button", "QUESTION_QUIT",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame&)
+     {
+         l.NewDay();
+         m.BtnMenu();
+     },
+     "BtnCloseLoadSaveSettingsAbout",
+     [](Scene& s, GameLoop&, LoadSaveGame&) { return s.App().IsQuitRequested(); }},
+    {"loading over unsaved progress", "QUESTION_LOAD",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame& store)
+     {
+         store.SaveGame(3); // day 1
+         l.NewDay();
+         m.BtnLoadGame();
+     },
+     "BtnLoadSaveGame_3", [](Scene&, GameLoop& l, LoadSaveGame&) { return l.GetDay() == 1; }},
+    {"overwriting a used slot", "QUESTION_OVERWRITE",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame& store)
+     {
+         l.NewDay();
+         store.SaveGame(3); // day 2
+         l.NewDay();
+         m.BtnSaveGame();
+     },
+     "BtnLoadSaveGame_3",
+     [](Scene&, GameLoop&, LoadSaveGame& store)
+     { return store.GetSavedGameName(3).find("Day 3") != std::string::npos; }},
+};
+
+class Questions : public GUIMainMenuMenuTest, public ::testing::WithParamInterface<std::tuple<size_t, bool>>
+{
+};
+
+TEST_P(Questions, ATapThatWouldLoseACampaignAsksAndCancelLeavesAllAsItWas)
+{
+    const QuestionCase& c = c_questions[std::get<0>(GetParam())];
+    const bool confirm = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(c.what) + (confirm ? ", confirmed" : ", cancelled"));
+    NewGame();
+    menu->BtnBackToIngame();
+    Run(0.5f);
+    c.setUp(*menu, *loop, *store);
+    Run(1.5f);
+    const int day = loop->GetDay();
+    Tap(c.tap);
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(menu->m_confirmPopup->GetCaptionKey(), c.captionKey);
+    EXPECT_FALSE(c.done(scene, *loop, *store)) << "nothing happens before the answer";
+    EXPECT_EQ(loop->GetDay(), day);
+    // While it asks, nothing under it takes a tap.
+    EXPECT_FALSE(Tapping::ScreenPointOfNamed(scene, "BtnSettings").has_value());
+    Tap(confirm ? "BtnConfirm" : "BtnCancel");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(c.done(scene, *loop, *store), confirm);
+    if (!confirm)
+    {
+        EXPECT_EQ(loop->GetDay(), day);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, Questions,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(c_questions)),
+                                            ::testing::Bool()));
+
+TEST_F(GUIMainMenuMenuTest, NothingIsAskedWhenNothingCanBeLost)
+{
+    // No campaign yet: new game at once.
+    Tap("BtnNewGame");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(loop->GetDay(), 1);
+    // A fresh campaign, saved into an empty slot, then loaded again: nothing changed in between.
+    menu->BtnSaveGame();
+    Run(1.5f);
+    Tap("BtnLoadSaveGame_2");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_FALSE(store->GetSavedGameName(2).empty());
+    menu->BtnLoadGame();
+    Run(1.5f);
+    Tap("BtnLoadSaveGame_2");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(ActiveMessages(), std::vector<std::string>{"Game Loaded!"});
+    // Day one of a new campaign loses nothing: Exit quits.
+    menu->BtnMenu();
+    Run(1.5f);
+    Tap("BtnExit");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+}
+
+TEST_F(GUIMainMenuMenuTest, TheWindowsCloseButtonAsksWhileACampaignRunsAndASecondPressCloses)
+{
+    NewGame();
+    loop->NewDay();
+    Run(0.2f);
+    scene.Input().SetKeys({Key::eClose});
+    scene.Tick(c_frame);
+    scene.Input().SetKeys({});
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(menu->m_confirmPopup->GetCaptionKey(), "QUESTION_QUIT");
+    EXPECT_NE(menu->m_confirmPopup->m_body->m_text.find("lost"), std::string::npos)
+        << "two days in and never saved: the question says what is lost";
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+    scene.Input().SetKeys({Key::eClose});
+    scene.Tick(c_frame);
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+}
+
+// What Escape (and the back gesture) does on each screen.
+TEST_F(GUIMainMenuMenuTest, EscapeGoesBackOneStep)
+{
+    auto press = [&](Key a_key)
+    {
+        WaitForSettledView(scene);
+        scene.Input().SetKeys({a_key});
+        scene.Tick(c_frame);
+        scene.Input().SetKeys({});
+        Run(1.5f);
+    };
+    NewGame();
+    Run(1.0f);
+    press(Key::eEscape); // the intro popup: like OK
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+    press(Key::eBack); // the map: the menu
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_menu));
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    menu->BtnSettings();
+    press(Key::eEscape); // a page: the main page
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    loop->NewDay();
+    menu->BtnExit();
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    press(Key::eEscape); // a question: cancel
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+    press(Key::eEscape); // the main page with a campaign: back to it
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+    menu->BtnWeapon();
+    press(Key::eEscape); // the inventory: the map
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+}
+
+TEST_F(GUIMainMenuMenuTest, TheHelpExplainsTheMapInsteadOfClearingTheSelection)
+{
+    NewGame();
+    menu->BtnBackToIngame();
+    Run(0.5f);
+    const int selected = scene.FindComponent<GUIMap>()->GetSelectedSectorIndex();
+    Tap("OnBtnMenu");
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(menu->m_confirmPopup->GetCaptionKey(), "HELP_CAPTION");
+    EXPECT_FALSE(menu->m_confirmPopup->m_btnCancel->IsActiveSelf()) << "a notice has one button";
+    const std::string help = menu->m_confirmPopup->m_body->m_text;
+    for (const char* word : {"Fog", "heart", "+N", "spare", "Recruit and loot chance"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    Tap("BtnConfirm");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(scene.FindComponent<GUIMap>()->GetSelectedSectorIndex(), selected);
+    EXPECT_TRUE(scene.FindComponent<GUIMap>()->m_txtSectorInfo->GetObject().IsActiveSelf());
 }

@@ -8,8 +8,10 @@
 #include "app/Tapping.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "presentation/AnimBox.h"
 
 using nlohmann::json;
 
@@ -96,9 +98,25 @@ void ScriptRunner::WaitForSettledView()
 {
     // A screen that has just come into view takes no taps for a moment; a script waits it out, as
     // a player's eye would. Bounded: a camera that never arrives must not hang the script.
-    const GUIMainMenu* menu = m_engine.GetScene().FindComponent<GUIMainMenu>();
+    Scene& scene = m_engine.GetScene();
+    const GUIMainMenu* menu = scene.FindComponent<GUIMainMenu>();
+    // Buttons that glide into place (the rest screen's cards) are waited for too.
+    auto gliding = [&]
+    {
+        bool moving = false;
+        scene.Walk(
+            [&](SceneObject& o)
+            {
+                if (!o.IsActiveSelf() || moving) return false;
+                if (const AnimBox* box = o.GetComponent<AnimBox>();
+                    box && box->IsMoving() && o.GetComponent<BoxCollider>())
+                    moving = true;
+                return !moving;
+            });
+        return moving;
+    };
     const int limit = static_cast<int>(std::ceil(c_maxSettleSeconds / Engine::c_headlessFrame));
-    for (int i = 0; menu && i < limit && menu->IsViewSettling() && m_engine.IsRunning(); ++i)
+    for (int i = 0; i < limit && m_engine.IsRunning() && ((menu && menu->IsViewSettling()) || gliding()); ++i)
         RunFrames(1);
 }
 
