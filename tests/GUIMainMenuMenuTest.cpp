@@ -29,6 +29,7 @@
 #include "platform/RichText.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
+#include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "presentation/AnimatedMessage.h"
 #include "presentation/ConfirmPopup.h"
@@ -839,4 +840,36 @@ TEST_F(GUIMainMenuMenuTest, TheHelpExplainsTheMapInsteadOfClearingTheSelection)
     EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
     EXPECT_EQ(scene.FindComponent<GUIMap>()->GetSelectedSectorIndex(), selected);
     EXPECT_TRUE(scene.FindComponent<GUIMap>()->m_txtSectorInfo->GetObject().IsActiveSelf());
+}
+
+TEST_F(GUIMainMenuMenuTest, TheAboutAndPrivacyPagesLinkToTheMakersPages)
+{
+    auto* app = dynamic_cast<HeadlessApp*>(&scene.App());
+    ASSERT_NE(app, nullptr);
+    menu->BtnAbout();
+    Run(1.5f);
+    Tap("link_website");
+    menu->BtnPrivacyPolicy();
+    Run(1.5f);
+    Tap("link_privacy");
+    EXPECT_EQ(app->GetOpenedUrls(),
+              (std::vector<std::string>{BuildSettings::c_makerWebsite, BuildSettings::c_privacyUrl}));
+}
+
+TEST_F(GUIMainMenuMenuTest, ATapOnAPopupStillSpellingShowsItWholeAndALanguageSwitchRenamesIt)
+{
+    NewGame(); // the intro: a long text, spelt out at 30 letters a second
+    Run(0.5f);
+    TextLabel* body = Object("popup_body")->GetComponent<TextLabel>();
+    const std::string intro = LNG::Get("INTRO_TEXT");
+    ASSERT_LT(body->m_text.size(), intro.size());
+    Tap("popup_panel");
+    EXPECT_EQ(body->m_text, intro);
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_popup)) << "the tap reveals; it does not close";
+
+    LNG::Init("de");
+    scene.Tick(c_frame);
+    EXPECT_EQ(menu->m_popupCaption->m_text, LNG::Get("INTRO_CAPTION"));
+    EXPECT_EQ(body->m_text, LNG::Get("INTRO_TEXT"));
+    EXPECT_NE(body->m_text, intro);
 }

@@ -7,7 +7,7 @@ namespace
 // clang-format off
 
 // Imprint and privacy notice. The maker's details are build settings; the "%NAME%" placeholders
-// are filled in when a table is built. Russian and Chinese show the English versions.
+// are filled in when a table is built, and a line whose setting is empty is left out.
 constexpr const char* c_aboutEn =
     "%MAKER_COMPANY%\n"
     "%MAKER_NAME%\n"
@@ -44,7 +44,7 @@ constexpr const char* c_privacyEn =
     "\n"
     "3. Your rights\n"
     "You have the right to have your personal data corrected, deleted or restricted in its "
-    "processing. Write to us at %MAKER_EMAIL%.\n"
+    "processing. Write to us at %MAKER_CONTACT%.\n"
     "\n"
     "<color=#cc8800>Read More</color>";
 
@@ -65,7 +65,7 @@ constexpr const char* c_privacyDe =
     "\n"
     "3. Ihre Rechte\n"
     "Sie haben das Recht, Ihre personenbezogenen Daten berichtigen, löschen oder ihre Verarbeitung "
-    "einschränken zu lassen. Schreiben Sie uns an %MAKER_EMAIL%.\n"
+    "einschränken zu lassen. Schreiben Sie uns über %MAKER_CONTACT%.\n"
     "\n"
     "<color=#cc8800>Mehr erfahren</color>";
 
@@ -585,6 +585,8 @@ constexpr BuildSettingPlaceholder c_buildSettingPlaceholders[] = {
     {"%MAKER_EMAIL%",        BuildSettings::c_makerEmail},
     {"%MAKER_VAT%",          BuildSettings::c_makerVat},
     {"%MAKER_WEBSITE%",      BuildSettings::c_makerWebsite},
+    // The support address, or the public page where there is none.
+    {"%MAKER_CONTACT%",      BuildSettings::c_makerEmail[0] ? BuildSettings::c_makerEmail : BuildSettings::c_makerWebsite},
     {"%ENGINE_PRIVACY_URL%", BuildSettings::c_enginePrivacyUrl},
 };
 
@@ -639,6 +641,8 @@ std::string LanguageTable::FillBuildSettings(std::string_view a_text)
 {
     std::string result;
     result.reserve(a_text.size());
+    std::size_t lineStart = 0; // where the line being written began in result
+    bool emptySetting = false; // the line holds a setting left empty: it goes
     std::size_t pos = 0;
     while (pos < a_text.size())
     {
@@ -653,10 +657,22 @@ std::string LanguageTable::FillBuildSettings(std::string_view a_text)
         if (match)
         {
             result += match->value;
+            emptySetting |= match->value[0] == '\0';
             pos += match->placeholder.size();
+            continue;
         }
-        else
-            result += a_text[pos++];
+        const char c = a_text[pos++];
+        result += c;
+        if (c != '\n') continue;
+        if (emptySetting) result.resize(lineStart);
+        lineStart = result.size();
+        emptySetting = false;
+    }
+    if (emptySetting)
+    {
+        result.resize(lineStart);
+        // The last line went: so does the break before it.
+        if (!result.empty() && result.back() == '\n') result.pop_back();
     }
     return result;
 }

@@ -81,6 +81,7 @@ public:
     static const LanguageName* FindLanguageName(std::string_view a_lowerName);
 
     // a_text with every "%NAME%" placeholder of the maker's imprint replaced by its build setting.
-    // Unknown placeholders stay as they are; replaced values are not scanned again.
+    // A line with a setting left empty is left out. Unknown placeholders stay as they are; replaced
+    // values are not scanned again.
     static std::string FillBuildSettings(std::string_view a_text);
 };

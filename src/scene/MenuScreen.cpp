@@ -1,11 +1,13 @@
 #include "scene/MenuScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
 
 #include "BuildSettings.h"
 #include "campaign/GUIMainMenu.h"
+#include "localisation/LNG.h"
 #include "localisation/LNGText.h"
 #include "platform/BoxCollider.h"
 #include "platform/ClickHandler.h"
@@ -98,6 +100,7 @@ constexpr float c_footerY = -47.8f;
 
 constexpr float c_aboutTextY = 9;
 constexpr float c_aboutButtonY = -14;
+constexpr float c_aboutFont = 2.5f;
 constexpr float c_aboutLinkY = -21.5f;
 constexpr float c_privacyLinkY = -21;
 constexpr float c_privacyAboutY = -27.5f;
@@ -199,6 +202,15 @@ void BuildTextPage(Scene& a_scene, SceneObject* a_page, const char* a_name, cons
     text->GetObject().AddComponent<LNGText>()->m_lngKey = a_key;
 }
 
+// Half the imprint's height: a deployment's settings give it more or fewer lines (the same in every
+// language), and the card fits around them.
+float ImprintHalfHeight()
+{
+    const std::string imprint = LNG::Get("ABOUT_CONTENT");
+    const float lines = 1.0f + static_cast<float>(std::count(imprint.begin(), imprint.end(), '\n'));
+    return lines * c_aboutFont / 2;
+}
+
 // A button that opens one of the maker's pages in the browser; its caption is the address itself.
 void BuildWebLink(Scene& a_scene, SceneObject* a_page, const char* a_name, const char* a_url, float a_y)
 {
@@ -281,7 +293,8 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
     SceneObject* statsPage = page("achievements_page");
     TextLabel* stats = BuildStatsPage(a_scene, statsPage);
     SceneObject* aboutPage = page("about_page");
-    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, 2.5f, TextAlign::eCenter);
+    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, c_aboutFont,
+                  TextAlign::eCenter);
     SceneObject* toPrivacy =
         MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
                                {0, c_aboutButtonY, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
@@ -307,7 +320,7 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
           {slotPage, 24, -32},
           {settingsPage, 25, -33},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
-          {aboutPage, c_aboutTextY + 14.5f, c_aboutLinkY - 4},
+          {aboutPage, c_aboutTextY + ImprintHalfHeight() + 4.5f, c_aboutLinkY - 4},
           {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})
         fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
 
