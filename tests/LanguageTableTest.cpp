@@ -33,22 +33,11 @@ struct LanguageKey
 
 // Rows the game shows in English on purpose.
 constexpr LanguageKey c_meantToBeEnglish[] = {
-    {eLanguage::eGerman, "LOAD_SAVE_INFO_TITLE"},
-    {eLanguage::eGerman, "KILLS"},
-    {eLanguage::eGerman, "AUTOSAVE_SLOT"},
-    {eLanguage::eGerman, "AUTOSAVE"},
-    {eLanguage::eRussian, "LOAD_SAVE_INFO_TITLE"},
-    {eLanguage::eRussian, "LOAD_SAVE_INFO"},
-    {eLanguage::eRussian, "AUTOSAVE"},
-    {eLanguage::eRussian, "ABOUT_CONTENT"},
-    {eLanguage::eRussian, "PRIVACY_CONTENT"},
-    {eLanguage::eChinese, "LOAD_SAVE_INFO_TITLE"},
-    {eLanguage::eChinese, "LOAD_SAVE_INFO"},
-    {eLanguage::eChinese, "EMPTY_SLOT"},
-    {eLanguage::eChinese, "AUTOSAVE_SLOT"},
-    {eLanguage::eChinese, "AUTOSAVE"},
-    {eLanguage::eChinese, "ABOUT_CONTENT"},
-    {eLanguage::eChinese, "PRIVACY_CONTENT"},
+    {eLanguage::eGerman, "LOAD_SAVE_INFO_TITLE"},  {eLanguage::eGerman, "KILLS"},
+    {eLanguage::eGerman, "AUTOSAVE_SLOT"},         {eLanguage::eGerman, "AUTOSAVE"},
+    {eLanguage::eRussian, "LOAD_SAVE_INFO_TITLE"}, {eLanguage::eRussian, "AUTOSAVE"},
+    {eLanguage::eChinese, "LOAD_SAVE_INFO_TITLE"}, {eLanguage::eChinese, "EMPTY_SLOT"},
+    {eLanguage::eChinese, "AUTOSAVE_SLOT"},        {eLanguage::eChinese, "AUTOSAVE"},
 };
 
 const char* LanguageLabel(eLanguage a_language)
@@ -422,7 +411,8 @@ TEST(LanguageTable, ImprintAndPrivacyNoticeNameTheMaker)
     using namespace BuildSettings;
     const LanguageText& about = Row("ABOUT_CONTENT");
     const LanguageText& privacy = Row("PRIVACY_CONTENT");
-    for (eLanguage language : {eLanguage::eEnglish, eLanguage::eGerman})
+    for (eLanguage language :
+         {eLanguage::eEnglish, eLanguage::eGerman, eLanguage::eRussian, eLanguage::eChinese})
     {
         SCOPED_TRACE(LanguageLabel(language));
         const std::string imprint = LanguageTable::FillBuildSettings(about.In(language));

@@ -69,6 +69,62 @@ constexpr const char* c_privacyDe =
     "\n"
     "<color=#cc8800>Mehr erfahren</color>";
 
+constexpr const char* c_aboutRu =
+    "%MAKER_COMPANY%\n"
+    "%MAKER_NAME%\n"
+    "%MAKER_ADDRESS%\n"
+    "Телефон: %MAKER_PHONE%\n"
+    "Поддержка: %MAKER_EMAIL%\n"
+    "ИНН плательщика НДС: %MAKER_VAT%\n"
+    "\n"
+    "Подробнее о нас: <color=#cc8800>%MAKER_WEBSITE%</color>";
+
+constexpr const char* c_aboutZh =
+    "%MAKER_COMPANY%\n"
+    "%MAKER_NAME%\n"
+    "%MAKER_ADDRESS%\n"
+    "电话：%MAKER_PHONE%\n"
+    "支持：%MAKER_EMAIL%\n"
+    "增值税号：%MAKER_VAT%\n"
+    "\n"
+    "了解更多：<color=#cc8800>%MAKER_WEBSITE%</color>";
+
+constexpr const char* c_privacyRu =
+    "1. Кто отвечает\n"
+    "За обработку ваших данных отвечает создатель этой игры. Контактные данные указаны в меню "
+    "«Об игре».\n"
+    "\n"
+    "2. Какие данные собираются\n"
+    "Сохранения и настройки игра хранит только на вашем устройстве. Игровой движок собирает "
+    "анонимную статистику оборудования (модель устройства, операционная система, графика), чтобы "
+    "улучшать своё программное обеспечение; его создатель объясняет это на своей странице о защите "
+    "данных: <color=#cc8800>%ENGINE_PRIVACY_URL%</color>\n"
+    "Рекламу показывает рекламный сервис, настроенный так, чтобы не собирать персональные данные. "
+    "Когда вы выигрываете кампанию, её результат (дни, убийства, потери) отправляется на наш сервер "
+    "рекордов для мирового рейтинга, без вашего имени и без учётной записи.\n"
+    "\n"
+    "3. Ваши права\n"
+    "Вы вправе потребовать исправления, удаления или ограничения обработки ваших персональных "
+    "данных. Напишите нам: %MAKER_CONTACT%.\n"
+    "\n"
+    "<color=#cc8800>Подробнее</color>";
+
+constexpr const char* c_privacyZh =
+    "1. 责任方\n"
+    "本游戏的制作者负责处理你的数据。联系方式见“关于/法律声明”菜单。\n"
+    "\n"
+    "2. 收集哪些数据\n"
+    "游戏只在你的设备上保存存档和设置。游戏引擎会收集匿名的硬件统计信息（设备型号、操作系统、图形硬件），"
+    "用于改进其软件；其制作者在数据保护页面上对此有说明："
+    "<color=#cc8800>%ENGINE_PRIVACY_URL%</color>\n"
+    "广告由一个设置为不收集个人数据的广告服务显示。当你赢得一场战役时，其结果（天数、击杀、阵亡）会发送到"
+    "我们的排行榜服务器用于世界排名，不包含你的名字，也不需要账户。\n"
+    "\n"
+    "3. 你的权利\n"
+    "你有权要求更正、删除或限制处理你的个人数据。请通过 %MAKER_CONTACT% 联系我们。\n"
+    "\n"
+    "<color=#cc8800>了解更多</color>";
+
 constexpr std::array<SharedText, LanguageTable::c_sharedKeyCount> c_sharedTexts = {{
     {"GAME_TITLE",           "Skirmora"},
     {"sword_metal",          "Sword"},
@@ -117,8 +173,8 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
     {"LOAD_SAVE_INFO",
         "You can retry any battle by loading the last save game in the menu.",
         "Du kannst jeden Kampf wiederholen, indem du im Menü den letzten Spielstand lädst.",
-        "You can retry any battle by loading the last save game in the menu.",
-        "You can retry any battle by loading the last save game in the menu."},
+        "Любой бой можно переиграть: загрузите в меню последнее сохранение.",
+        "在菜单中读取最近的存档，即可重新进行任何一场战斗。"},
     {"END_TITLE",
         "You Liberated Varosta!",
         "Du hast Varosta befreit!",
@@ -272,13 +328,13 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
     {"ABOUT_CONTENT",
         c_aboutEn,
         c_aboutDe,
-        c_aboutEn,
-        c_aboutEn},
+        c_aboutRu,
+        c_aboutZh},
     {"PRIVACY_CONTENT",
         c_privacyEn,
         c_privacyDe,
-        c_privacyEn,
-        c_privacyEn},
+        c_privacyRu,
+        c_privacyZh},
     {"MENU",
         "Menu",
         "Menü",

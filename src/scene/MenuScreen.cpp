@@ -98,12 +98,11 @@ const Vec2 c_closeSize{6.5f, 6.5f};
 
 constexpr float c_footerY = -47.8f;
 
-constexpr float c_aboutTextY = 9;
-constexpr float c_aboutButtonY = -14;
+constexpr float c_aboutTop = 19; // the imprint hangs from here; the link and the button follow it
 constexpr float c_aboutFont = 2.5f;
-constexpr float c_aboutLinkY = -21.5f;
-constexpr float c_privacyLinkY = -21;
-constexpr float c_privacyAboutY = -27.5f;
+constexpr float c_privacyTextY = 3.5f;
+constexpr float c_privacyLinkY = -23.5f;
+constexpr float c_privacyAboutY = -29.5f;
 const Vec2 c_webLinkSize{44, 4.6f};
 constexpr float c_webLinkFont = 2.1f;
 
@@ -293,14 +292,18 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
     SceneObject* statsPage = page("achievements_page");
     TextLabel* stats = BuildStatsPage(a_scene, statsPage);
     SceneObject* aboutPage = page("about_page");
-    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, c_aboutFont,
+    const float imprintHalf = ImprintHalfHeight();
+    const float aboutLinkY = c_aboutTop - 2 * imprintHalf - 4;
+    const float aboutButtonY = aboutLinkY - 7;
+    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTop - imprintHalf, c_aboutFont,
                   TextAlign::eCenter);
     SceneObject* toPrivacy =
-        MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
-                               {0, c_aboutButtonY, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
-    BuildWebLink(a_scene, aboutPage, "link_website", BuildSettings::c_makerWebsite, c_aboutLinkY);
+        MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY", {0, aboutButtonY, 0},
+                               {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+    BuildWebLink(a_scene, aboutPage, "link_website", BuildSettings::c_makerWebsite, aboutLinkY);
     SceneObject* privacyPage = page("privacy_page");
-    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", 2, 1.75f, TextAlign::eLeft);
+    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", c_privacyTextY, 1.75f,
+                  TextAlign::eLeft);
     BuildWebLink(a_scene, privacyPage, "link_privacy", BuildSettings::c_privacyUrl, c_privacyLinkY);
     SceneObject* toAbout =
         MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, c_privacyAboutY, 0}, {30, 6},
@@ -320,7 +323,7 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
           {slotPage, 24, -32},
           {settingsPage, 25, -33},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
-          {aboutPage, c_aboutTextY + ImprintHalfHeight() + 4.5f, c_aboutLinkY - 4},
+          {aboutPage, c_aboutTop + 4.5f, aboutButtonY - 5},
           {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})
         fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
 
