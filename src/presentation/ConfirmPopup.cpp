@@ -45,18 +45,19 @@ void ConfirmPopup::Open(Request a_request)
 
 void ConfirmPopup::Confirm()
 {
-    if (!IsOpen()) return;
-    if (AudioBox* box = m_audioBox.Get()) box->Play("click", 0.5f);
-    const std::function<void()> then = std::move(m_request.onConfirm);
-    Close();
-    if (then) then();
+    Answer(true);
 }
 
 void ConfirmPopup::Cancel()
 {
+    Answer(false);
+}
+
+void ConfirmPopup::Answer(bool a_yes)
+{
     if (!IsOpen()) return;
     if (AudioBox* box = m_audioBox.Get()) box->Play("click", 0.5f);
-    const std::function<void()> then = std::move(m_request.onCancel);
+    const std::function<void()> then = std::move(a_yes ? m_request.onConfirm : m_request.onCancel);
     Close();
     if (then) then();
 }

@@ -46,6 +46,8 @@ public:
     const std::string& GetCaptionKey() const { return m_request.captionKey; }
 
 private:
+    // Closes, then runs the answer's follow-up (which may open the next question).
+    void Answer(bool a_yes);
     void Close();
     void FitToCamera();
     void WriteTexts();
