@@ -873,3 +873,41 @@ TEST_F(GUIMainMenuMenuTest, ATapOnAPopupStillSpellingShowsItWholeAndALanguageSwi
     EXPECT_EQ(body->m_text, LNG::Get("INTRO_TEXT"));
     EXPECT_NE(body->m_text, intro);
 }
+
+namespace
+{
+// A browser tab: the game cannot end itself there.
+class TabApp : public HeadlessApp
+{
+public:
+    TabApp() : HeadlessApp("test") {}
+    bool CanQuit() const override { return false; }
+};
+} // namespace
+
+TEST(GUIMainMenuInATab, NoWayToQuitIsOfferedButTheCloseButtonStillClosesPages)
+{
+    Prefs::Use(std::make_shared<MemoryPrefStore>());
+    LNG::Init("en");
+    Services services = Services::Headless();
+    services.app = std::make_shared<TabApp>();
+    Scene scene(std::move(services));
+    GameScene::Build(scene);
+    scene.Tick(c_frame);
+    GUIMainMenu* menu = scene.FindComponent<GUIMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    SceneObject* exit = SceneParts::Find(scene, "BtnExit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_FALSE(exit->IsActiveSelf());
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf()) << "on the main page it would quit";
+    menu->BtnSettings();
+    EXPECT_TRUE(menu->m_closeBtn->IsActiveSelf()) << "on a page it closes the page";
+    menu->BtnCloseLoadSaveSettingsAbout();
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    for (int i = 0; i < 60; ++i)
+        scene.Tick(c_frame);
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf()) << "and stays away once back on the main page";
+    menu->BtnExit();
+    menu->RequestQuit();
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+}

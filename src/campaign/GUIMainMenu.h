@@ -166,6 +166,7 @@ private:
     void UpdateInputShield();
     void RefreshTexts();
     void FillStatsText();
+    void FitCloseButton();
 
     Handle<GUIEnd> m_guiEnd;
     Handle<GUIRest> m_guiRest;

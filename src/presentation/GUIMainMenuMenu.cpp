@@ -163,6 +163,7 @@ void GUIMainMenu::SwitchMenu(const std::string& a_lngKey)
         Show(this->*page.root, shown);
     }
     m_menuPage = a_lngKey;
+    FitCloseButton();
     if (TextLabel* caption = m_stdMenuCaption.Get())
     {
         caption->m_text = LNG::Get(a_lngKey);
@@ -483,6 +484,15 @@ void GUIMainMenu::BtnCloseLoadSaveSettingsAbout()
 void GUIMainMenu::BtnExitReappear()
 {
     Show(m_closeBtn, true);
+    FitCloseButton();
+}
+
+void GUIMainMenu::FitCloseButton()
+{
+    // Where the game cannot quit, the close button only closes pages: on the main page it goes.
+    if (!HasObject() || GetScene().App().CanQuit()) return;
+    const SceneObject* mainPage = m_mainMenuButtons.Get();
+    Show(m_closeBtn, mainPage && !mainPage->IsActiveSelf());
 }
 
 void GUIMainMenu::BtnBackToIngame()

@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "presentation/AudioBox.h"
+#include "presentation/GUI3dButton.h"
 #include "presentation/GUI3dMaster.h"
 #include "presentation/SteamStuff.h"
 #include "scene/BattleScreen.h"
@@ -66,6 +67,19 @@ void GameScene::Build(Scene& a_scene, const GameSceneOptions& a_options)
     // The map's "?" explains the map's symbols.
     if (SceneObject* help = SceneParts::Find(a_scene, "OnBtnMenu"))
         MenuScreen::Bind(*help, *menu, &GUIMainMenu::BtnHelp);
+    // The buttons in the screens' top corners follow the screen's sides when its shape is not the
+    // design's; everything else keeps the design's places.
+    for (const char* corner : {"BtnMenu", "OnBtnMenu", "BtnCloseLoadSaveSettingsAbout"})
+        if (SceneObject* o = SceneParts::Find(a_scene, corner))
+        {
+            GUI3dButton* shift = o->GetComponent<GUI3dButton>();
+            if (!shift)
+            {
+                shift = o->AddComponent<GUI3dButton>();
+                shift->m_clickAnimSize = 1.06f; // the short pop of every button
+            }
+            shift->m_changePosOnRatioChange = true;
+        }
     if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows"))
         menu->m_soldierBtnParent = rows->GetHandle();
 
