@@ -458,11 +458,7 @@ bool GUIMainMenu::GoBack()
         }
         return false;
     }
-    if (CameraViews::Same(at, m_battleCameraPos))
-    {
-        // The formation: no day is given back, so the way out is the menu, as from the map.
-        return false;
-    }
+    // The formation (the day is spent: there is no way back from it) and the end screen.
     return false;
 }
 
