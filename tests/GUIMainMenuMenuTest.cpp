@@ -821,6 +821,15 @@ TEST_F(GUIMainMenuMenuTest, EscapeGoesBackOneStep)
     menu->BtnWeapon();
     press(Key::eEscape); // the inventory: the map
     EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+    // A key during a glide counts for the screen the camera is heading to: the menu's main page,
+    // whose way back is the campaign.
+    menu->BtnMenu();
+    scene.Tick(c_frame);
+    scene.Input().SetKeys({Key::eEscape});
+    scene.Tick(c_frame);
+    scene.Input().SetKeys({});
+    Run(1.5f);
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
 }
 
 TEST_F(GUIMainMenuMenuTest, TheHelpExplainsTheMapInsteadOfClearingTheSelection)

@@ -417,11 +417,10 @@ bool GUIMainMenu::GoBack()
         popup->Cancel();
         return true;
     }
-    // Nothing goes back while a screen glides in, a battle is fought or a rest runs.
-    if (IsViewSettling() || m_isBattleActive || m_isRestActive) return false;
-    const Camera* cam = GetCamera();
-    if (!cam) return false;
-    const Vec3 at = cam->GetObject().GetPosition();
+    // Nothing goes back while a battle is fought or a rest runs. A key, unlike a tap, points at no
+    // button: it counts for the screen the camera is on its way to.
+    if (m_isBattleActive || m_isRestActive) return false;
+    const Vec3 at = m_gotoPos;
     if (CameraViews::Same(at, m_popupCameraPos))
     {
         // The same as OK, and not sooner: a pending popup's OK waits a moment to be read.
