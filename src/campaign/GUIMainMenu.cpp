@@ -193,7 +193,7 @@ void GUIMainMenu::BtnBattleTravel()
     if (SceneObject* b = m_btnTravelRestAttack.Get()) b->SetActive(false);
     m_btnTravelRestAttackReappearTime = GetScene().GetTime().time + c_travelPause;
     map->BlockInput(true);
-    if (LoadSaveGame* save = m_loadSave.Get(); save && save->SaveGame(0)) RememberSavedCampaign();
+    AutoSave();
 }
 
 void GUIMainMenu::BtnBeginBattle()
@@ -251,7 +251,7 @@ void GUIMainMenu::AfterBattle()
     // A won sector is kept like a travel day: quitting after the report must not lose it. A lost
     // battle is not saved, so the autosave still holds the day before (the retry hint's way back).
     if (b->IsBattleWon())
-        if (LoadSaveGame* save = m_loadSave.Get(); save && save->SaveGame(0)) RememberSavedCampaign();
+        AutoSave();
 }
 
 void GUIMainMenu::AfterRest()
@@ -261,8 +261,25 @@ void GUIMainMenu::AfterRest()
     StartPopups(false);
     UpdateSoldierMenu();
     if (GUIMap* map = m_guiMap.Get()) map->UpdatePlayerSector();
-    if (LoadSaveGame* save = m_loadSave.Get(); save && save->SaveGame(0)) RememberSavedCampaign();
+    AutoSave();
     MoveCamera(m_ingameCameraPos, false);
+}
+
+void GUIMainMenu::AutoSave()
+{
+    LoadSaveGame* save = m_loadSave.Get();
+    if (!save) return;
+    if (save->SaveGame(0))
+    {
+        m_autosaveFailed = false;
+        RememberSavedCampaign();
+    }
+    else if (save->GetWriteError() != PrefWriteError::eNone && !m_autosaveFailed)
+    {
+        // Every day would tell it again while the disk stays full.
+        m_autosaveFailed = true;
+        NoticeSaveFailed(save->GetWriteError());
+    }
 }
 
 void GUIMainMenu::StartPopups(bool a_showBattleReport)

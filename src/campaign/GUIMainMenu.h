@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/PrefStore.h"
 
 class SceneObject;
 class TextLabel;
@@ -110,6 +112,9 @@ public:
     void UpdatePopups();
     void ShowIntroPopup();
     void DisplayAnimatedMessage(const std::string& a_msg);
+    // A popup about the game's own data (a save that failed, entries set aside): shown over the
+    // map or the menu as soon as the camera rests at one of them, and OK goes back there.
+    void ShowNotice(const std::string& a_captionKey, const std::string& a_body);
 
     // Soldier panel.
     void SelectSoldier(int a_index);
@@ -154,6 +159,9 @@ private:
     void PlaySound(const char* a_clip, float a_volume);
     // The popup's caption key and body; the body is built again when the language changes.
     void ShowPopup(const std::string& a_captionKey, std::function<std::string()> a_body);
+    // Writes the autosave; a failure is told once until a save works again.
+    void AutoSave();
+    void NoticeSaveFailed(PrefWriteError a_error);
     Camera* GetCamera() const;
     void StartNewGame();
     void LoadOrSave(int a_slot);
@@ -187,6 +195,9 @@ private:
     bool m_popupDeadSoldiers = false, m_popupDeadSoldiersInfo = false, m_popupNewSoldiers = false,
          m_popupNewItems = false, m_popupLostSector = false;
     bool m_loadMenu = false;
+    std::vector<std::pair<std::string, std::string>> m_notices; // caption key, body; first shown first
+    std::optional<Vec3> m_popupReturnPos; // where OK goes instead of the map, after a notice
+    bool m_autosaveFailed = false;        // told already
     Handle<SceneObject> m_animMsg;
     std::string m_menuPage;
     int m_logSubscription = 0;
