@@ -17,6 +17,7 @@
       server: params.get('server') || (meta && meta.content) || '',
       lang: params.get('lang') || '',
       seed: params.get('seed') || '',
+      debug: params.get('debug') || '',
     },
     files: null,
     queue: [],

@@ -13,4 +13,6 @@ public:
     // Opens the address in the system browser; no shell is involved.
     virtual void OpenURL(const std::string& a_url) = 0;
     virtual bool IsEditor() const { return false; }
+    // False where the game cannot end itself (a browser tab): it then offers no way to quit.
+    virtual bool CanQuit() const { return true; }
 };

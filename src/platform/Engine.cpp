@@ -12,6 +12,13 @@ bool Engine::Frame(float a_deltaTime)
     if (!m_window->PumpEvents()) m_running = false;
     Services& s = m_scene->GetServices();
     s.input->BeginFrame(m_window->SamplePointer(), m_window->GetWidth(), m_window->GetHeight());
+    std::vector<Key> keys = m_window->TakeKeys();
+    keys.insert(keys.end(), m_pressedKeys.begin(), m_pressedKeys.end());
+    m_pressedKeys.clear();
+    // Fullscreen is the window's business on every screen; the game never sees the key.
+    for (Key k : keys)
+        if (k == Key::eF11) m_window->ToggleFullscreen();
+    s.input->SetKeys(std::move(keys));
     s.http->Poll();
     m_scene->Tick(a_deltaTime);
     m_window->Render(*m_scene);

@@ -113,6 +113,24 @@ describe('the browser build', { timeout: 180000 }, () => {
     }
   });
 
+  test('a tab offers no Exit, and Escape and the back gesture step back in the game', async () => {
+    const { context, page } = await freshGame();
+    const { names } = await run(page, 'names');
+    assert.ok(!names.includes('BtnExit'), 'a tab cannot close itself');
+    assert.ok(!names.includes('BtnCloseLoadSaveSettingsAbout'));
+    await startCampaign(page);
+    // The page's own keyboard and history reach the game as Escape and Back.
+    await page.keyboard.press('Escape');
+    await waitForState(page, (s) => s.view === 'menu');
+    await tapWhenShown(page, 'BtnSettings');
+    await waitForState(page, (s) => s.menuPage === 'SETTINGS');
+    await page.evaluate(() => window.history.back());
+    await waitForState(page, (s) => s.menuPage === 'MAIN_MENU');
+    assert.deepEqual(await run(page, 'key Back'), null);
+    await waitForState(page, (s) => s.view === 'ingame');
+    await context.close();
+  });
+
   test('a new game shows the mission popup, then a drawn map', async () => {
     const { context, page } = await freshGame();
     const { popup, map } = await startCampaign(page);

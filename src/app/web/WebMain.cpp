@@ -114,7 +114,7 @@ int main()
     g_game = new WebGame;
     g_game->window = windowPtr;
     g_game->engine = std::make_unique<Engine>(std::move(window), std::move(services));
-    GameScene::Build(g_game->engine->GetScene());
+    GameScene::Build(g_game->engine->GetScene(), GameSceneOptions{Setting("debug") == "1"});
     // The first frame fills the screen before any command or tap can arrive.
     g_game->engine->Frame();
     g_game->automation = std::make_unique<WebAutomation>(*g_game->engine, *windowPtr);

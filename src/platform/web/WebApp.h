@@ -14,6 +14,7 @@ public:
     void Quit() override { m_quit = true; }
     bool IsQuitRequested() const override { return m_quit; }
     void OpenURL(const std::string& a_url) override;
+    bool CanQuit() const override { return false; }
 
 private:
     std::string m_version;

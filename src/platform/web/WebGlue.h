@@ -24,6 +24,7 @@ extern "C"
     double skirmora_pointer_x();
     double skirmora_pointer_y();
     int skirmora_pointer_take();
+    int skirmora_key_take(); // the next key pressed, 0 for none
 
     void skirmora_audio_play(const char* a_clip, float a_volume);
     void skirmora_audio_music(const char* a_clip);

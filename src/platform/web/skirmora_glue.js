@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
     pointer: {x: 0, y: 0, bits: 0, id: -1},
+    keys: [],         // key codes pressed since the last take: 1 Escape, 2 Back (see WebWindow)
     audio: null,      // {ctx, master, musicGain, clips: Map name -> {buffer, state, waiters}, music}
     // Results by request id in a plain object: the library's objects are written out as text when
     // the page is built, and a Map would arrive as an empty object without its methods.
@@ -71,7 +72,24 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('keydown', SK.unlockAudio);
+      window.addEventListener('keydown', function(e) {
+        SK.unlockAudio();
+        if (e.key === 'Escape') { SK.keys.push(1); e.preventDefault(); }
+        // Alt+Enter fills the screen; only a handler of the key itself may ask for that.
+        if (e.key === 'Enter' && e.altKey) {
+          e.preventDefault();
+          if (document.fullscreenElement) document.exitFullscreen();
+          else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+        }
+      });
+      // The back gesture steps back inside the game: an entry of our own catches it each time.
+      if (window.history && window.history.pushState) {
+        window.history.pushState({skirmora: 1}, '');
+        window.addEventListener('popstate', function() {
+          SK.keys.push(2);
+          window.history.pushState({skirmora: 1}, '');
+        });
+      }
     },
     css: function(r, g, b, a) { return 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')'; },
     // The art multiplied by a colour, alpha kept: drawn once per (image, colour) into a canvas.
@@ -288,6 +306,12 @@ mergeInto(LibraryManager.library, {
     var bits = SK.pointer.bits;
     SK.pointer.bits &= ~10;
     return bits;
+  },
+
+  skirmora_key_take__deps: ['$SK'],
+  skirmora_key_take: function() {
+    SK.init();
+    return SK.keys.length ? SK.keys.shift() : 0;
   },
 
   skirmora_audio_play__deps: ['$SK'],
