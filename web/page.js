@@ -24,6 +24,10 @@
     imagesPending: 0,
     screenshots: {},
     frames: 0,
+    gameFrames: 0,    // frames the game itself ran (none while the page is hidden or out of focus)
+    vibrations: [],   // buzzes asked for, in milliseconds (the tests read them)
+    copied: '',       // the last text put on the clipboard
+    installPrompt: null, // the browser's install offer, while it makes one
     firstFrameAt: 0,  // performance.now() of the first drawn frame
     frameTimes: [],   // milliseconds of game work of the latest frames
     ended: false,
@@ -34,7 +38,8 @@
       if (!line || line[0] === '#') return Promise.resolve(null);
       return new Promise(function (resolve) { sk.queue.push({command: line, resolve: resolve}); });
     },
-    onFrame: function (ms) {
+    onFrame: function (ms, gameFrame) {
+      if (gameFrame) sk.gameFrames++;
       if (sk.frames++ === 0) {
         sk.firstFrameAt = performance.now();
         status.style.display = 'none';
@@ -81,6 +86,14 @@
   var script = document.createElement('script');
   script.src = 'skirmora.js';
   document.body.appendChild(script);
+
+  // Installing as an app: the browser's offer is kept for the menu's own button, which shows only
+  // while there is one (never once installed).
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    sk.installPrompt = e;
+  });
+  window.addEventListener('appinstalled', function () { sk.installPrompt = null; });
 
   if ('serviceWorker' in navigator && !params.has('nocache')) {
     window.addEventListener('load', function () {

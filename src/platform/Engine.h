@@ -20,9 +20,13 @@ public:
     bool Frame(float a_deltaTime);
     bool Frame() { return Frame(c_headlessFrame); }
     bool IsRunning() const { return m_running; }
+    // While the window is away Frame runs no game frame: the game's clock stands and its sound is
+    // suspended, and both go on where they were on return.
+    bool IsAway() const { return m_away; }
 
 private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Scene> m_scene;
     bool m_running = true;
+    bool m_away = false;
 };

@@ -26,4 +26,7 @@ public:
     // The automation's pointer: overrides the device's until ReleaseOverride.
     virtual void OverridePointer(const PointerSample& a_sample) = 0;
     virtual void ReleaseOverride() = 0;
+    // Whether the player is away: the window hidden, minimised or out of focus, the page in the
+    // background. No game frames run meanwhile.
+    virtual bool IsAway() const { return false; }
 };

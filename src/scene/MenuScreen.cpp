@@ -18,6 +18,7 @@
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 #include "scene/SettingsPage.h"
+#include "scene/TransferPanel.h"
 
 namespace
 {
@@ -261,7 +262,7 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
          {std::tuple<SceneObject*, float, float>{mainPage, c_cardY + c_cardSize.y / 2,
                                                  c_cardY - c_cardSize.y / 2},
           {slotPage, 24, -32},
-          {settingsPage, 25, -33},
+          {settingsPage, 25, TransferPanel::c_rowsBottom},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
           {aboutPage, c_aboutTextY + 14.5f, c_aboutButtonY - 7},
           {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})

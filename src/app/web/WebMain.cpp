@@ -11,6 +11,7 @@
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
@@ -22,6 +23,7 @@
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebGlue.h"
+#include "platform/web/WebTransfer.h"
 #include "platform/web/WebWindow.h"
 #include "scene/GameScene.h"
 
@@ -38,6 +40,7 @@ struct WebGame
     WebWindow* window = nullptr;
     std::unique_ptr<WebAutomation> automation;
     double last = 0;
+    int awayCount = 0;
 };
 WebGame* g_game = nullptr;
 
@@ -68,10 +71,18 @@ void Frame()
 {
     WebGame& game = *g_game;
     const double now = emscripten_get_now();
-    const float dt = std::min(static_cast<float>((now - game.last) / 1000.0), c_maxFrame);
+    float dt = std::min(static_cast<float>((now - game.last) / 1000.0), c_maxFrame);
     game.last = now;
+    // Back from the background: the time away was no game time (a hidden tab gets no frames, so
+    // the gap shows up here), and the game goes on as if one frame had passed.
+    const int awayCount = skirmora_away_count();
+    if (awayCount != game.awayCount)
+    {
+        game.awayCount = awayCount;
+        dt = Engine::c_headlessFrame;
+    }
     if (!game.automation->Step()) game.engine->Frame(dt);
-    skirmora_frame_done(emscripten_get_now() - now);
+    skirmora_frame_done(emscripten_get_now() - now, game.engine->IsAway() ? 0 : 1);
     if (!game.engine->IsRunning() || game.automation->IsQuitRequested())
     {
         emscripten_cancel_main_loop();
@@ -91,7 +102,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skirmora_md5(const char* a_text)
 
 int main()
 {
-    Prefs::Use(std::make_shared<LocalStoragePrefStore>());
+    auto store = std::make_shared<LocalStoragePrefStore>();
+    // A browser may clear a site's storage under pressure: the first save asks it not to.
+    store->AskToKeepOnWriteOf(LoadSaveGame::c_prefStr);
+    Prefs::Use(store);
     const std::string seed = Setting("seed");
     Random::InitState(seed.empty()
                           ? static_cast<int>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e6)
@@ -107,6 +121,7 @@ int main()
     services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
     services.audio = std::make_shared<WebAudio>();
     services.http = std::make_shared<FetchHttpClient>();
+    services.transfer = std::make_shared<WebTransfer>();
     WebRequest::SetClient(services.http.get());
     auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
     WebWindow* windowPtr = window.get();

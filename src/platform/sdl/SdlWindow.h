@@ -1,6 +1,7 @@
 // The real window: SDL2 drawing, text and pointer behind the Window seam.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ public:
     bool IsHeadless() const override { return false; }
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
+    // Minimised, hidden or out of focus, as the window's events last said.
+    bool IsAway() const override { return m_minimised || m_hidden || m_unfocused; }
+
+    // Gets the path of every file the player drops on the window.
+    std::function<void(const std::string&)> m_onDropFile;
 
 private:
     // Window coordinates to drawable pixels, origin at the bottom left.
@@ -71,6 +77,7 @@ private:
     bool m_hasFrame = false;
     std::unique_ptr<SdlRenderer> m_sceneRenderer;
     bool m_closed = false;
+    bool m_minimised = false, m_hidden = false, m_unfocused = false;
 
     PointerSample m_device;
     // A press and release inside one pump still shows as pressed for one frame.

@@ -75,6 +75,8 @@ bool LocalStoragePrefStore::Put(const std::string& a_key, PrefValue a_value)
 {
     const std::string text = Encode(a_value);
     m_values[a_key] = std::move(a_value);
+    if (!m_keepPrefix.empty() && a_key.compare(0, m_keepPrefix.size(), m_keepPrefix) == 0)
+        skirmora_storage_persist(); // the page asks once
     if (skirmora_store_set((c_prefix + a_key).c_str(), text.c_str())) return true;
     Log::Warning("Prefs: the browser refused to store " + a_key + "; it is kept for this visit only");
     return false;

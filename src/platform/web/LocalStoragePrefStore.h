@@ -34,8 +34,13 @@ public:
     static std::string Encode(const PrefValue& a_value);
     static std::optional<PrefValue> Decode(const std::string& a_text);
 
+    // The first write of a key starting with a_prefix (the first save) asks the browser to keep
+    // the site's storage; "" asks at no write.
+    void AskToKeepOnWriteOf(std::string a_prefix) { m_keepPrefix = std::move(a_prefix); }
+
 private:
     bool Put(const std::string& a_key, PrefValue a_value);
 
     std::map<std::string, PrefValue> m_values;
+    std::string m_keepPrefix;
 };

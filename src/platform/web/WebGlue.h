@@ -30,6 +30,8 @@ extern "C"
     void skirmora_audio_music_stop();
     void skirmora_audio_music_volume(float a_volume);
     void skirmora_audio_master(float a_volume);
+    void skirmora_audio_suspend(int a_suspended);
+    int skirmora_is_away();
 
     int skirmora_store_set(const char* a_key, const char* a_value);
     int skirmora_store_remove(const char* a_key);
@@ -43,13 +45,26 @@ extern "C"
     char* skirmora_http_error(int a_id);
     void skirmora_http_forget(int a_id);
 
+    int skirmora_away_count();
+    void skirmora_storage_persist();
+    int skirmora_storage_state();
+    void skirmora_vibrate(int a_milliseconds);
+    int skirmora_can_install();
+    void skirmora_install();
+    int skirmora_file_offer(const char* a_name, const char* a_contents);
+    void skirmora_file_request();
+    char* skirmora_file_take();
+    void skirmora_clipboard_set(const char* a_text);
+    void skirmora_clipboard_request();
+    char* skirmora_clipboard_take();
+
     void skirmora_open_url(const char* a_url);
     char* skirmora_setting(const char* a_name);
     char* skirmora_sprite_files();
 
     char* skirmora_auto_next();
     void skirmora_auto_done(const char* a_json);
-    void skirmora_frame_done(double a_milliseconds);
+    void skirmora_frame_done(double a_milliseconds, int a_gameFrame);
     void skirmora_ended();
 }
 
