@@ -63,7 +63,7 @@ serve-web: web
 
 # The browser build played in headless Chromium.
 test-web: web
-	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node --test tests/web/game.test.mjs
+	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node --test tests/web/game.test.mjs tests/web/transfer.test.mjs
 
 # Download size, first frame and battle frame time in headless Chromium.
 bench-web: web

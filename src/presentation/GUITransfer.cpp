@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioBox.h"
 #include "presentation/Haptics.h"
@@ -128,6 +129,14 @@ void GUITransfer::Show(eMode a_mode, const std::string& a_captionKey, const std:
     SetShown(m_btnConfirm, asks);
     SetText(m_confirmText, LNG::Get("TRANSFER_REPLACE"));
     SetText(m_cancelText, LNG::Get(asks ? "TRANSFER_CANCEL" : "TRANSFER_CLOSE"));
+    // Alone, the close button stands in the middle; beside Replace, on the right.
+    if (SceneObject* cancel = m_btnCancel.Get())
+    {
+        Vec3 p = cancel->GetLocalPosition();
+        if (m_cancelX == 0 && p.x != 0) m_cancelX = p.x;
+        p.x = asks ? m_cancelX : 0;
+        cancel->SetLocalPosition(p);
+    }
     SetShown(m_btnFromFile, a_mode == eMode::eImportChoice);
     SetShown(m_btnPasteCode, a_mode == eMode::eImportChoice);
     if (a_mode != eMode::eExported) m_buttonSlots.clear();

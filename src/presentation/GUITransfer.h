@@ -84,5 +84,6 @@ private:
     std::vector<int> m_buttonSlots; // slot of each shown slot button
     int m_storageShown = -1;
     std::string m_language;
+    float m_cancelX = 0;                       // where the scene put the cancel button beside the confirm one
     std::vector<Handle<SceneObject>> m_hidden; // the page's rows, hidden while the panel is up
 };

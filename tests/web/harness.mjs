@@ -69,6 +69,12 @@ export async function settleImages(page) {
   await run(page, 'frames 1');
 }
 
+// The build's save check prefix (settings/build-settings.cmake, kept in the CMake cache).
+export function checkPrefix() {
+  const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
+  return (cache.match(/^SKIRMORA_SAVE_CHECK_PREFIX:STRING=(.*)$/m) || [null, 'Skm'])[1];
+}
+
 // Writes a campaign with bench/make_save.py (its arguments after the map) into the page's
 // localStorage, on the map of a new game, and reloads the page to the menu.
 export async function seedSave(page, args) {
@@ -77,8 +83,7 @@ export async function seedSave(page, args) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skirmora-web-'));
   try {
     fs.writeFileSync(path.join(dir, 'map.json'), JSON.stringify(map));
-    const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
-    const prefix = (cache.match(/^SKIRMORA_SAVE_CHECK_PREFIX:STRING=(.*)$/m) || [null, 'Skm'])[1];
+    const prefix = checkPrefix();
     execFileSync('python3', [path.join(root, 'bench', 'make_save.py'), dir, '--map', path.join(dir, 'map.json'),
                              '--check-prefix', prefix, ...args]);
     const prefs = JSON.parse(fs.readFileSync(path.join(dir, 'prefs.json'), 'utf8'));

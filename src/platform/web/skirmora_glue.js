@@ -71,6 +71,10 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', SK.unlockAudio);
       SK.watchAway();
       SK.checkStorage();
+      // For the page's tests: whether the sound runs ("running", "suspended", or "none" yet).
+      var page = SK.page();
+      page.audioState = function() { return SK.audio ? SK.audio.ctx.state : 'none'; };
+      page.isAway = function() { return SK.away; };
     },
     // The game holds still while the page is hidden or out of focus, and its sound is suspended at
     // once (a hidden tab may get no frame to do it in); both go on when the player is back.
