@@ -61,8 +61,11 @@
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     var scale = Math.min(window.devicePixelRatio || 1, c_maxHeight / h);
-    canvas.width = Math.max(1, Math.round(w * scale));
-    canvas.height = Math.max(1, Math.round(h * scale));
+    // Setting a size clears the canvas even when it stays the same, and the game redraws only
+    // frames that changed: set it only when it changes.
+    var cw = Math.max(1, Math.round(w * scale)), ch = Math.max(1, Math.round(h * scale));
+    if (canvas.width !== cw) canvas.width = cw;
+    if (canvas.height !== ch) canvas.height = ch;
   }
   fit();
   window.addEventListener('resize', fit);

@@ -113,6 +113,26 @@ describe('the browser build', { timeout: 180000 }, () => {
     }
   });
 
+  test('a screen at rest is drawn once, and again as soon as anything on it changes', async () => {
+    const { context, page } = await freshGame();
+    const drawn = () => page.evaluate(() => window.skirmora.canvasFrames);
+    const paints = (n) => page.evaluate((k) => new Promise((resolve) => {
+      const start = window.skirmora.frames;
+      const tick = () => (window.skirmora.frames >= start + k ? resolve() : requestAnimationFrame(tick));
+      tick();
+    }), n);
+    await paints(5);
+    const atRest = await drawn();
+    await paints(30);
+    assert.equal(await drawn(), atRest, 'the menu at rest costs no canvas work');
+    await run(page, 'screenshot rest.png');
+    assert.ok((await distinctColours(page, 'rest.png')) > 50, 'and the canvas still shows it');
+    await run(page, 'tap BtnNewGame'); // the mission text appears letter by letter
+    await paints(20);
+    assert.ok((await drawn()) >= atRest + 8, 'a changing screen is drawn as it changes');
+    await context.close();
+  });
+
   test('a new game shows the mission popup, then a drawn map', async () => {
     const { context, page } = await freshGame();
     const { popup, map } = await startCampaign(page);

@@ -11,6 +11,7 @@ extern "C"
     int skirmora_canvas_height();
     void skirmora_frame_begin(int a_r, int a_g, int a_b);
     int skirmora_image_load(const char* a_url);
+    int skirmora_image_epoch(); // grows each time an image arrives or fails
     int skirmora_image_draw(int a_id, int a_r, int a_g, int a_b, float a_a, float a_ox, float a_oy,
                             float a_xx, float a_xy, float a_yx, float a_yy);
     void skirmora_fill_quad(int a_r, int a_g, int a_b, float a_a, float a_x0, float a_y0, float a_x1,

@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     images: [],       // id -> {img, state: 0 loading, 1 ready, -1 failed, tints: Map}
     tintCount: 0,
+    imageEpoch: 0,    // images arrived or failed so far: a frame drawn before may now look different
     vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
     pointer: {x: 0, y: 0, bits: 0, id: -1},
@@ -198,6 +199,8 @@ mergeInto(LibraryManager.library, {
   skirmora_frame_begin__deps: ['$SK'],
   skirmora_frame_begin: function(r, g, b) {
     if (!SK.init()) return;
+    var page = SK.page();
+    page.canvasFrames = (page.canvasFrames || 0) + 1;
     var c = SK.ctx;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
@@ -205,14 +208,17 @@ mergeInto(LibraryManager.library, {
     c.fillRect(0, 0, SK.canvas.width, SK.canvas.height);
   },
 
+  skirmora_image_epoch__deps: ['$SK'],
+  skirmora_image_epoch: function() { return SK.imageEpoch; },
   skirmora_image_load__deps: ['$SK'],
   skirmora_image_load: function(url) {
     var entry = {img: new Image(), state: 0, tints: new Map()};
     var page = SK.page();
     page.imagesPending = (page.imagesPending || 0) + 1;
-    entry.img.onload = function() { entry.state = 1; page.imagesPending--; };
+    entry.img.onload = function() { entry.state = 1; page.imagesPending--; SK.imageEpoch++; };
     entry.img.onerror = function() {
       entry.state = -1;
+      SK.imageEpoch++;
       page.imagesPending--;
       console.warn('SpriteTextures: cannot load ' + entry.img.src);
     };
