@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildSettings.h"
+#include "RefusalCases.h"
 #include "persistence/ExportCodec.h"
 #include "persistence/SaveGameCodec.h"
 #include "platform/DateTime.h"
@@ -78,36 +79,27 @@ TEST(ExportCodecTest, FilesThatAreNotWholeAndOursAreRefusedWithTheirReason)
     flipped[flipped.find("Day 12") + 4] = '3'; // one digit of a slot description
     std::string badSlot =
         Resigned(good, [](nlohmann::json& j) { j["slots"]["3"] = j["slots"]["3"].get<std::string>() + "0"; });
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        eImportRefusal why;
-    };
-    const Case cases[] = {
-        {"empty", "", eImportRefusal::eForeign},
-        {"a picture", "\x89PNG\r\n\x1a\n", eImportRefusal::eForeign},
-        {"someone else's JSON", R"({"format":"other","version":1})", eImportRefusal::eForeign},
-        {"cut short", good.substr(0, good.size() / 2), eImportRefusal::eDamaged},
-        {"one character changed", flipped, eImportRefusal::eDamaged},
-        {"check removed", R"({"format":"skirmora-export","version":1,"slots":{},"stats":{}})",
-         eImportRefusal::eDamaged},
-        {"a newer version", Resigned(good, [](nlohmann::json& j) { j["version"] = 2; }),
-         eImportRefusal::eNewer},
-        {"a slot failing its check", badSlot, eImportRefusal::eBadSlot},
-        {"a run record named like a path",
-         Resigned(good, [](nlohmann::json& j) { j["runs"]["../../prefs.json"] = "x"; }),
-         eImportRefusal::eDamaged},
-        {"a slot number out of range",
-         Resigned(good, [](nlohmann::json& j) { j["slots"]["-1"] = j["slots"]["0"]; }),
-         eImportRefusal::eDamaged},
-    };
-    for (const Case& c : cases)
-    {
-        eImportRefusal why = eImportRefusal::eNone;
-        EXPECT_FALSE(ExportCodec::Read(c.text, c_prefix, &why)) << c.what;
-        EXPECT_EQ(why, c.why) << c.what;
-    }
+    ExpectRefused(
+        {
+            {"empty", "", eImportRefusal::eForeign},
+            {"a picture", "\x89PNG\r\n\x1a\n", eImportRefusal::eForeign},
+            {"someone else's JSON", R"({"format":"other","version":1})", eImportRefusal::eForeign},
+            {"cut short", good.substr(0, good.size() / 2), eImportRefusal::eDamaged},
+            {"one character changed", flipped, eImportRefusal::eDamaged},
+            {"check removed", R"({"format":"skirmora-export","version":1,"slots":{},"stats":{}})",
+             eImportRefusal::eDamaged},
+            {"a newer version", Resigned(good, [](nlohmann::json& j) { j["version"] = 2; }),
+             eImportRefusal::eNewer},
+            {"a slot failing its check", badSlot, eImportRefusal::eBadSlot},
+            {"a run record named like a path",
+             Resigned(good, [](nlohmann::json& j) { j["runs"]["../../prefs.json"] = "x"; }),
+             eImportRefusal::eDamaged},
+            {"a slot number out of range",
+             Resigned(good, [](nlohmann::json& j) { j["slots"]["-1"] = j["slots"]["0"]; }),
+             eImportRefusal::eDamaged},
+        },
+        [](const std::string& t, eImportRefusal* w)
+        { return ExportCodec::Read(t, c_prefix, w).has_value(); });
 }
 
 TEST(ExportCodecTest, FileNamesSortByTimeAndAreRecognised)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
+#include "RefusalCases.h"
 #include "persistence/SaveGameCodec.h"
 #include "persistence/SlotCode.h"
 #include "platform/Random.h"
@@ -74,28 +75,18 @@ TEST(SlotCodeTest, AlteredCutOrForeignCodesAreRefused)
     altered[code.size() / 2] = altered[code.size() / 2] == 'A' ? 'B' : 'A';
     // A code that checks out but carries a slot the load would reject.
     const std::string badSlot = SlotCode::Make(2, LongSlot() + "x");
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        eImportRefusal why;
-    };
-    const Case cases[] = {
-        {"empty", "", eImportRefusal::eForeign},
-        {"a web address", "https://example.org/", eImportRefusal::eForeign},
-        {"a later version", "SKM2-AAAA", eImportRefusal::eNewer},
-        {"one character changed", altered, eImportRefusal::eDamaged},
-        {"cut short", code.substr(0, code.size() - 9), eImportRefusal::eDamaged},
-        {"a character outside the alphabet", code.substr(0, 20) + "*" + code.substr(21),
-         eImportRefusal::eDamaged},
-        {"a slot failing its check", badSlot, eImportRefusal::eBadSlot},
-    };
-    for (const Case& c : cases)
-    {
-        eImportRefusal why = eImportRefusal::eNone;
-        EXPECT_FALSE(SlotCode::Read(c.text, c_prefix, &why)) << c.what;
-        EXPECT_EQ(why, c.why) << c.what;
-    }
+    ExpectRefused(
+        {
+            {"empty", "", eImportRefusal::eForeign},
+            {"a web address", "https://example.org/", eImportRefusal::eForeign},
+            {"a later version", "SKM2-AAAA", eImportRefusal::eNewer},
+            {"one character changed", altered, eImportRefusal::eDamaged},
+            {"cut short", code.substr(0, code.size() - 9), eImportRefusal::eDamaged},
+            {"a character outside the alphabet", code.substr(0, 20) + "*" + code.substr(21),
+             eImportRefusal::eDamaged},
+            {"a slot failing its check", badSlot, eImportRefusal::eBadSlot},
+        },
+        [](const std::string& t, eImportRefusal* w) { return SlotCode::Read(t, c_prefix, w).has_value(); });
 }
 
 TEST(SlotCodeTest, UnpackingStopsAtTheSizeLimit)

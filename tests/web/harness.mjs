@@ -64,6 +64,30 @@ export async function waitForState(page, test, { tries = 200, between = 'frames 
   throw new Error('the game never reached the state; last: ' + JSON.stringify(state));
 }
 
+// Waits until a named object is tappable, letting the game run meanwhile.
+export async function whenShown(page, name) {
+  for (let i = 0; i < 100; ++i) {
+    const { names } = await run(page, 'names');
+    if (names.includes(name)) return;
+    await run(page, 'wait 0.1');
+  }
+  throw new Error(name + ' never became tappable');
+}
+
+export async function tapWhenShown(page, name) {
+  await whenShown(page, name);
+  return run(page, 'tap ' + name);
+}
+
+// Resolves after the page has painted a_count more frames.
+export function nextPaints(page, count) {
+  return page.evaluate((k) => new Promise((resolve) => {
+    const start = window.skirmora.frames;
+    const tick = () => (window.skirmora.frames >= start + k ? resolve() : requestAnimationFrame(tick));
+    tick();
+  }), count);
+}
+
 export async function settleImages(page) {
   await page.waitForFunction(() => window.skirmora.imagesPending === 0, null, { timeout: 30000 });
   await run(page, 'frames 1');

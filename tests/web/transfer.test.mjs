@@ -10,7 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { checkPrefix, launch, openGame, run, serve, settleImages, waitForState } from './harness.mjs';
+import { checkPrefix, launch, nextPaints as paintsOf, openGame, run, serve, settleImages, tapWhenShown, waitForState,
+  whenShown } from './harness.mjs';
 
 let server;
 let browser;
@@ -34,20 +35,6 @@ async function freshGame(query = '?seed=7&lang=en') {
   const game = await openGame(browser, server.url + query);
   await settleImages(game.page);
   return game;
-}
-
-async function whenShown(page, name) {
-  for (let i = 0; i < 100; ++i) {
-    const { names } = await run(page, 'names');
-    if (names.includes(name)) return;
-    await run(page, 'wait 0.1');
-  }
-  throw new Error(name + ' never became tappable');
-}
-
-async function tapWhenShown(page, name) {
-  await whenShown(page, name);
-  return run(page, 'tap ' + name);
 }
 
 // A real mouse click where the game shows the button: file pickers open only for a real gesture.
@@ -244,11 +231,7 @@ describe('an app on a phone', { timeout: 180000 }, () => {
     }, hidden);
     const frames = () => page.evaluate(() => window.skirmora.gameFrames);
     const painted = () => page.evaluate(() => window.skirmora.frames);
-    const nextPaints = (n) => page.evaluate((k) => new Promise((resolve) => {
-      const start = window.skirmora.frames;
-      const tick = () => (window.skirmora.frames >= start + k ? resolve() : requestAnimationFrame(tick));
-      tick();
-    }), n);
+    const nextPaints = (n) => paintsOf(page, n);
 
     await nextPaints(5);
     assert.equal(await page.evaluate(() => window.skirmora.audioState()), 'running');

@@ -2,10 +2,9 @@
 // web backends, the scene, and a frame loop the browser drives (never a blocking loop).
 #include <algorithm>
 #include <emscripten.h>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/web/WebAutomation.h"
 #include "localisation/LNG.h"
@@ -41,6 +40,7 @@ struct WebGame
     std::unique_ptr<WebAutomation> automation;
     double last = 0;
     int awayCount = 0;
+    int boot = 0; // start-up steps done; each runs in a frame of its own
 };
 WebGame* g_game = nullptr;
 
@@ -49,27 +49,62 @@ std::string Setting(const char* a_name)
     return TakeJsString(skirmora_setting(a_name));
 }
 
-// The resource folder lists sprites by their files: empty stand-ins of the served PNGs do for it.
+// The resource folder lists sprites by the served PNGs, from the page's list of files.
 void MakeResourceFolder()
 {
     std::istringstream files(TakeJsString(skirmora_sprite_files()));
-    int count = 0;
+    std::vector<std::string> listing;
     for (std::string rel; std::getline(files, rel);)
-    {
-        if (rel.empty() || rel.find("..") != std::string::npos) continue;
-        const std::filesystem::path path = std::filesystem::path(c_assetRoot) / rel;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream(path).put('\n');
-        ++count;
-    }
-    if (count == 0) Log::Warning("WebMain: the page lists no art; sprites draw as rectangles");
+        if (!rel.empty() && rel.find("..") == std::string::npos) listing.push_back(rel);
+    if (listing.empty()) Log::Warning("WebMain: the page lists no art; sprites draw as rectangles");
+    ResourceFolder::UseListing(std::move(listing));
     ResourceFolder::SetRoot(c_assetRoot);
 }
+
+// Start-up in steps, one per browser frame: the page stays responsive while the game starts, with
+// no single long task (a phone's browser counts those against the page).
+void BootStep(WebGame& a_game)
+{
+    switch (a_game.boot++)
+    {
+    case 0:
+        MakeResourceFolder();
+        return;
+    case 1:
+    {
+        Services services = Services::Headless();
+        services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
+        services.audio = std::make_shared<WebAudio>();
+        services.http = std::make_shared<FetchHttpClient>();
+        services.transfer = std::make_shared<WebTransfer>();
+        WebRequest::SetClient(services.http.get());
+        auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
+        a_game.window = window.get();
+        a_game.engine = std::make_unique<Engine>(std::move(window), std::move(services));
+        return;
+    }
+    case 2:
+        GameScene::Build(a_game.engine->GetScene());
+        return;
+    default:
+        // The first frame fills the screen before any command or tap can arrive.
+        a_game.engine->Frame();
+        a_game.automation = std::make_unique<WebAutomation>(*a_game.engine, *a_game.window);
+        a_game.last = emscripten_get_now();
+        skirmora_frame_done(0, 1);
+        return;
+    }
+}
+constexpr int c_bootSteps = 4;
 
 void Frame()
 {
     WebGame& game = *g_game;
+    if (game.boot < c_bootSteps)
+    {
+        BootStep(game);
+        return;
+    }
     const double now = emscripten_get_now();
     float dt = std::min(static_cast<float>((now - game.last) / 1000.0), c_maxFrame);
     game.last = now;
@@ -115,25 +150,8 @@ int main()
     // A language from the page's address holds for this visit only: it is not stored.
     const std::string language = Setting("lang");
     if (!language.empty()) LNG::Init(language);
-    MakeResourceFolder();
-
-    Services services = Services::Headless();
-    services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
-    services.audio = std::make_shared<WebAudio>();
-    services.http = std::make_shared<FetchHttpClient>();
-    services.transfer = std::make_shared<WebTransfer>();
-    WebRequest::SetClient(services.http.get());
-    auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
-    WebWindow* windowPtr = window.get();
 
     g_game = new WebGame;
-    g_game->window = windowPtr;
-    g_game->engine = std::make_unique<Engine>(std::move(window), std::move(services));
-    GameScene::Build(g_game->engine->GetScene());
-    // The first frame fills the screen before any command or tap can arrive.
-    g_game->engine->Frame();
-    g_game->automation = std::make_unique<WebAutomation>(*g_game->engine, *windowPtr);
-    g_game->last = emscripten_get_now();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }
