@@ -277,6 +277,40 @@ describe('an app on a phone', { timeout: 180000 }, () => {
     await context.close();
   });
 
+  test('the first save asks the browser to keep the storage, and the settings say what it answered', async (t) => {
+    for (const granted of [true, false]) {
+      await t.test(granted ? 'kept' : 'may be cleared', async () => {
+        const { context, page } = await freshGame();
+        await page.addInitScript((g) => {
+          window.__persistAsked = 0;
+          navigator.storage.persisted = () => Promise.resolve(false);
+          navigator.storage.persist = () => { window.__persistAsked++; return Promise.resolve(g); };
+        }, granted);
+        await page.reload();
+        await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
+        await openSettings(page);
+        assert.ok(!text((await run(page, 'texts')).texts, 'settings_storage_text'), 'nothing said before asking');
+        await tapWhenShown(page, 'BtnCloseLoadSaveSettingsAbout');
+        await run(page, 'tap BtnNewGame');
+        await waitForState(page, (s) => s.view === 'popup');
+        await tapWhenShown(page, 'BtnBackToIngame');
+        await run(page, 'tap BtnMenu');
+        await tapWhenShown(page, 'BtnSaveGame');
+        await tapWhenShown(page, 'BtnLoadSaveGame_1');
+        await tapWhenShown(page, 'BtnMenu');
+        await tapWhenShown(page, 'BtnSaveGame');
+        await tapWhenShown(page, 'BtnLoadSaveGame_2');
+        assert.equal(await page.evaluate(() => window.__persistAsked), 1, 'asked once, at the first save');
+        await run(page, 'tap BtnMenu');
+        await openSettings(page);
+        assert.equal(text((await run(page, 'texts')).texts, 'settings_storage_text'),
+                     granted ? 'The browser keeps your saves.'
+                             : '<color=#ffb050>The browser may clear your saves: export them.</color>');
+        await context.close();
+      });
+    }
+  });
+
   test('the install button shows only while the browser offers installing', async () => {
     const { context, page } = await freshGame();
     const names = async () => (await run(page, 'names')).names;
