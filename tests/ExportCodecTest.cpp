@@ -27,7 +27,9 @@ std::string Slot(const std::string& a_name, int a_day)
     d.m_sectors.resize(SaveGameCodec::c_sectorCount);
     for (SavedSector& sec : d.m_sectors)
         sec.m_passable = true;
-    return *SaveGameCodec::Write(d, c_prefix);
+    const std::optional<std::string> stored = SaveGameCodec::Write(d, c_prefix);
+    EXPECT_TRUE(stored) << "the fixture breaks a save rule";
+    return stored.value_or("");
 }
 
 ExportData Sample()

@@ -24,14 +24,15 @@ std::string LongSlot()
         s.m_name =
             "Александра-Иоанна Длинноимённая " + std::to_string(i) + " 王小明之孙 Ünal Œdipe 🛡️";
         s.m_hp = 100 - i * 7;
-        s.m_kills = i;
         d.m_soldiers.push_back(s);
     }
     d.m_sectors.resize(SaveGameCodec::c_sectorCount);
     for (int i = 0; i < SaveGameCodec::c_sectorCount; ++i)
         d.m_sectors[static_cast<std::size_t>(i)] = {i % 5 * 3, 20, i % 7 != 0, 15};
     d.m_items = {{0, 3, 2}, {1, 4, 1}};
-    return *SaveGameCodec::Write(d, c_prefix);
+    const std::optional<std::string> stored = SaveGameCodec::Write(d, c_prefix);
+    EXPECT_TRUE(stored) << "the fixture breaks a save rule";
+    return stored.value_or("");
 }
 } // namespace
 
