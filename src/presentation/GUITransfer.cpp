@@ -177,11 +177,7 @@ void GUITransfer::BtnExport()
             SetText(m_slotTexts[i],
                     SlotName(slot) + ": " + SaveGameCodec::ReadDescription(data.m_slots.at(slot)));
     }
-    const std::vector<int> slots = m_buttonSlots;
     Show(eMode::eExported, "EXPORT", body);
-    m_buttonSlots = slots;
-    for (std::size_t i = 0; i < m_slotButtons.size(); ++i)
-        SetShown(m_slotButtons[i], i < m_buttonSlots.size());
 }
 
 void GUITransfer::BtnCopyCode(int a_button)
