@@ -86,16 +86,22 @@ void BootStep(WebGame& a_game)
     case 2:
         GameScene::Build(a_game.engine->GetScene());
         return;
-    default:
-        // The first frame fills the screen before any command or tap can arrive.
+    case 3:
+        // The first frame, its drawing in the next step: it fills the screen before any command
+        // or tap can arrive.
+        a_game.window->SetDrawing(false);
         a_game.engine->Frame();
+        a_game.window->SetDrawing(true);
+        return;
+    default:
+        a_game.window->Render(a_game.engine->GetScene());
         a_game.automation = std::make_unique<WebAutomation>(*a_game.engine, *a_game.window);
         a_game.last = emscripten_get_now();
         skirmora_frame_done(0, 1);
         return;
     }
 }
-constexpr int c_bootSteps = 4;
+constexpr int c_bootSteps = 5;
 
 void Frame()
 {
