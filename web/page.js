@@ -98,8 +98,10 @@
   });
   window.addEventListener('appinstalled', function () { sk.installPrompt = null; });
 
+  // The offline cache fills itself once the game has started, so its downloads do not hold up the
+  // program's on a slow line.
   if ('serviceWorker' in navigator && !params.has('nocache')) {
-    window.addEventListener('load', function () {
+    sk.ready.then(function () {
       navigator.serviceWorker.register('sw.js').catch(function (err) {
         console.warn('page: no offline cache: ' + err.message);
       });
