@@ -38,8 +38,8 @@ constexpr float c_choiceY = -14;
 constexpr float c_answerY = -38.5f;
 constexpr int c_slotButtons = 7;
 
-const Vec2 c_installSize{30, 3.6f};
-constexpr float c_installY = -34.2f;
+const Vec2 c_installSize{30, 2.6f};
+constexpr float c_installY = -35.3f; // between the card and the links
 
 template <class F> void OnClick(SceneObject* a_button, Handle<GUITransfer> a_handle, F a_call)
 {
@@ -171,7 +171,7 @@ void TransferPanel::Build(Scene& a_scene, SceneObject* a_page)
     {
         SceneObject* install =
             MenuScreen::TextButton(a_scene, "BtnInstall", mainPage, "INSTALL_APP", {0, c_installY, 0},
-                                   c_installSize, MenuScreen::c_buttonPrimary, 2.0f);
+                                   c_installSize, MenuScreen::c_buttonPrimary, 1.7f);
         OnClick(install, handle, [](GUITransfer& t) { t.BtnInstall(); });
         install->SetActive(false);
         transfer->m_btnInstall = install->GetHandle();
