@@ -20,8 +20,10 @@
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/OffscreenWindow.h"
+#include "persistence/ExportCodec.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlTransfer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
 
@@ -77,6 +79,9 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     // The highscore service is reached for real, with or without a window.
     services.http = std::make_shared<CurlHttpClient>();
     WebRequest::SetClient(services.http.get());
+    // Exports go into the data directory, and an import takes the newest one found there.
+    auto transfer = std::make_shared<SdlTransfer>(m_options.dataDir, ExportCodec::IsExportFileName);
+    services.transfer = transfer;
     if (m_options.headless)
     {
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
@@ -105,6 +110,8 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
     if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(SKIRMORA_SOUND_ASSET_DIR));
     if (window) services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
+    if (auto* sdl = dynamic_cast<SdlWindow*>(window.get()))
+        sdl->m_onDropFile = [transfer](const std::string& a_path) { transfer->ReceivePath(a_path); };
     if (!window)
     {
         a_err << "skirmora: cannot open a window: " << error

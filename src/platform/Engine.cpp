@@ -11,6 +11,12 @@ bool Engine::Frame(float a_deltaTime)
     if (!m_running) return false;
     if (!m_window->PumpEvents()) m_running = false;
     Services& s = m_scene->GetServices();
+    if (m_window->IsAway() != m_away)
+    {
+        m_away = !m_away;
+        s.audio->SetSuspended(m_away);
+    }
+    if (m_away) return m_running;
     s.input->BeginFrame(m_window->SamplePointer(), m_window->GetWidth(), m_window->GetHeight());
     std::vector<Key> keys = m_window->TakeKeys();
     keys.insert(keys.end(), m_pressedKeys.begin(), m_pressedKeys.end());

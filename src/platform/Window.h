@@ -43,4 +43,7 @@ public:
         (void)a_placement;
         return false;
     }
+    // Whether the player is away: the window hidden, minimised or out of focus, the page in the
+    // background. No game frames run meanwhile.
+    virtual bool IsAway() const { return false; }
 };

@@ -24,6 +24,7 @@
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 #include "scene/SettingsPage.h"
+#include "scene/TransferPanel.h"
 
 namespace
 {
@@ -321,7 +322,7 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
          {std::tuple<SceneObject*, float, float>{mainPage, c_cardY + c_cardSize.y / 2,
                                                  c_cardY - c_cardSize.y / 2},
           {slotPage, 24, -32},
-          {settingsPage, 25, -33},
+          {settingsPage, 25, TransferPanel::c_rowsBottom},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
           {aboutPage, c_aboutTop + 4.5f, aboutButtonY - 5},
           {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})

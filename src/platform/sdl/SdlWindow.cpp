@@ -252,10 +252,41 @@ bool SdlWindow::PumpEvents()
             if (!closeAsked) m_closed = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            switch (e.window.event)
             {
+            case SDL_WINDOWEVENT_CLOSE:
                 closeAsked = true;
                 m_keys.push_back(Key::eClose);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                m_minimised = false;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                m_hidden = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                m_hidden = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_unfocused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_unfocused = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file)
+            {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                if (m_onDropFile) m_onDropFile(path);
             }
             break;
         case SDL_KEYDOWN:

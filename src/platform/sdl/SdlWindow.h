@@ -1,6 +1,7 @@
 // The real window: SDL2 drawing, text and pointer behind the Window seam.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,11 @@ public:
     void ToggleFullscreen() override;
     bool IsFullscreen() const override;
     bool GetPlacement(WindowPlacement& a_placement) const override;
+    // Minimised, hidden or out of focus, as the window's events last said.
+    bool IsAway() const override { return m_minimised || m_hidden || m_unfocused; }
+
+    // Gets the path of every file the player drops on the window.
+    std::function<void(const std::string&)> m_onDropFile;
 
 private:
     // Window coordinates to drawable pixels, origin at the bottom left.
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<SdlRenderer> m_sceneRenderer;
     bool m_closed = false;
     std::vector<Key> m_keys;
+    bool m_minimised = false, m_hidden = false, m_unfocused = false;
 
     PointerSample m_device;
     // A press and release inside one pump still shows as pressed for one frame.

@@ -75,3 +75,8 @@ bool WebWindow::Screenshot(const std::string& a_path, std::string& a_error)
     }
     return true;
 }
+
+bool WebWindow::IsAway() const
+{
+    return skirmora_is_away() != 0;
+}
