@@ -15,7 +15,7 @@ class KeyWindow : public HeadlessWindow
 {
 public:
     KeyWindow() : HeadlessWindow(1080, 1920) {}
-    std::string TakeKeys() override { return std::exchange(keys, {}); }
+    std::string TakeTypedKeys() override { return std::exchange(keys, {}); }
     void SetTitle(const std::string& a_title) override { title = a_title; }
     std::string keys, title;
 };

@@ -368,8 +368,10 @@ FightOutcome Fight(const std::string& a_button, int a_presses)
         for (int i = 0; i < a_count; ++i)
             game.loop->Tick(now += 1.0 / 60);
     };
+    // A tap, then time for the screen it leads to to settle (a camera move, a popup's letters).
     auto press = [&](const std::optional<Vec2>& a_point)
     {
+        EXPECT_TRUE(a_point) << "nothing to tap on at frame " << game.engine->GetFrame();
         if (!a_point) return;
         counting->OverridePointer({*a_point, true, false});
         display(1);
@@ -377,9 +379,11 @@ FightOutcome Fight(const std::string& a_button, int a_presses)
         display(1);
     };
     press(Tapping::ScreenPointOfNamed(scene, "BtnNewGame"));
-    display(120);
+    display(600); // the mission's text is all there: a tap now closes the popup
     press(Tapping::ScreenPointOfNamed(scene, "BtnBackToIngame"));
+    display(120);
     press(Tapping::ScreenPointOfWorld(scene, scene.FindComponent<GUIMap>()->GetCellCentre(48)));
+    display(30);
     press(Tapping::ScreenPointOfNamed(scene, "BtnBattleTravel"));
     display(100);
     press(Tapping::ScreenPointOfNamed(scene, "BtnBeginBattle"));

@@ -18,6 +18,7 @@
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/ExportCodec.h"
 #include "platform/Engine.h"
 #include "platform/FilePrefStore.h"
 #include "platform/FileRunStore.h"
@@ -32,8 +33,28 @@
 #include "platform/sdl/OffscreenWindow.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlTransfer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
+
+namespace
+{
+constexpr const char* c_prefWindowX = "windowX";
+constexpr const char* c_prefWindowY = "windowY";
+constexpr const char* c_prefWindowWidth = "windowWidth";
+constexpr const char* c_prefWindowHeight = "windowHeight";
+
+// A window sized by --window is this run's only; one the player moved or sized is kept.
+void RememberWindow(const Window& a_window)
+{
+    WindowPlacement place;
+    if (!a_window.GetPlacement(place)) return;
+    Prefs::SetInt(c_prefWindowX, place.x);
+    Prefs::SetInt(c_prefWindowY, place.y);
+    Prefs::SetInt(c_prefWindowWidth, place.width);
+    Prefs::SetInt(c_prefWindowHeight, place.height);
+}
+} // namespace
 
 GameApp::GameApp(Options a_options) : m_options(std::move(a_options)) {}
 
@@ -75,6 +96,9 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
     // would post the player's result again.
     if (!a_replay) services.http = std::make_shared<CurlHttpClient>();
     WebRequest::SetClient(services.http.get());
+    // Exports go into the data directory, and an import takes the newest one found there.
+    auto transfer = std::make_shared<SdlTransfer>(m_options.dataDir, ExportCodec::IsExportFileName);
+    services.transfer = transfer;
     if (m_options.headless)
     {
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
@@ -88,11 +112,23 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
     config.height = m_options.windowHeight;
     config.sizeGiven = m_options.windowSizeGiven;
     config.fullscreen = m_options.fullscreen;
+    // Without --window the window comes back where the player left it, at the size it had.
+    if (!m_options.windowSizeGiven && Prefs::GetInt(c_prefWindowWidth, 0) > 0 &&
+        Prefs::GetInt(c_prefWindowHeight, 0) > 0)
+    {
+        config.width = Prefs::GetInt(c_prefWindowWidth, config.width);
+        config.height = Prefs::GetInt(c_prefWindowHeight, config.height);
+        config.placeGiven = true;
+        config.x = Prefs::GetInt(c_prefWindowX, 0);
+        config.y = Prefs::GetInt(c_prefWindowY, 0);
+    }
     config.assetDir = SKIRMORA_ASSET_DIR;
     std::string error;
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
     if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(SKIRMORA_SOUND_ASSET_DIR));
     if (window) services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
+    if (auto* sdl = dynamic_cast<SdlWindow*>(window.get()))
+        sdl->m_onDropFile = [transfer](const std::string& a_path) { transfer->ReceivePath(a_path); };
     if (!window)
     {
         a_err << "skirmora: cannot open a window: " << error
@@ -215,7 +251,7 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
     std::unique_ptr<Engine> engine = MakeEngine(a_err, replay != nullptr);
     if (!engine) return 1;
-    GameScene::Build(engine->GetScene());
+    GameScene::Build(engine->GetScene(), GameSceneOptions{m_options.debug});
     std::shared_ptr<RunRecorder> recorder;
     if (replay)
     {
@@ -250,5 +286,6 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     }
     FrameLoop loop(*engine);
     RunWindow(*engine, loop, nullptr);
+    if (!m_options.windowSizeGiven) RememberWindow(engine->GetWindow());
     return 0;
 }

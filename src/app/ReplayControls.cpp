@@ -9,7 +9,7 @@
 void ReplayControls::Apply(Engine& a_engine, FrameLoop& a_loop, const RunReplay& a_replay)
 {
     Window& window = a_engine.GetWindow();
-    for (char key : window.TakeKeys())
+    for (char key : window.TakeTypedKeys())
     {
         if (key == ' ') a_loop.SetPaused(!a_loop.IsPaused());
         if (key >= '1' && key <= '4') a_loop.SetSpeed(1 << (key - '1'));

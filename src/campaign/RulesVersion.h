@@ -5,5 +5,5 @@
 
 struct RulesVersion
 {
-    static constexpr const char* c_name = "skirmora-rules-1";
+    static constexpr const char* c_name = "skirmora-rules-2";
 };

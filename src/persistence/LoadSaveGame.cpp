@@ -58,61 +58,70 @@ std::string LoadSaveGame::GetSlotKey(int a_slot)
     return c_prefStr + std::to_string(a_slot);
 }
 
-bool LoadSaveGame::Collect(SaveGameData& a_data) const
+std::optional<SaveGameData> LoadSaveGame::CollectCampaign() const
 {
-    GameLoop* loop = m_gameLoop.Get();
-    GUIMap* map = m_map.Get();
-    if (!loop || !map) return false;
+    const GameLoop* loop = m_gameLoop.Get();
+    const GUIMap* map = m_map.Get();
+    if (!loop || !map) return std::nullopt;
     const std::shared_ptr<SoldierList>& soldiers = loop->GetSoldiers();
     const std::shared_ptr<MapTable>& table = map->GetSectors();
-    if (!soldiers || soldiers->empty() || !table) return false;
+    if (!soldiers || soldiers->empty() || !table) return std::nullopt;
 
-    a_data.m_playerSector = map->GetPlayerSectorIndex();
-    a_data.m_day = loop->GetDay();
+    SaveGameData data;
+    data.m_playerSector = map->GetPlayerSectorIndex();
+    data.m_day = loop->GetDay();
     for (const std::shared_ptr<SoldierDef>& s : *soldiers)
-        a_data.m_soldiers.push_back(SavedSoldier{s->m_name, s->m_headId, s->m_bodyId, s->m_weaponId,
-                                                 s->m_shieldId, s->m_helmetId, s->m_hp, s->m_battles,
-                                                 s->m_kills});
+        data.m_soldiers.push_back(SavedSoldier{s->m_name, s->m_headId, s->m_bodyId, s->m_weaponId,
+                                               s->m_shieldId, s->m_helmetId, s->m_hp, s->m_battles,
+                                               s->m_kills});
     for (const MapSquareRef& s : *table)
-        a_data.m_sectors.push_back(
+        data.m_sectors.push_back(
             SavedSector{s->m_enemyForce, s->m_lootChance, s->m_passable, s->m_recruitChance});
     if (const std::shared_ptr<ItemList>& items = loop->GetUnusedItems())
         for (const std::shared_ptr<ItemDef>& item : *items)
-            a_data.m_items.push_back(SavedItem{item->type, item->spriteId, item->amount});
-    return true;
+            data.m_items.push_back(SavedItem{item->type, item->spriteId, item->amount});
+    return data;
 }
 
 RunResult LoadSaveGame::GetRunResult() const
 {
     RunResult r;
-    SaveGameData data;
-    if (Collect(data))
+    const std::optional<SaveGameData> data = CollectCampaign();
+    if (data)
     {
-        r.days = data.m_day;
+        r.days = data->m_day;
         int alive = 0;
-        for (const SavedSoldier& s : data.m_soldiers)
+        for (const SavedSoldier& s : data->m_soldiers)
         {
             r.kills += s.m_kills;
             alive += s.m_hp != 0 ? 1 : 0;
         }
-        r.deaths = static_cast<int>(data.m_soldiers.size()) - alive;
+        r.deaths = static_cast<int>(data->m_soldiers.size()) - alive;
     }
     // The whole campaign (no date in it) and the generator: two builds that agree on these agree
     // on everything the campaign will do next.
-    std::string state = SaveGameCodec::WriteContent(data).value_or("");
+    std::string state = GetCampaignContent();
     for (uint32_t word : Random::GetState())
         state += "|" + std::to_string(word);
     r.stateHash = Md5::Hex(state);
     return r;
 }
 
+std::string LoadSaveGame::GetCampaignContent() const
+{
+    const std::optional<SaveGameData> data = CollectCampaign();
+    if (!data) return "";
+    return SaveGameCodec::WriteContent(*data).value_or("");
+}
+
 bool LoadSaveGame::SaveGame(int a_slot)
 {
     m_writeError = PrefWriteError::eNone;
-    GameLoop* loop = m_gameLoop.Get();
-    GUIMap* map = m_map.Get();
-    SaveGameData data;
-    if (!loop || !map || !Collect(data)) return false;
+    std::optional<SaveGameData> collected = CollectCampaign();
+    if (!collected) return false;
+    SaveGameData& data = *collected;
+    const GameLoop* loop = m_gameLoop.Get();
+    const GUIMap* map = m_map.Get();
     const DateTime now = m_clock ? m_clock() : DateTime::Now();
     const std::string prefix = a_slot == 0 ? LNG::Get("AUTOSAVE") + " - " : "";
     data.m_description = SaveGameCodec::Describe(prefix, now, loop->GetDay(), loop->GetAliveSoldierCount(),

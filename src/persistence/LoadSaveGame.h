@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,9 @@ public:
     RunResult GetRunResult() const;
     // The slot's description as on disk, "" for an empty slot; the check value is not looked at.
     std::string GetSavedGameName(int a_slot) const;
+    // The running campaign as a slot would hold it, without the description (so without the clock);
+    // "" when there is nothing to save. Equal texts mean nothing changed in between.
+    std::string GetCampaignContent() const;
     // Why the last SaveGame could not write; eNone when it wrote or failed for another reason.
     PrefWriteError GetWriteError() const { return m_writeError; }
     // The language key of the text that tells the player why a save failed; nullptr for eNone.
@@ -70,8 +74,7 @@ public:
     void SetClock(std::function<DateTime()> a_clock) { m_clock = std::move(a_clock); }
 
 private:
-    // The running campaign without a description; false when there is none to save.
-    bool Collect(SaveGameData& a_data) const;
+    std::optional<SaveGameData> CollectCampaign() const;
     static void AddToCounter(const char* a_key, int a_add);
 
     Handle<GUIMap> m_map;

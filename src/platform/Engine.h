@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/RunInput.h"
 #include "platform/Scene.h"
@@ -32,6 +33,11 @@ public:
     // All three: one frame as scripts and tests run it.
     bool Frame();
     bool IsRunning() const { return m_running; }
+    // A key as if pressed on the keyboard; it arrives with the next frame (the automation's way in).
+    void PressKey(Key a_key) { m_pressedKeys.push_back(a_key); }
+    // While the window is away Frame runs no game frame: the game's clock stands and its sound is
+    // suspended, and both go on where they were on return.
+    bool IsAway() const { return m_away; }
 
     // Frames run so far; the frame Step runs next is GetFrame() + 1.
     int64_t GetFrame() const { return m_frame; }
@@ -47,4 +53,6 @@ private:
     RunInput m_input;
     RunRecorder* m_recorder = nullptr;
     RunPlayer* m_player = nullptr;
+    std::vector<Key> m_pressedKeys;
+    bool m_away = false;
 };

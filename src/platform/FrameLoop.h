@@ -22,6 +22,8 @@ public:
     int GetSpeed() const { return m_speed; }
     void SetPaused(bool a_paused) { m_paused = a_paused; }
     bool IsPaused() const { return m_paused; }
+    // The clock starts afresh: the time since the last Tick (away in the background) is no game time.
+    void Resync() { m_last = -1; }
     // Game frames the last Tick ran.
     int GetLastSteps() const { return m_lastSteps; }
 

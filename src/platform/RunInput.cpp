@@ -60,6 +60,10 @@ void RunInput::Apply(const RunEvent& a_event)
         if (a_event.kind == RunEvent::eSecondaryPress) m_secondary = true;
         if (a_event.kind == RunEvent::eSecondaryRelease) m_secondary = false;
         break;
+    case RunEvent::eKey:
+        if (a_event.b == 1 && a_event.a >= 0 && a_event.a <= static_cast<int32_t>(Key::eClose))
+            m_keys.push_back(static_cast<Key>(a_event.a));
+        break;
     case RunEvent::eScreen:
         m_width = a_event.a;
         m_height = a_event.b;

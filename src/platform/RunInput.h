@@ -3,6 +3,7 @@
 // then feed the game only what the events say, so a replay sees exactly what the player's game saw.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/InputState.h"
@@ -19,6 +20,8 @@ public:
     // Takes one event in (pointer and screen kinds; the others change nothing here).
     void Apply(const RunEvent& a_event);
 
+    // The keys of this frame's events, once: a frame sees each key press once.
+    std::vector<Key> TakeKeys() { return std::exchange(m_keys, {}); }
     // The game's pointer in screen pixels, origin at the bottom left.
     PointerSample GetSample() const;
     int GetWidth() const { return m_width; }
@@ -28,4 +31,5 @@ private:
     int m_width, m_height;
     int32_t m_x = 0, m_y = 0; // design units
     bool m_primary = false, m_secondary = false;
+    std::vector<Key> m_keys;
 };

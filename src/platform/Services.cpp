@@ -2,6 +2,7 @@
 
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessTransfer.h"
 #include "platform/headless/NullAdService.h"
 #include "platform/headless/NullHttpClient.h"
 
@@ -15,5 +16,6 @@ Services Services::Headless()
     s.app = std::make_shared<HeadlessApp>();
     s.runs = std::make_shared<RunJournal>();
     s.pace = std::make_shared<FramePace>();
+    s.transfer = std::make_shared<HeadlessTransfer>();
     return s;
 }

@@ -8,6 +8,7 @@
 #include "platform/AppServices.h"
 #include "platform/AudioDevice.h"
 #include "platform/FramePace.h"
+#include "platform/FileTransfer.h"
 #include "platform/HttpClient.h"
 #include "platform/InputState.h"
 #include "platform/RunJournal.h"
@@ -21,6 +22,7 @@ struct Services
     std::shared_ptr<AppServices> app;
     std::shared_ptr<RunJournal> runs; // the run recorder, or the do-nothing base
     std::shared_ptr<FramePace> pace;
+    std::shared_ptr<FileTransfer> transfer;
 
     static Services Headless();
 };

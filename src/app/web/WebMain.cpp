@@ -2,12 +2,11 @@
 // web backends, the scene, and a frame loop the browser drives (never a blocking loop).
 #include <algorithm>
 #include <emscripten.h>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/ReplayControls.h"
 #include "app/RunReplay.h"
@@ -16,6 +15,7 @@
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/Base64.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
@@ -31,6 +31,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebGlue.h"
 #include "platform/web/WebRunStore.h"
+#include "platform/web/WebTransfer.h"
 #include "platform/web/WebWindow.h"
 #include "scene/GameScene.h"
 
@@ -52,6 +53,8 @@ struct WebGame
     bool fast = false; // the replay runs as fast as it can, drawing only now and then
     bool replayEnded = false;
     ReplayControls controls;
+    int awayCount = 0;
+    int boot = 0; // start-up steps done; each runs in a frame of its own
 };
 WebGame* g_game = nullptr;
 
@@ -60,21 +63,15 @@ std::string Setting(const char* a_name)
     return TakeJsString(skirmora_setting(a_name));
 }
 
-// The resource folder lists sprites by their files: empty stand-ins of the served PNGs do for it.
+// The resource folder lists sprites by the served PNGs, from the page's list of files.
 void MakeResourceFolder()
 {
     std::istringstream files(TakeJsString(skirmora_sprite_files()));
-    int count = 0;
+    std::vector<std::string> listing;
     for (std::string rel; std::getline(files, rel);)
-    {
-        if (rel.empty() || rel.find("..") != std::string::npos) continue;
-        const std::filesystem::path path = std::filesystem::path(c_assetRoot) / rel;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream(path).put('\n');
-        ++count;
-    }
-    if (count == 0) Log::Warning("WebMain: the page lists no art; sprites draw as rectangles");
+        if (!rel.empty() && rel.find("..") == std::string::npos) listing.push_back(rel);
+    if (listing.empty()) Log::Warning("WebMain: the page lists no art; sprites draw as rectangles");
+    ResourceFolder::UseListing(std::move(listing));
     ResourceFolder::SetRoot(c_assetRoot);
 }
 
@@ -106,10 +103,102 @@ void ReplayFrame(WebGame& a_game, double a_now)
     }
 }
 
+// The record ?replay= asked for, when this build can play it; the reason goes to the page otherwise.
+std::shared_ptr<RunReplay> LoadReplay()
+{
+    const std::string wanted = Setting("replay");
+    if (wanted.empty()) return nullptr;
+    // "best": the player's best run from this browser's storage; otherwise what the page fetched.
+    std::string error = wanted == "best" ? "no best run is kept in this browser"
+                                         : "the record could not be fetched from this site";
+    const std::string text = wanted == "best" ? "" : TakeJsString(skirmora_replay_record());
+    const std::optional<std::string> bytes = wanted == "best" ? WebRunStore().ReadBest()
+                                             : text.empty()   ? std::nullopt
+                                                              : Base64::Decode(text);
+    std::optional<RunRecord> record = bytes ? RunReplay::Check(*bytes, error) : std::nullopt;
+    if (!record)
+    {
+        Log::Warning("WebMain: cannot replay " + wanted + ": " + error);
+        skirmora_replay_done(nlohmann::json{{"error", error}}.dump().c_str());
+        return nullptr;
+    }
+    return std::make_shared<RunReplay>(std::move(*record));
+}
+
+// Start-up in steps, one per browser frame: the page stays responsive while the game starts, with
+// no single long task (a phone's browser counts those against the page).
+void BootStep(WebGame& a_game)
+{
+    switch (a_game.boot++)
+    {
+    case 0:
+        MakeResourceFolder();
+        return;
+    case 1:
+    {
+        Services services = Services::Headless();
+        services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
+        services.audio = std::make_shared<WebAudio>();
+        // A replay posts nothing: the result was the player's, and was posted when it was played.
+        if (!a_game.replay) services.http = std::make_shared<FetchHttpClient>();
+        services.transfer = std::make_shared<WebTransfer>();
+        WebRequest::SetClient(services.http.get());
+        auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
+        a_game.window = window.get();
+        a_game.engine = std::make_unique<Engine>(std::move(window), std::move(services));
+        return;
+    }
+    case 2:
+    {
+        Engine& engine = *a_game.engine;
+        GameScene::Build(engine.GetScene(), GameSceneOptions{Setting("debug") == "1"});
+        if (a_game.replay)
+        {
+            a_game.fast = !Setting("fast").empty();
+            engine.GetScene().GetServices().runs = a_game.replay;
+            a_game.replay->Attach(engine);
+        }
+        else
+        {
+            a_game.recorder = RunSetup::Record(engine, std::make_shared<WebRunStore>());
+            a_game.recorder->SetWatcher([] { skirmora_open_url("?replay=best"); });
+        }
+        return;
+    }
+    case 3:
+        // The first frame, its drawing in the next step: it fills the screen before any command
+        // or tap can arrive.
+        a_game.window->SetDrawing(false);
+        a_game.engine->Frame();
+        a_game.window->SetDrawing(true);
+        return;
+    default:
+        a_game.window->Render(a_game.engine->GetScene());
+        a_game.automation = std::make_unique<WebAutomation>(*a_game.engine, *a_game.window);
+        a_game.loop = std::make_unique<FrameLoop>(*a_game.engine);
+        skirmora_frame_done(0, 1);
+        return;
+    }
+}
+constexpr int c_bootSteps = 5;
+
 void Frame()
 {
     WebGame& game = *g_game;
+    if (game.boot < c_bootSteps)
+    {
+        BootStep(game);
+        return;
+    }
     const double now = emscripten_get_now();
+    // Back from the background: the time away was no game time (a hidden tab gets no frames, so
+    // the gap shows up here), and the game goes on as if one frame had passed.
+    const int awayCount = skirmora_away_count();
+    if (awayCount != game.awayCount)
+    {
+        game.awayCount = awayCount;
+        game.loop->Resync();
+    }
     // Automation commands run their own frames; otherwise the real clock says how many.
     if (!game.automation->Step())
     {
@@ -118,7 +207,7 @@ void Frame()
         else
             game.loop->Tick(now / 1000.0);
     }
-    skirmora_frame_done(emscripten_get_now() - now);
+    skirmora_frame_done(emscripten_get_now() - now, game.engine->IsAway() ? 0 : 1);
     if (!game.engine->IsRunning() || game.automation->IsQuitRequested())
     {
         emscripten_cancel_main_loop();
@@ -136,35 +225,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skirmora_md5(const char* a_text)
     return hex.c_str();
 }
 
-// The record ?replay= asked for, when this build can play it; the reason goes to the page otherwise.
-std::shared_ptr<RunReplay> LoadReplay()
-{
-    const std::string wanted = Setting("replay");
-    if (wanted.empty()) return nullptr;
-    // "best": the player's best run from this browser's storage; otherwise what the page fetched.
-    std::string error = wanted == "best" ? "no best run is kept in this browser"
-                                         : "the record could not be fetched from this site";
-    const std::string text = wanted == "best" ? "" : TakeJsString(skirmora_replay_record());
-    const std::optional<std::string> bytes = wanted == "best" ? WebRunStore().ReadBest()
-                                             : text.empty()   ? std::nullopt
-                                                              : Base64::Decode(text);
-    std::optional<RunRecord> record = bytes ? RunReplay::Check(*bytes, error) : std::nullopt;
-    if (!record)
-    {
-        Log::Warning("WebMain: cannot replay " + Setting("replay") + ": " + error);
-        skirmora_replay_done(nlohmann::json{{"error", error}}.dump().c_str());
-        return nullptr;
-    }
-    return std::make_shared<RunReplay>(std::move(*record));
-}
-
 int main()
 {
     std::shared_ptr<RunReplay> replay = LoadReplay();
     if (replay)
         replay->PrepareServices(); // a store of its own: watching never touches the player's saves
     else
-        Prefs::Use(std::make_shared<LocalStoragePrefStore>());
+    {
+        auto store = std::make_shared<LocalStoragePrefStore>();
+        // A browser may clear a site's storage under pressure: the first save asks it not to.
+        store->AskToKeepOnWriteOf(LoadSaveGame::c_prefStr);
+        Prefs::Use(store);
+    }
     const std::string seed = Setting("seed");
     Random::InitState(seed.empty()
                           ? static_cast<int>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e6)
@@ -174,38 +246,9 @@ int main()
     // A language from the page's address holds for this visit only: it is not stored.
     const std::string language = Setting("lang");
     if (!language.empty() && !replay) LNG::Init(language);
-    MakeResourceFolder();
-
-    Services services = Services::Headless();
-    services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
-    services.audio = std::make_shared<WebAudio>();
-    // A replay posts nothing: the result was the player's, and was posted when it was played.
-    if (!replay) services.http = std::make_shared<FetchHttpClient>();
-    WebRequest::SetClient(services.http.get());
-    auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
-    WebWindow* windowPtr = window.get();
 
     g_game = new WebGame;
-    g_game->window = windowPtr;
-    g_game->engine = std::make_unique<Engine>(std::move(window), std::move(services));
-    Engine& engine = *g_game->engine;
-    GameScene::Build(engine.GetScene());
-    if (replay)
-    {
-        g_game->replay = replay;
-        g_game->fast = !Setting("fast").empty();
-        engine.GetScene().GetServices().runs = replay;
-        replay->Attach(engine);
-    }
-    else
-    {
-        g_game->recorder = RunSetup::Record(engine, std::make_shared<WebRunStore>());
-        g_game->recorder->SetWatcher([] { skirmora_open_url("?replay=best"); });
-    }
-    // The first frame fills the screen before any command or tap can arrive.
-    engine.Frame();
-    g_game->automation = std::make_unique<WebAutomation>(engine, *windowPtr);
-    g_game->loop = std::make_unique<FrameLoop>(engine);
+    g_game->replay = replay;
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }
