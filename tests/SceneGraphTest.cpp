@@ -136,6 +136,26 @@ TEST(SceneGraph, HandlesReadAsGoneAfterDestroyNeverDangle)
     EXPECT_TRUE(scene.GetRoots().empty());
 }
 
+// Asked once, the answer is remembered; it must follow every change above the object.
+TEST(SceneGraph, ActiveInHierarchyFollowsChangesAfterItWasAsked)
+{
+    Scene scene;
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* mid = scene.CreateObject("mid", root);
+    SceneObject* leaf = scene.CreateObject("leaf", mid);
+    SceneObject* other = scene.CreateObject("other");
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->IsActiveInHierarchy()) << "a grandparent switched off";
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+    other->SetActive(false);
+    mid->SetParent(other);
+    EXPECT_FALSE(leaf->IsActiveInHierarchy()) << "moved under an inactive object";
+    mid->SetParent(root);
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+}
+
 TEST(SceneGraph, FindComponentSeesOnlyActiveObjects)
 {
     Scene scene;

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class SceneObject;
 class Scene;
@@ -61,6 +62,18 @@ public:
 
     // A fresh copy with the same editor-set values (see ComponentT).
     virtual std::shared_ptr<Component> Clone() const = 0;
+
+    // Which of the walked callbacks this kind overrides: the scene walks only those (most components
+    // of a scene draw or collide and have no frame update at all).
+    enum Callback : unsigned
+    {
+        eCallsUpdate = 1,
+        eCallsLateUpdate = 2,
+        eCallsFixedUpdate = 4,
+        eCallsActivity = 8, // OnEnable or OnDisable
+        eCallsAll = 15,
+    };
+    virtual unsigned GetCallbacks() const { return eCallsAll; }
     // After a template copy: point references into the template at the copy's own parts.
     virtual void RemapReferences(const CopyMap& a_map) { (void)a_map; }
 
@@ -85,7 +98,8 @@ private:
     bool m_enabled = true;
     bool m_started = false;
     bool m_destroyed = false;
-    bool m_notifiedEnabled = false; // the last OnEnable/OnDisable sent
+    bool m_notifiedEnabled = false;   // the last OnEnable/OnDisable sent
+    unsigned m_callbacks = eCallsAll; // GetCallbacks(), asked once when the component joins a scene
 };
 
 // Base for concrete components: gives them Clone() through their copy constructor.
@@ -95,5 +109,18 @@ public:
     std::shared_ptr<Component> Clone() const override
     {
         return std::make_shared<T>(static_cast<const T&>(*this));
+    }
+
+    // A callback T does not declare (nor a base between it and Component) names Component's own.
+    unsigned GetCallbacks() const override
+    {
+        using Plain = void (Component::*)();
+        unsigned mask = 0;
+        if (!std::is_same_v<decltype(&T::Update), Plain>) mask |= eCallsUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= eCallsLateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= eCallsFixedUpdate;
+        if (!std::is_same_v<decltype(&T::OnEnable), Plain> || !std::is_same_v<decltype(&T::OnDisable), Plain>)
+            mask |= eCallsActivity;
+        return mask;
     }
 };

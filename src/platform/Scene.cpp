@@ -79,11 +79,13 @@ void Scene::DestroyImmediate(SceneObject* a_object)
     auto& list = a_object->m_parent ? a_object->m_parent->m_children : m_roots;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     a_object->m_parent = nullptr;
+    ActivityChanged();
 }
 
 void Scene::DestroyTree(SceneObject& a_object)
 {
     a_object.m_pendingDestroy = true;
+    ActivityChanged(); // the OnDisable callbacks below may ask
     const auto children = a_object.m_children;
     for (auto& child : children)
         DestroyTree(*child);
@@ -91,6 +93,7 @@ void Scene::DestroyTree(SceneObject& a_object)
     for (auto& c : components)
         DestroyComponentNow(*c);
     a_object.m_destroyed = true;
+    ActivityChanged();
 }
 
 void Scene::DestroyComponentNow(Component& a_component)
@@ -116,15 +119,21 @@ void Scene::DestroyComponentNow(Component& a_component)
 
 void Scene::Register(const std::shared_ptr<Component>& a_component)
 {
+    a_component->m_callbacks = a_component->GetCallbacks();
     m_added.push_back(a_component);
+    if (auto box = std::dynamic_pointer_cast<BoxCollider>(a_component)) m_colliders.push_back(std::move(box));
 }
 
 void Scene::SendActivityEvents()
 {
+    // Nothing that decides a component's state has changed since the last full pass: no events.
+    const unsigned generation = m_activityGeneration;
+    if (generation == m_eventsGeneration) return;
     for (size_t i = 0; i < m_walk.size(); ++i)
     {
         Component& c = *m_walk[i];
-        if (c.m_destroyed) continue;
+        // Without OnEnable or OnDisable nothing can tell whether it was told.
+        if (c.m_destroyed || !(c.m_callbacks & Component::eCallsActivity)) continue;
         const bool on = c.IsActiveAndEnabled();
         if (on == c.m_notifiedEnabled) continue;
         c.m_notifiedEnabled = on;
@@ -133,10 +142,14 @@ void Scene::SendActivityEvents()
         else
             c.OnDisable();
     }
+    // A callback above that changed something has moved the generation on: the next pass runs.
+    m_eventsGeneration = generation;
 }
 
 void Scene::StartNew()
 {
+    const unsigned generation = m_activityGeneration;
+    if (generation == m_startsGeneration) return;
     for (size_t i = 0; i < m_walk.size(); ++i)
     {
         Component& c = *m_walk[i];
@@ -144,6 +157,7 @@ void Scene::StartNew()
         c.m_started = true;
         c.Start();
     }
+    m_startsGeneration = generation;
 }
 
 void Scene::Commit()
@@ -152,6 +166,7 @@ void Scene::Commit()
     m_walking = true;
     for (int round = 0; round < c_maxCommitRounds; ++round)
     {
+        if (!m_added.empty()) ActivityChanged(); // newcomers to the walk: events and starts due
         m_walk.insert(m_walk.end(), m_added.begin(), m_added.end());
         m_added.clear();
         SendActivityEvents();
@@ -168,6 +183,7 @@ void Scene::Purge()
     if (!m_purgePending) return;
     m_purgePending = false;
     std::erase_if(m_walk, [](const std::shared_ptr<Component>& c) { return c->m_destroyed; });
+    std::erase_if(m_colliders, [](const std::shared_ptr<BoxCollider>& c) { return c->m_destroyed; });
     std::erase_if(m_timers,
                   [](const Timer& t)
                   {
@@ -215,7 +231,9 @@ void Scene::Tick(float a_deltaTime)
         m_time.inFixedStep = true;
         m_time.deltaTime = EngineTime::c_fixedDeltaTime;
         for (size_t i = 0; i < m_walk.size(); ++i)
-            if (Component& c = *m_walk[i]; c.m_started && c.IsActiveAndEnabled()) c.FixedUpdate();
+            if (Component& c = *m_walk[i];
+                c.m_started && (c.m_callbacks & Component::eCallsFixedUpdate) && c.IsActiveAndEnabled())
+                c.FixedUpdate();
         m_time.inFixedStep = false;
         m_time.deltaTime = a_deltaTime;
     }
@@ -236,9 +254,13 @@ void Scene::Tick(float a_deltaTime)
         if (auto c = t.target.lock(); c && !c->m_destroyed) c->OnMessage(t.method, "");
 
     for (size_t i = 0; i < m_walk.size(); ++i)
-        if (Component& c = *m_walk[i]; c.m_started && c.IsActiveAndEnabled()) c.Update();
+        if (Component& c = *m_walk[i];
+            c.m_started && (c.m_callbacks & Component::eCallsUpdate) && c.IsActiveAndEnabled())
+            c.Update();
     for (size_t i = 0; i < m_walk.size(); ++i)
-        if (Component& c = *m_walk[i]; c.m_started && c.IsActiveAndEnabled()) c.LateUpdate();
+        if (Component& c = *m_walk[i];
+            c.m_started && (c.m_callbacks & Component::eCallsLateUpdate) && c.IsActiveAndEnabled())
+            c.LateUpdate();
 
     EndOfFrame();
     m_walking = false;
@@ -278,19 +300,14 @@ Camera* Scene::GetMainCamera() const
 std::optional<RaycastHit> Scene::Raycast(const Ray& a_ray, float a_maxDistance, unsigned a_layerMask) const
 {
     std::optional<RaycastHit> best;
-    auto consider = [&](const std::shared_ptr<Component>& c)
+    for (const auto& box : m_colliders)
     {
-        auto* box = dynamic_cast<BoxCollider*>(c.get());
-        if (!box || !box->IsActiveAndEnabled()) return;
-        const int layer = box->GetObject().GetLayer();
-        if (layer < 0 || layer > 31 || !((a_layerMask >> layer) & 1u)) return;
+        if (box->m_destroyed || !box->m_object) continue;
+        const int layer = box->m_object->GetLayer();
+        if (layer < 0 || layer > 31 || !((a_layerMask >> layer) & 1u) || !box->IsActiveAndEnabled()) continue;
         auto hit = box->Intersect(a_ray);
         if (hit && hit->distance <= a_maxDistance && (!best || hit->distance < best->distance)) best = hit;
-    };
-    for (auto& c : m_walk)
-        consider(c);
-    for (auto& c : m_added)
-        consider(c);
+    }
     return best;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 
+class BoxCollider;
 class Camera;
 
 struct Ray
@@ -105,6 +106,9 @@ private:
     };
 
     void Register(const std::shared_ptr<Component>& a_component);
+    // Something's active flag, parent, enabled flag or life changed, or a component joined: every
+    // remembered hierarchy state is stale, and the activity events and starts have work again.
+    void ActivityChanged() { ++m_activityGeneration; }
     void DestroyComponentNow(Component& a_component);
     void DestroyTree(SceneObject& a_object);
     void SendActivityEvents();
@@ -117,10 +121,15 @@ private:
     Services m_services;
     EngineTime m_time;
     double m_fixedAccumulator = 0;
+    unsigned m_activityGeneration = 1; // see SceneObject::IsActiveInHierarchy
+    unsigned m_eventsGeneration = 0;   // the generation the last full pass of activity events saw
+    unsigned m_startsGeneration = 0;   // ... and of starts
     std::vector<std::shared_ptr<SceneObject>> m_roots;
     std::vector<std::shared_ptr<Component>> m_walk;  // in order of creation
     std::vector<std::shared_ptr<Component>> m_added; // joins m_walk at the next commit
-    std::vector<Handle<SceneObject>> m_toDestroy;    // at the end of the frame
+    // The colliders among m_walk and m_added, in the same order: what the ray is cast against.
+    std::vector<std::shared_ptr<BoxCollider>> m_colliders;
+    std::vector<Handle<SceneObject>> m_toDestroy; // at the end of the frame
     std::vector<Timer> m_timers;
     bool m_walking = false;
     bool m_purgePending = false; // a component was destroyed since the last purge

@@ -10,14 +10,20 @@ SceneObject::SceneObject(Scene& a_scene, std::string a_name) : m_scene(&a_scene)
 
 bool SceneObject::IsActiveInHierarchy() const
 {
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf || o->m_destroyed) return false;
-    return true;
+    const unsigned generation = m_scene->m_activityGeneration;
+    if (m_activeGeneration != generation)
+    {
+        m_activeInHierarchy = m_activeSelf && !m_destroyed && (!m_parent || m_parent->IsActiveInHierarchy());
+        m_activeGeneration = generation;
+    }
+    return m_activeInHierarchy;
 }
 
 void SceneObject::SetActive(bool a_active)
 {
+    if (a_active == m_activeSelf) return;
     m_activeSelf = a_active;
+    m_scene->ActivityChanged();
 }
 
 Vec3 SceneObject::GetPosition() const
@@ -74,6 +80,7 @@ void SceneObject::SetParent(SceneObject* a_parent, bool a_keepWorld)
     oldList.erase(std::remove(oldList.begin(), oldList.end(), self), oldList.end());
     m_parent = a_parent;
     (a_parent ? a_parent->m_children : m_scene->m_roots).push_back(self);
+    m_scene->ActivityChanged();
 
     if (a_keepWorld)
     {

@@ -26,7 +26,9 @@ public:
     Scene& GetScene() const { return *m_scene; }
     Handle<SceneObject> GetHandle() { return Handle<SceneObject>(shared_from_this()); }
 
-    // Own flag, and whether this object and every ancestor are active.
+    // Own flag, and whether this object and every ancestor are active. The second is asked for
+    // every component several times a frame, so it is remembered until something's activity,
+    // parent or life changes anywhere in the scene.
     bool IsActiveSelf() const { return m_activeSelf; }
     bool IsActiveInHierarchy() const;
     void SetActive(bool a_active);
@@ -126,6 +128,8 @@ private:
     Quat m_localRotation;
     Vec3 m_localScale{1, 1, 1};
     SceneObject* m_parent = nullptr;
+    mutable unsigned m_activeGeneration = 0; // the scene's activity generation m_activeInHierarchy is of
+    mutable bool m_activeInHierarchy = false;
     std::vector<std::shared_ptr<SceneObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;
 };
