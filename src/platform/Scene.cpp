@@ -129,11 +129,12 @@ void Scene::SendActivityEvents()
     // Nothing that decides a component's state has changed since the last full pass: no events.
     const unsigned generation = m_activityGeneration;
     if (generation == m_eventsGeneration) return;
-    for (size_t i = 0; i < m_walk.size(); ++i)
+    // Without OnEnable or OnDisable nothing can tell whether a component was told, so only those
+    // with one are walked.
+    for (Component* listener : m_activityListeners)
     {
-        Component& c = *m_walk[i];
-        // Without OnEnable or OnDisable nothing can tell whether it was told.
-        if (c.m_destroyed || !(c.m_callbacks & Component::eCallsActivity)) continue;
+        Component& c = *listener;
+        if (c.m_destroyed) continue;
         const bool on = c.IsActiveAndEnabled();
         if (on == c.m_notifiedEnabled) continue;
         c.m_notifiedEnabled = on;
@@ -150,13 +151,16 @@ void Scene::StartNew()
 {
     const unsigned generation = m_activityGeneration;
     if (generation == m_startsGeneration) return;
-    for (size_t i = 0; i < m_walk.size(); ++i)
+    bool startedAny = false;
+    for (Component* waiting : m_unstarted)
     {
-        Component& c = *m_walk[i];
+        Component& c = *waiting;
         if (c.m_destroyed || c.m_started || !c.IsActiveAndEnabled()) continue;
         c.m_started = true;
+        startedAny = true;
         c.Start();
     }
+    if (startedAny) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
     m_startsGeneration = generation;
 }
 
@@ -167,7 +171,8 @@ void Scene::Commit()
     for (int round = 0; round < c_maxCommitRounds; ++round)
     {
         if (!m_added.empty()) ActivityChanged(); // newcomers to the walk: events and starts due
-        m_walk.insert(m_walk.end(), m_added.begin(), m_added.end());
+        for (const auto& c : m_added)
+            JoinWalk(c);
         m_added.clear();
         SendActivityEvents();
         StartNew();
@@ -177,11 +182,25 @@ void Scene::Commit()
     Purge();
 }
 
+void Scene::JoinWalk(const std::shared_ptr<Component>& a_component)
+{
+    m_walk.push_back(a_component);
+    Component* c = a_component.get();
+    if (c->m_callbacks & Component::eCallsUpdate) m_updates.push_back(c);
+    if (c->m_callbacks & Component::eCallsLateUpdate) m_lateUpdates.push_back(c);
+    if (c->m_callbacks & Component::eCallsFixedUpdate) m_fixedUpdates.push_back(c);
+    if (c->m_callbacks & Component::eCallsActivity) m_activityListeners.push_back(c);
+    if (!c->m_started) m_unstarted.push_back(c);
+}
+
 void Scene::Purge()
 {
     // Most frames destroy nothing; scanning every component then would be a large share of a frame.
     if (!m_purgePending) return;
     m_purgePending = false;
+    auto gone = [](const Component* c) { return c->m_destroyed; };
+    for (auto* part : {&m_updates, &m_lateUpdates, &m_fixedUpdates, &m_activityListeners, &m_unstarted})
+        std::erase_if(*part, gone);
     std::erase_if(m_walk, [](const std::shared_ptr<Component>& c) { return c->m_destroyed; });
     std::erase_if(m_colliders, [](const std::shared_ptr<BoxCollider>& c) { return c->m_destroyed; });
     std::erase_if(m_timers,
@@ -230,10 +249,8 @@ void Scene::Tick(float a_deltaTime)
         m_time.fixedTime += EngineTime::c_fixedDeltaTime;
         m_time.inFixedStep = true;
         m_time.deltaTime = EngineTime::c_fixedDeltaTime;
-        for (size_t i = 0; i < m_walk.size(); ++i)
-            if (Component& c = *m_walk[i];
-                c.m_started && (c.m_callbacks & Component::eCallsFixedUpdate) && c.IsActiveAndEnabled())
-                c.FixedUpdate();
+        for (Component* c : m_fixedUpdates)
+            if (c->m_started && c->IsActiveAndEnabled()) c->FixedUpdate();
         m_time.inFixedStep = false;
         m_time.deltaTime = a_deltaTime;
     }
@@ -253,14 +270,12 @@ void Scene::Tick(float a_deltaTime)
     for (auto& t : due)
         if (auto c = t.target.lock(); c && !c->m_destroyed) c->OnMessage(t.method, "");
 
-    for (size_t i = 0; i < m_walk.size(); ++i)
-        if (Component& c = *m_walk[i];
-            c.m_started && (c.m_callbacks & Component::eCallsUpdate) && c.IsActiveAndEnabled())
-            c.Update();
-    for (size_t i = 0; i < m_walk.size(); ++i)
-        if (Component& c = *m_walk[i];
-            c.m_started && (c.m_callbacks & Component::eCallsLateUpdate) && c.IsActiveAndEnabled())
-            c.LateUpdate();
+    // The parts of the walk do not change under it: newcomers wait in m_added, the destroyed are
+    // only marked until the purge.
+    for (Component* c : m_updates)
+        if (c->m_started && c->IsActiveAndEnabled()) c->Update();
+    for (Component* c : m_lateUpdates)
+        if (c->m_started && c->IsActiveAndEnabled()) c->LateUpdate();
 
     EndOfFrame();
     m_walking = false;
@@ -300,12 +315,16 @@ Camera* Scene::GetMainCamera() const
 std::optional<RaycastHit> Scene::Raycast(const Ray& a_ray, float a_maxDistance, unsigned a_layerMask) const
 {
     std::optional<RaycastHit> best;
+    const unsigned long long cast = ++m_casts;
+    const Vec3 ahead = a_ray.origin + a_ray.direction;
     for (const auto& box : m_colliders)
     {
         if (box->m_destroyed || !box->m_object) continue;
         const int layer = box->m_object->GetLayer();
         if (layer < 0 || layer > 31 || !((a_layerMask >> layer) & 1u) || !box->IsActiveAndEnabled()) continue;
-        auto hit = box->Intersect(a_ray);
+        Vec3 origin, aheadLocal;
+        box->m_object->CastToLocal(cast, a_ray.origin, ahead, origin, aheadLocal);
+        auto hit = box->IntersectLocal(a_ray, origin, aheadLocal);
         if (hit && hit->distance <= a_maxDistance && (!best || hit->distance < best->distance)) best = hit;
     }
     return best;

@@ -115,6 +115,7 @@ private:
     void StartNew();
     void EndOfFrame();
     void Purge();
+    void JoinWalk(const std::shared_ptr<Component>& a_component);
     void AddInvoke(Component& a_component, const std::string& a_method, float a_delay);
     std::shared_ptr<SceneObject> CopyTree(const SceneObject& a_source, SceneObject* a_parent, CopyMap& a_map);
 
@@ -127,10 +128,14 @@ private:
     std::vector<std::shared_ptr<SceneObject>> m_roots;
     std::vector<std::shared_ptr<Component>> m_walk;  // in order of creation
     std::vector<std::shared_ptr<Component>> m_added; // joins m_walk at the next commit
+    // Parts of m_walk in its order, for the walks that need only them: who has a frame update, a
+    // late one, a fixed step, OnEnable or OnDisable, and who has not started yet. m_walk owns them.
+    std::vector<Component*> m_updates, m_lateUpdates, m_fixedUpdates, m_activityListeners, m_unstarted;
     // The colliders among m_walk and m_added, in the same order: what the ray is cast against.
     std::vector<std::shared_ptr<BoxCollider>> m_colliders;
     std::vector<Handle<SceneObject>> m_toDestroy; // at the end of the frame
     std::vector<Timer> m_timers;
+    mutable unsigned long long m_casts = 0; // ray casts so far (SceneObject::CastToLocal)
     bool m_walking = false;
     bool m_purgePending = false; // a component was destroyed since the last purge
 };

@@ -54,6 +54,10 @@ public:
     Vec3 GetLossyScale() const;
     Vec3 TransformPoint(const Vec3& a_local) const;
     Vec3 InverseTransformPoint(const Vec3& a_world) const;
+    // InverseTransformPoint of both points of a ray cast, to the same bits; the chain above is
+    // worked out once per cast (a_cast) for every collider under it.
+    void CastToLocal(unsigned long long a_cast, const Vec3& a_world0, const Vec3& a_world1, Vec3& a_local0,
+                     Vec3& a_local1) const;
 
     SceneObject* GetParent() const { return m_parent; }
     // Re-parents (nullptr: to the root). With a_keepWorld the world position, rotation and scale stay.
@@ -118,6 +122,9 @@ public:
 private:
     friend class Scene;
 
+    // From the parent's space (the world's for a root) into this object's.
+    Vec3 FromParent(const Vec3& a_inParent) const;
+
     Scene* m_scene;
     std::string m_name;
     int m_layer = 0;
@@ -130,6 +137,8 @@ private:
     SceneObject* m_parent = nullptr;
     mutable unsigned m_activeGeneration = 0; // the scene's activity generation m_activeInHierarchy is of
     mutable bool m_activeInHierarchy = false;
+    mutable unsigned long long m_cast = 0; // the ray cast m_castLocal is of
+    mutable Vec3 m_castLocal[2];
     std::vector<std::shared_ptr<SceneObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;
 };
