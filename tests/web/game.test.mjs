@@ -1,14 +1,17 @@
 // The browser build played in headless Chromium: start, pointer and touch input, the mission
 // popup, a battle to its report, saving and loading across a reload, the language switch, the
-// page's automation, the offline start and the MD5 of the build without a crypto library.
+// page's automation, the offline start, the MD5 of the build without a crypto library and its
+// maths functions to the bit.
 // Run with `node --test tests/web/` after `make web`.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 
+import fs from 'node:fs';
 import http from 'node:http';
+import path from 'node:path';
 
-import { launch, openGame, run, seedSave, serve, settleImages, waitForState } from './harness.mjs';
+import { launch, openGame, root, run, seedSave, serve, settleImages, waitForState } from './harness.mjs';
 
 let server;
 let browser;
@@ -282,6 +285,18 @@ describe('the browser build', { timeout: 180000 }, () => {
       const actual = await page.evaluate((s) => Module.ccall('skirmora_md5', 'string', ['string'], [s]), text);
       assert.equal(actual, expected, JSON.stringify(text));
     }
+    await context.close();
+  });
+
+  test('the build computes sines and arc tangents to the bits the desktop build does', async () => {
+    const { context, page } = await freshGame();
+    const table = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'data', 'math_bits.json'), 'utf8'));
+    const rows = table.map((r) => [r.fn, parseInt(r.a, 16), parseInt(r.b || '0', 16), r.bits]);
+    const got = await page.evaluate((list) => list.map(([fn, a, b]) =>
+      (Module.ccall('skirmora_maths', 'number', ['string', 'number', 'number'], [fn, a, b]) >>> 0)
+        .toString(16).padStart(8, '0')), rows);
+    assert.ok(rows.length > 40);
+    rows.forEach(([fn, a, b, bits], i) => assert.equal(got[i], bits, `${fn}(${a.toString(16)}, ${b.toString(16)})`));
     await context.close();
   });
 
