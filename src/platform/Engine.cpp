@@ -14,7 +14,7 @@ bool Engine::Frame(float a_deltaTime)
     s.input->BeginFrame(m_window->SamplePointer(), m_window->GetWidth(), m_window->GetHeight());
     s.http->Poll();
     m_scene->Tick(a_deltaTime);
-    m_window->Render(*m_scene);
+    if (m_drawing) m_window->Render(*m_scene);
     if (s.app->IsQuitRequested()) m_running = false;
     return m_running;
 }

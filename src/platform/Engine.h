@@ -20,9 +20,14 @@ public:
     bool Frame(float a_deltaTime);
     bool Frame() { return Frame(c_headlessFrame); }
     bool IsRunning() const { return m_running; }
+    // Whether a frame ends by drawing the scene (on by default). Off, frames only advance the
+    // game: for a fight run to its end unseen. Headless windows draw nothing either way.
+    void SetDrawing(bool a_drawing) { m_drawing = a_drawing; }
+    bool IsDrawing() const { return m_drawing; }
 
 private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Scene> m_scene;
     bool m_running = true;
+    bool m_drawing = true;
 };
