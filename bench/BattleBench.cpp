@@ -83,4 +83,12 @@ static void BM_BattleSecond(benchmark::State& a_state)
     }
     a_state.SetComplexityN(side);
 }
-BENCHMARK(BM_BattleSecond)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();
+// Fitted as N squared: every fighter's check (five a second) passes over all fighters of both sides.
+BENCHMARK(BM_BattleSecond)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);

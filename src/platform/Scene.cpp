@@ -315,19 +315,34 @@ Camera* Scene::GetMainCamera() const
 std::optional<RaycastHit> Scene::Raycast(const Ray& a_ray, float a_maxDistance, unsigned a_layerMask) const
 {
     std::optional<RaycastHit> best;
+    Raycast(a_ray, a_maxDistance, &a_layerMask, 1, &best);
+    return best;
+}
+
+void Scene::Raycast(const Ray& a_ray, float a_maxDistance, const unsigned* a_masks, int a_count,
+                    std::optional<RaycastHit>* a_hits) const
+{
+    unsigned any = 0;
+    for (int i = 0; i < a_count; ++i)
+    {
+        a_hits[i].reset();
+        any |= a_masks[i];
+    }
     const unsigned long long cast = ++m_casts;
     const Vec3 ahead = a_ray.origin + a_ray.direction;
     for (const auto& box : m_colliders)
     {
         if (box->m_destroyed || !box->m_object) continue;
         const int layer = box->m_object->GetLayer();
-        if (layer < 0 || layer > 31 || !((a_layerMask >> layer) & 1u) || !box->IsActiveAndEnabled()) continue;
+        if (layer < 0 || layer > 31 || !((any >> layer) & 1u) || !box->IsActiveAndEnabled()) continue;
         Vec3 origin, aheadLocal;
         box->m_object->CastToLocal(cast, a_ray.origin, ahead, origin, aheadLocal);
-        auto hit = box->IntersectLocal(a_ray, origin, aheadLocal);
-        if (hit && hit->distance <= a_maxDistance && (!best || hit->distance < best->distance)) best = hit;
+        const auto hit = box->IntersectLocal(a_ray, origin, aheadLocal);
+        if (!hit || !(hit->distance <= a_maxDistance)) continue;
+        for (int i = 0; i < a_count; ++i)
+            if (((a_masks[i] >> layer) & 1u) && (!a_hits[i] || hit->distance < a_hits[i]->distance))
+                a_hits[i] = hit;
     }
-    return best;
 }
 
 void Scene::DispatchPointerDown(const Vec2& a_screenPoint)

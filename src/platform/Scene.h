@@ -89,6 +89,9 @@ public:
     Camera* GetMainCamera() const;
     // Nearest hit of active colliders on layers in a_layerMask within a_maxDistance.
     std::optional<RaycastHit> Raycast(const Ray& a_ray, float a_maxDistance, unsigned a_layerMask) const;
+    // The same for a_count masks at once (a_hits[i] for a_masks[i]), in one pass over the colliders.
+    void Raycast(const Ray& a_ray, float a_maxDistance, const unsigned* a_masks, int a_count,
+                 std::optional<RaycastHit>* a_hits) const;
 
     // Pointer event: raycasts the pointer into the scene (every layer but the ignore layer) and
     // sends OnPointerDown to the nearest hit object's components. Called by the engine.
