@@ -8,6 +8,7 @@
 
 #include "app/AutoPlay.h"
 #include "app/ScriptRunner.h"
+#include "data/ResourceControl.h"
 #include "online/WebRequest.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -27,6 +28,7 @@ std::unique_ptr<Engine> StartHeadless(int a_seed)
     Prefs::Use(std::make_shared<MemoryPrefStore>());
     Random::InitState(a_seed);
     ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
+    ResourceControl::Reset(); // read again from the art, whatever a benchmark before it loaded
     Services services = Services::Headless();
     WebRequest::SetClient(services.http.get());
     auto engine = std::make_unique<Engine>(std::make_unique<HeadlessWindow>(1080, 1920), std::move(services));
@@ -53,6 +55,7 @@ static void BM_AutoplayCampaigns(benchmark::State& a_state)
 {
     Log::SetStderr(false);
     double simulated = 0, wall = 0;
+    int days = 0, kills = 0, deaths = 0;
     for (auto _ : a_state)
         for (int seed = 1; seed <= 20; ++seed)
         {
@@ -63,9 +66,16 @@ static void BM_AutoplayCampaigns(benchmark::State& a_state)
                 a_state.SkipWithError(("seed " + std::to_string(seed) + ": " + bot.GetFailure()).c_str());
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             simulated += GameSeconds(*engine);
+            days += bot.GetResult().days;
+            kills += bot.GetResult().kills;
+            deaths += bot.GetResult().deaths;
         }
     Log::SetStderr(true);
     Report(a_state, simulated, wall);
+    // The sums over the seeds, to compare with the program's own runs (scripts/autoplay-all).
+    a_state.counters["days"] = days;
+    a_state.counters["kills"] = kills;
+    a_state.counters["deaths"] = deaths;
 }
 BENCHMARK(BM_AutoplayCampaigns)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
