@@ -119,21 +119,12 @@ TEST(Math, FixedInputsGiveTheRecordedBits)
     ASSERT_GT(table.size(), 40u);
     for (const auto& row : table)
     {
+        auto hex = [&](const char* a_key)
+        { return static_cast<uint32_t>(std::stoul(row.value(a_key, std::string("0")), nullptr, 16)); };
         const std::string fn = row["fn"];
-        const float a = FromBits(static_cast<uint32_t>(std::stoul(row["a"].get<std::string>(), nullptr, 16)));
-        const uint32_t want = static_cast<uint32_t>(std::stoul(row["bits"].get<std::string>(), nullptr, 16));
-        float got = 0;
-        if (fn == "sin")
-            got = MathF::Sin(a);
-        else if (fn == "cos")
-            got = MathF::Cos(a);
-        else if (fn == "asin")
-            got = MathF::Asin(a);
-        else if (fn == "atan2")
-            got = MathF::Atan2(
-                a, FromBits(static_cast<uint32_t>(std::stoul(row["b"].get<std::string>(), nullptr, 16))));
-        else
-            FAIL() << "unknown function " << fn;
-        EXPECT_EQ(Bits(got), want) << row.dump();
+        const std::optional<float> got = MathF::ByName(fn, FromBits(hex("a")), FromBits(hex("b")));
+        const uint32_t want = hex("bits");
+        ASSERT_TRUE(got) << "unknown function " << fn;
+        EXPECT_EQ(Bits(*got), want) << row.dump();
     }
 }

@@ -25,7 +25,8 @@ double SinNear(double a_r)
     const double r2 = a_r * a_r;
     const double p =
         -1.0 / 6 +
-        r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800)))));
+        r2 * (1.0 / 120 +
+              r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800)))));
     return a_r + a_r * r2 * p;
 }
 
@@ -33,9 +34,10 @@ double CosNear(double a_r)
 {
     const double r2 = a_r * a_r;
     const double p =
-        -0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-                                                                                r2 * (1.0 / 479001600 +
-                                                                                      r2 * (-1.0 / 87178291200))))));
+        -0.5 + r2 * (1.0 / 24 +
+                     r2 * (-1.0 / 720 +
+                           r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
+                                                     r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200))))));
     return 1 + r2 * p;
 }
 
@@ -50,10 +52,14 @@ float SinOrCos(float a_x, int a_quarter)
     const double r = (x - kd * c_halfPiHigh) - kd * c_halfPiLow;
     switch (static_cast<int>((k + a_quarter) & 3))
     {
-    case 0: return static_cast<float>(SinNear(r));
-    case 1: return static_cast<float>(CosNear(r));
-    case 2: return static_cast<float>(-SinNear(r));
-    default: return static_cast<float>(-CosNear(r));
+    case 0:
+        return static_cast<float>(SinNear(r));
+    case 1:
+        return static_cast<float>(CosNear(r));
+    case 2:
+        return static_cast<float>(-SinNear(r));
+    default:
+        return static_cast<float>(-CosNear(r));
     }
 }
 
@@ -125,6 +131,15 @@ float MathF::Asin(float a_x)
 float MathF::Atan2(float a_y, float a_x)
 {
     return static_cast<float>(Atan2D(a_y, a_x));
+}
+
+std::optional<float> MathF::ByName(std::string_view a_name, float a_a, float a_b)
+{
+    if (a_name == "sin") return Sin(a_a);
+    if (a_name == "cos") return Cos(a_a);
+    if (a_name == "asin") return Asin(a_a);
+    if (a_name == "atan2") return Atan2(a_a, a_b);
+    return std::nullopt;
 }
 
 Quat Quat::AngleAxis(float a_deg, const Vec3& a_axis)

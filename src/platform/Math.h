@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 struct Vec2
 {
@@ -89,6 +91,9 @@ float Sin(float a_rad);
 float Cos(float a_rad);
 float Asin(float a_x);
 float Atan2(float a_y, float a_x);
+// One of the four by name ("sin", "cos", "asin" of a_a, "atan2" of a_a, a_b); none for another name.
+// For checking a build against a table of exact results.
+std::optional<float> ByName(std::string_view a_name, float a_a, float a_b);
 
 inline constexpr float c_pi = 3.14159265358979f;
 inline constexpr float c_deg2Rad = c_pi / 180.0f;

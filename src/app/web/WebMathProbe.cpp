@@ -2,7 +2,7 @@
 // against the table of exact bits the desktop build passes (tests/data/math_bits.json).
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <optional>
 
 #include <emscripten/emscripten.h>
 
@@ -16,19 +16,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t skirmora_maths(const char* a_fn, uint32
     float a, b;
     std::memcpy(&a, &a_a, sizeof a);
     std::memcpy(&b, &a_b, sizeof b);
-    const std::string fn = a_fn ? a_fn : "";
-    float r;
-    if (fn == "sin")
-        r = MathF::Sin(a);
-    else if (fn == "cos")
-        r = MathF::Cos(a);
-    else if (fn == "asin")
-        r = MathF::Asin(a);
-    else if (fn == "atan2")
-        r = MathF::Atan2(a, b);
-    else
-        return 0xFFFFFFFFu;
+    const std::optional<float> r = MathF::ByName(a_fn ? a_fn : "", a, b);
+    if (!r) return 0xFFFFFFFFu;
     uint32_t bits;
-    std::memcpy(&bits, &r, sizeof bits);
+    std::memcpy(&bits, &*r, sizeof bits);
     return bits;
 }
