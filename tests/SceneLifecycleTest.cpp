@@ -320,3 +320,24 @@ TEST_F(SceneLifecycle, SendMessageReachesEveryComponentAndReportsAReceiver)
     EXPECT_FALSE(o->SendMessage("Ignored"));
     EXPECT_FALSE(scene.CreateObject("empty")->SendMessage("Animate", "", true));
 }
+
+// The walks visit only the callbacks a kind has; a kind derived from another concrete component
+// names its own, and a callback it adds is walked.
+TEST_F(SceneLifecycle, CallbacksAddedByADerivedKindAreWalked)
+{
+    struct Plain : ComponentT<Plain>
+    {
+    };
+    struct Added : Plain
+    {
+        Journal* m_journal = nullptr;
+        std::shared_ptr<Component> Clone() const override { return std::make_shared<Added>(*this); }
+        unsigned GetCallbacks() const override { return CallbacksOf<Added>(); }
+        void LateUpdate() override { m_journal->push_back("added.LateUpdate"); }
+    };
+    EXPECT_EQ(Plain().GetCallbacks(), 0u) << "nothing to walk";
+    scene.CreateObject("o")->AddComponent<Added>()->m_journal = &journal;
+    ShortFrame();
+    ShortFrame();
+    EXPECT_EQ(Take(), (Journal{"added.LateUpdate", "added.LateUpdate"}));
+}

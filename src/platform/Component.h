@@ -73,7 +73,22 @@ public:
         eCallsActivity = 8, // OnEnable or OnDisable
         eCallsAll = 15,
     };
+    // A kind derived from another concrete component overrides Clone and this (with CallbacksOf
+    // itself), or the callbacks it adds are never walked.
     virtual unsigned GetCallbacks() const { return eCallsAll; }
+    // The callbacks kind T declares, it or a base between it and Component: one T does not
+    // declare names Component's own.
+    template <class T> static constexpr unsigned CallbacksOf()
+    {
+        using Plain = void (Component::*)();
+        unsigned mask = 0;
+        if (!std::is_same_v<decltype(&T::Update), Plain>) mask |= eCallsUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= eCallsLateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= eCallsFixedUpdate;
+        if (!std::is_same_v<decltype(&T::OnEnable), Plain> || !std::is_same_v<decltype(&T::OnDisable), Plain>)
+            mask |= eCallsActivity;
+        return mask;
+    }
     // After a template copy: point references into the template at the copy's own parts.
     virtual void RemapReferences(const CopyMap& a_map) { (void)a_map; }
 
@@ -111,16 +126,5 @@ public:
         return std::make_shared<T>(static_cast<const T&>(*this));
     }
 
-    // A callback T does not declare (nor a base between it and Component) names Component's own.
-    unsigned GetCallbacks() const override
-    {
-        using Plain = void (Component::*)();
-        unsigned mask = 0;
-        if (!std::is_same_v<decltype(&T::Update), Plain>) mask |= eCallsUpdate;
-        if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= eCallsLateUpdate;
-        if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= eCallsFixedUpdate;
-        if (!std::is_same_v<decltype(&T::OnEnable), Plain> || !std::is_same_v<decltype(&T::OnDisable), Plain>)
-            mask |= eCallsActivity;
-        return mask;
-    }
+    unsigned GetCallbacks() const override { return CallbacksOf<T>(); }
 };
