@@ -261,6 +261,44 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteBackCase{"falls on a high draw while others live", {0.4f, 50}, {0.7}, {0, 50}, 1},
                       WriteBackCase{"the last soldier never falls", {0, 0}, {0.9, 0.9, 7}, {0, 7}, 1}));
 
+// A store that counts how often it makes its contents durable.
+class CountingStore : public MemoryPrefStore
+{
+public:
+    int m_writes = 0;
+
+protected:
+    bool Persist() override
+    {
+        ++m_writes;
+        return true;
+    }
+};
+
+TEST_F(BattleControlTest, TheWriteBackStoresItsCountersInOneWrite)
+{
+    auto store = std::make_shared<CountingStore>();
+    Prefs::Use(store);
+    auto roster = std::make_shared<SoldierList>();
+    for (int i = 0; i < 4; ++i)
+        roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, 4, 1, 2));
+    loop->Init(loop->GetDay(), roster, std::make_shared<ItemList>());
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    battle->StartBattle();
+    auto left = Fighters(true);
+    ASSERT_EQ(left.size(), 4u);
+    for (size_t i = 0; i < left.size(); ++i) left[i]->m_kills = static_cast<int>(i) + 1;
+    left[0]->m_healthPoints = 0;
+    left[1]->m_healthPoints = 0;
+    Random::Script({0.9, 0.9}); // both fall for good
+    const int before = store->m_writes;
+    battle->EndBattle();
+    EXPECT_EQ(store->m_writes - before, 1) << "four kill counts and two deaths, one write";
+    EXPECT_EQ(store->GetInt("atki_"), 10);
+    EXPECT_EQ(store->GetInt("atde_"), 2);
+}
+
 TEST_F(BattleControlTest, TwoRecordsOfOneNameTakeBothFightersIntoTheFirst)
 {
     auto roster = std::make_shared<SoldierList>();

@@ -27,8 +27,7 @@ std::string MemoryPrefStore::GetString(const std::string& a_key, const std::stri
 bool MemoryPrefStore::DeleteKey(const std::string& a_key)
 {
     if (m_values.erase(a_key) == 0 && m_persisted) return true;
-    m_persisted = Persist();
-    return m_persisted;
+    return Changed();
 }
 
 bool MemoryPrefStore::Put(const std::string& a_key, PrefValue a_value)
@@ -37,6 +36,24 @@ bool MemoryPrefStore::Put(const std::string& a_key, PrefValue a_value)
     auto it = m_values.find(a_key);
     if (it != m_values.end() && it->second == a_value && m_persisted) return true;
     m_values[a_key] = std::move(a_value);
+    return Changed();
+}
+
+bool MemoryPrefStore::Changed()
+{
+    if (m_batches > 0)
+    {
+        m_persisted = false; // written at the batch's end
+        return true;
+    }
     m_persisted = Persist();
+    return m_persisted;
+}
+
+bool MemoryPrefStore::EndBatch()
+{
+    if (m_batches == 0) return m_persisted;
+    if (--m_batches > 0) return true; // an inner end: nothing written, nothing failed yet
+    if (!m_persisted) m_persisted = Persist();
     return m_persisted;
 }

@@ -28,4 +28,10 @@ public:
     virtual bool DeleteKey(const std::string& a_key) = 0;
     // Every key and value, sorted by key.
     virtual std::map<std::string, PrefValue> All() const = 0;
+
+    // Changes between these two are made durable together, once, at the end (the counters of one
+    // battle in one write instead of one each); a Set inside answers true, the end whether the
+    // write worked. Pairs may nest: the outermost end writes. Stores that write cheaply may ignore it.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };
