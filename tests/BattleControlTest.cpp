@@ -268,10 +268,10 @@ public:
     int m_writes = 0;
 
 protected:
-    bool Persist() override
+    size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError&) override
     {
         ++m_writes;
-        return true;
+        return a_changes.size();
     }
 };
 

@@ -20,7 +20,6 @@ constexpr float c_columnStep = 26.6f;
 constexpr float c_firstColumnX = -64.8f;
 constexpr float c_rowStep = -4.95f;
 constexpr float c_firstRowY = 41.1f;
-constexpr int c_maxAliveSoldiers = 24; // printed in the caption for the fallen list too
 
 // Inventory cells, in the coordinates of the inventory parent: six to a line. Cell 0 is left to
 // the scene's empty choice, so the list starts at cell 1.
