@@ -107,6 +107,11 @@ TEST(Math, EdgeValuesAnswerAsTheLibraryDoes)
         EXPECT_TRUE(std::isnan(MathF::Cos(bad)));
     }
     EXPECT_TRUE(std::isnan(MathF::Asin(1.0001f)));
+    for (float far : {1e10f, -3e38f, 3e38f})
+    {
+        EXPECT_LE(std::fabs(MathF::Sin(far)), 1.0f) << far;
+        EXPECT_LE(std::fabs(MathF::Cos(far)), 1.0f) << far;
+    }
     EXPECT_TRUE(std::isnan(MathF::Atan2(std::numeric_limits<float>::quiet_NaN(), 1.0f)));
 }
 

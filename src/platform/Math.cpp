@@ -13,6 +13,7 @@ constexpr double c_piD = 3.14159265358979311600e+00;
 constexpr double c_halfPiD = 1.57079632679489655800e+00;
 constexpr double c_quarterPiD = 7.85398163397448278999e-01;
 constexpr double c_tanEighthPi = 4.14213562373095145475e-01;
+constexpr double c_farOut = 1e9;
 
 bool IsFinite(double a_x)
 {
@@ -44,8 +45,11 @@ double CosNear(double a_r)
 // sin(x) for a_quarter = 0, cos(x) for 1: the value of the quadrant x falls in, moved on.
 float SinOrCos(float a_x, int a_quarter)
 {
-    const double x = a_x;
+    double x = a_x;
     if (!IsFinite(x)) return static_cast<float>(x - x);
+    // Far out a float's steps are wider than a turn, so any answer in range will do; fmod (exact
+    // everywhere) keeps k below where converting it would overflow.
+    if (x > c_farOut || x < -c_farOut) x = std::fmod(x, 4 * c_halfPiD);
     const double t = x * c_twoOverPi;
     const int64_t k = static_cast<int64_t>(t + (t >= 0 ? 0.5 : -0.5));
     const double kd = static_cast<double>(k);
