@@ -68,6 +68,18 @@ protected:
         loop->Init(loop->GetDay(), list, nullptr);
         return list;
     }
+    // A started battle of a_count soldiers (sword, shield, helmet) against one enemy; the soldiers' fighters.
+    std::vector<CharacterControl*> StartWithSoldiers(size_t a_count)
+    {
+        auto roster = std::make_shared<SoldierList>();
+        for (size_t i = 0; i < a_count; ++i)
+            roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, 4, 1, 2));
+        loop->Init(loop->GetDay(), roster, std::make_shared<ItemList>());
+        battle->InitBattlefield(roster, 1);
+        scene.Tick(c_frame);
+        battle->StartBattle();
+        return Fighters(true);
+    }
     std::vector<CharacterControl*> Fighters(bool a_left) const
     {
         std::vector<CharacterControl*> out;
@@ -229,14 +241,8 @@ class WriteBack : public BattleControlTest, public ::testing::WithParamInterface
 TEST_P(WriteBack, ClampsHealthAndDrawsSurviveOrFallFirst)
 {
     const WriteBackCase& c = GetParam();
-    auto roster = std::make_shared<SoldierList>();
-    for (size_t i = 0; i < c.endHp.size(); ++i)
-        roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, 4, 1, 2));
-    loop->Init(loop->GetDay(), roster, std::make_shared<ItemList>());
-    battle->InitBattlefield(roster, 1);
-    scene.Tick(c_frame);
-    battle->StartBattle();
-    auto left = Fighters(true);
+    auto left = StartWithSoldiers(c.endHp.size());
+    const auto roster = loop->GetSoldiers();
     ASSERT_EQ(left.size(), c.endHp.size());
     for (size_t i = 0; i < left.size(); ++i) left[i]->m_healthPoints = c.endHp[i];
 
@@ -279,14 +285,7 @@ TEST_F(BattleControlTest, TheWriteBackStoresItsCountersInOneWrite)
 {
     auto store = std::make_shared<CountingStore>();
     Prefs::Use(store);
-    auto roster = std::make_shared<SoldierList>();
-    for (int i = 0; i < 4; ++i)
-        roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, 4, 1, 2));
-    loop->Init(loop->GetDay(), roster, std::make_shared<ItemList>());
-    battle->InitBattlefield(roster, 1);
-    scene.Tick(c_frame);
-    battle->StartBattle();
-    auto left = Fighters(true);
+    auto left = StartWithSoldiers(4);
     ASSERT_EQ(left.size(), 4u);
     for (size_t i = 0; i < left.size(); ++i) left[i]->m_kills = static_cast<int>(i) + 1;
     left[0]->m_healthPoints = 0;
