@@ -26,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 class SceneObject;
 class Scene;
@@ -128,3 +130,25 @@ public:
 
     unsigned GetCallbacks() const override { return CallbacksOf<T>(); }
 };
+
+// dynamic_cast<T*>(a_component), with the answer remembered for each kind of component: the
+// scene's lookups ask it of every component they pass, and a dynamic_cast that fails compares type
+// names character by character. Kinds derive from Component alone, so a kind that is a T is
+// reached with a static_cast. Scene things live on one thread; each thread keeps its own answers.
+template <class T> T* ComponentCast(Component* a_component)
+{
+    static_assert(std::is_base_of_v<Component, T>);
+    if (!a_component) return nullptr;
+    thread_local std::unordered_map<const std::type_info*, bool> isT;
+    thread_local const std::type_info* lastKind = nullptr; // walks meet runs of one kind
+    thread_local bool lastIsT = false;
+    const std::type_info* kind = &typeid(*a_component);
+    if (kind != lastKind)
+    {
+        auto it = isT.find(kind);
+        if (it == isT.end()) it = isT.emplace(kind, dynamic_cast<T*>(a_component) != nullptr).first;
+        lastKind = kind;
+        lastIsT = it->second;
+    }
+    return lastIsT ? static_cast<T*>(a_component) : nullptr;
+}

@@ -70,9 +70,9 @@ public:
     template <class T> T* FindComponent() const
     {
         for (auto& c : m_walk)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) return t;
         for (auto& c : m_added)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) return t;
         return nullptr;
     }
 
@@ -80,8 +80,8 @@ public:
     {
         for (const auto* list : {&m_walk, &m_added})
             for (auto& c : *list)
-                if (auto t = std::dynamic_pointer_cast<T>(c); t && c->IsActiveAndEnabled())
-                    return Handle<T>(t);
+                if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled())
+                    return Handle<T>(std::shared_ptr<T>(c, t));
         return {};
     }
 

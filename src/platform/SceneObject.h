@@ -84,13 +84,14 @@ public:
     template <class T> T* GetComponent() const
     {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->m_destroyed) return t;
         return nullptr;
     }
     template <class T> Handle<T> GetComponentHandle() const
     {
         for (auto& c : m_components)
-            if (auto t = std::dynamic_pointer_cast<T>(c); t && !c->m_destroyed) return Handle<T>(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->m_destroyed)
+                return Handle<T>(std::shared_ptr<T>(c, t));
         return {};
     }
     // The first component of the kind on this object or a descendant, depth-first pre-order from
@@ -108,7 +109,7 @@ public:
     {
         if (!a_includeInactive && !IsActiveInHierarchy()) return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) a_out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->m_destroyed) a_out.push_back(t);
         for (auto& child : m_children)
             child->GetComponentsInChildren<T>(a_out, a_includeInactive);
     }
