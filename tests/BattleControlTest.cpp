@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "SettledView.h"
 #include "battle/BattleControl.h"
 #include "battle/CharacterControl.h"
 #include "campaign/GUIMainMenu.h"
@@ -56,6 +57,7 @@ protected:
         loop->Init(0, nullptr, nullptr);
         map->InitMap(nullptr, GUIMap::c_startSector);
         scene.Tick(c_frame);
+        WaitForSettledView(scene); // the battlefield takes drags once it is in view
     }
 
     // A roster of soldiers with these health points, all with a sword and nothing else.
@@ -104,7 +106,8 @@ protected:
     std::vector<std::string> Sounds()
     {
         std::vector<std::string> out;
-        for (auto& p : dynamic_cast<HeadlessAudio&>(scene.Audio()).TakePlayed()) out.push_back(p.clip);
+        for (auto& p : dynamic_cast<HeadlessAudio&>(scene.Audio()).TakePlayed())
+            out.push_back(p.clip);
         return out;
     }
 };
@@ -140,7 +143,8 @@ TEST_F(BattleControlTest, NinthAndSeventeenthEnemiesAreEndBossesScaledUp)
     Roster({100});
     for (int force : {8, 9, 17})
     {
-        for (CharacterControl* c : battle->GetSetUpFighters()) scene.DestroyImmediate(&c->GetObject());
+        for (CharacterControl* c : battle->GetSetUpFighters())
+            scene.DestroyImmediate(&c->GetObject());
         battle->InitBattlefield(loop->GetSoldiers(), force);
         scene.Commit();
         int bosses = 0;
@@ -157,7 +161,8 @@ TEST_F(BattleControlTest, NinthAndSeventeenthEnemiesAreEndBossesScaledUp)
 
 TEST_F(BattleControlTest, PropsDependOnTheSectorOnlyAndTheDaySeedIsRestored)
 {
-    auto layout = [&] {
+    auto layout = [&]
+    {
         std::vector<float> out;
         SceneObject* props = battle->m_propParent.Get();
         for (size_t i = 0; i < props->GetChildCount(); ++i)
@@ -189,7 +194,8 @@ TEST_F(BattleControlTest, PropsDependOnTheSectorOnlyAndTheDaySeedIsRestored)
 TEST_F(BattleControlTest, AFightIsDecidedByTheFightersAndWrittenBackThreeSecondsLater)
 {
     auto roster = Roster({100, 100, 100});
-    for (auto& s : *roster) s->m_weaponId = 8; // axes against a single weak enemy
+    for (auto& s : *roster)
+        s->m_weaponId = 8; // axes against a single weak enemy
     battle->InitBattlefield(roster, 1);
     scene.Tick(c_frame);
     Sounds();
@@ -199,7 +205,8 @@ TEST_F(BattleControlTest, AFightIsDecidedByTheFightersAndWrittenBackThreeSeconds
 
     // Fight until the end is detected: the fighting flag drops first, the battle flag 3 s later.
     int frames = 0;
-    while (battle->IsFightingActive() && frames++ < 3600) scene.Tick(c_frame);
+    while (battle->IsFightingActive() && frames++ < 3600)
+        scene.Tick(c_frame);
     ASSERT_LT(frames, 3600);
     EXPECT_TRUE(battle->IsBattleActive());
     EXPECT_EQ(battle->GetPhase(), "ending");
@@ -236,9 +243,9 @@ namespace
 struct WriteBackCase
 {
     const char* what;
-    std::vector<float> endHp;       // per soldier fighter at the end
-    std::vector<double> draws;      // the write-back's draws
-    std::vector<int> recordHp;      // roster hp afterwards
+    std::vector<float> endHp;  // per soldier fighter at the end
+    std::vector<double> draws; // the write-back's draws
+    std::vector<int> recordHp; // roster hp afterwards
     int deaths;
 };
 } // namespace
@@ -253,14 +260,17 @@ TEST_P(WriteBack, ClampsHealthAndDrawsSurviveOrFallFirst)
     auto left = StartWithSoldiers(c.endHp.size());
     const auto roster = loop->GetSoldiers();
     ASSERT_EQ(left.size(), c.endHp.size());
-    for (size_t i = 0; i < left.size(); ++i) left[i]->m_healthPoints = c.endHp[i];
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i]->m_healthPoints = c.endHp[i];
 
     // The write-back's own draws, and nothing else, in the order they are made.
-    for (double d : c.draws) Random::Script({d});
+    for (double d : c.draws)
+        Random::Script({d});
     battle->EndBattle();
     EXPECT_EQ(Random::ScriptLeft(), 0u) << c.what;
     std::vector<int> hp;
-    for (auto& s : *roster) hp.push_back(s->m_hp);
+    for (auto& s : *roster)
+        hp.push_back(s->m_hp);
     EXPECT_EQ(hp, c.recordHp) << c.what;
     EXPECT_EQ(static_cast<int>(battle->GetDeadSoldiers().size()), c.deaths) << c.what;
     EXPECT_EQ(stats->GetAllTimeDeaths(), c.deaths) << c.what;
@@ -271,10 +281,12 @@ TEST_P(WriteBack, ClampsHealthAndDrawsSurviveOrFallFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteBack,
-    ::testing::Values(WriteBackCase{"armour above 100 is dropped", {130}, {}, {100}, 0},
-                      WriteBackCase{"0.4 hp alive in battle, 0 after: survives on a low draw", {0.4f, 50}, {0.3, 5}, {5, 50}, 0},
-                      WriteBackCase{"falls on a high draw while others live", {0.4f, 50}, {0.7}, {0, 50}, 1},
-                      WriteBackCase{"the last soldier never falls", {0, 0}, {0.9, 0.9, 7}, {0, 7}, 1}));
+    ::testing::Values(
+        WriteBackCase{"armour above 100 is dropped", {130}, {}, {100}, 0},
+        WriteBackCase{
+            "0.4 hp alive in battle, 0 after: survives on a low draw", {0.4f, 50}, {0.3, 5}, {5, 50}, 0},
+        WriteBackCase{"falls on a high draw while others live", {0.4f, 50}, {0.7}, {0, 50}, 1},
+        WriteBackCase{"the last soldier never falls", {0, 0}, {0.9, 0.9, 7}, {0, 7}, 1}));
 
 // A store that counts how often it makes its contents durable.
 class CountingStore : public MemoryPrefStore
@@ -366,12 +378,14 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameAndADropOutsid
     SceneObject& soldier = Fighters(true)[0]->GetObject();
     const float startX = soldier.GetPosition().x;
     Camera* cam = scene.GetMainCamera();
-    auto screenOf = [&](const Vec3& a_world) {
+    auto screenOf = [&](const Vec3& a_world)
+    {
         const Vec3 s = cam->WorldToScreenPoint(a_world);
         return Vec2{s.x, s.y};
     };
     const Vec2 press = screenOf(soldier.GetPosition() + Vec3(0, 0.75f, 0));
-    auto frame = [&](const Vec2& a_at, bool a_down) {
+    auto frame = [&](const Vec2& a_at, bool a_down)
+    {
         scene.Input().BeginFrame({a_at, a_down, false}, 1080, 1920);
         scene.Tick(c_frame);
     };
@@ -441,6 +455,7 @@ TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
     Camera* cam = scene.GetMainCamera();
     auto frame = [&](const Vec3& a_world, bool a_down)
     {
+        WaitForSettledView(scene);
         const Vec3 s = cam->WorldToScreenPoint(a_world);
         scene.Input().BeginFrame({{s.x, s.y}, a_down, false}, 1080, 1920);
         scene.Tick(c_frame);

@@ -220,3 +220,41 @@ TEST_F(GameSceneTest, TheFormationPresetsAreFingerSizedAndInViewOnATallPhone)
         EXPECT_GE(topLeft.y, 0.0f);
     }
 }
+
+// On a screen of another shape the corner buttons follow the screen's sides; the rest keeps the
+// design's places.
+TEST(GameSceneShape, OnlyTheCornerButtonsShiftForTheScreensShape)
+{
+    struct Placed
+    {
+        std::string name;
+        float x;
+    };
+    auto placesAt = [](int a_width, int a_height)
+    {
+        Prefs::Use(std::make_shared<MemoryPrefStore>());
+        LNG::Init("en");
+        Scene scene;
+        scene.Input().BeginFrame({}, a_width, a_height);
+        GameScene::Build(scene);
+        scene.Tick(c_frame);
+        std::vector<Placed> out;
+        for (const char* name :
+             {"BtnMenu", "OnBtnMenu", "BtnCloseLoadSaveSettingsAbout", "BtnNewGame", "BtnBattleTravel"})
+        {
+            const SceneObject* o = scene.FindObject(name);
+            out.push_back({name, o ? o->GetLocalPosition().x : NAN});
+        }
+        return out;
+    };
+    const std::vector<Placed> design = placesAt(1080, 1920);
+    const std::vector<Placed> phone = placesAt(390, 844); // 9:19.5
+    const float ratio = (390.0f / 844) / (9.0f / 16);
+    ASSERT_EQ(design.size(), phone.size());
+    for (size_t i = 0; i < design.size(); ++i)
+    {
+        SCOPED_TRACE(design[i].name);
+        const bool corner = i < 3;
+        EXPECT_NEAR(phone[i].x, corner ? design[i].x * ratio : design[i].x, 1e-3f);
+    }
+}

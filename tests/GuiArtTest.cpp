@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SettledView.h"
 #include "battle/CharacterControl.h"
 #include "battle/FighterMarker.h"
 #include "campaign/GUIMainMenu.h"
@@ -399,6 +400,7 @@ TEST(GuiLayoutLinks, ATapOnTheLongRussianPrivacyWordOpensThePrivacyPage)
         SceneObject* line = SceneParts::Find(scene, "menu_links");
         ASSERT_TRUE(menu && line);
         const Vec3 at{CameraViews::c_menu.x + c.x, line->GetPosition().y, 0};
+        WaitForSettledView(scene);
         const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(at);
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
         scene.Tick(1.0f / 60);

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/InputState.h"
 
 class Scene;
+
+struct WindowPlacement
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 class Window
 {
@@ -26,4 +32,18 @@ public:
     // The automation's pointer: overrides the device's until ReleaseOverride.
     virtual void OverridePointer(const PointerSample& a_sample) = 0;
     virtual void ReleaseOverride() = 0;
+    // Keys pressed since the last call, in order. A window without a keyboard has none.
+    virtual std::vector<Key> TakeKeys() { return {}; }
+    virtual void ToggleFullscreen() {}
+    virtual bool IsFullscreen() const { return false; }
+    // Where a desktop window stands and how big it is (screen coordinates); false where the
+    // platform places the window itself.
+    virtual bool GetPlacement(WindowPlacement& a_placement) const
+    {
+        (void)a_placement;
+        return false;
+    }
+    // Whether the player is away: the window hidden, minimised or out of focus, the page in the
+    // background. No game frames run meanwhile.
+    virtual bool IsAway() const { return false; }
 };

@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "presentation/AudioBox.h"
+#include "presentation/GUI3dButton.h"
 #include "presentation/GUI3dMaster.h"
 #include "presentation/SteamStuff.h"
 #include "scene/BattleScreen.h"
@@ -21,7 +22,7 @@
 #include "scene/SoldierPanel.h"
 #include "scene/SoundClips.h"
 
-void GameScene::Build(Scene& a_scene)
+void GameScene::Build(Scene& a_scene, const GameSceneOptions& a_options)
 {
     // The game starts on the menu view.
     SceneObject* cam = a_scene.CreateObject("MainCamera");
@@ -40,9 +41,10 @@ void GameScene::Build(Scene& a_scene)
 
     SceneObject* sound = a_scene.CreateObject("AudioBox");
     auto* box = sound->AddComponent<AudioBox>();
-    for (const char* name : SoundClips::c_names) box->m_clips.push_back({name, name});
+    for (const char* name : SoundClips::c_names)
+        box->m_clips.push_back({name, name});
 
-    MenuScreen::Build(a_scene, *menu);
+    MenuScreen::Build(a_scene, *menu, a_options.showLog);
     MapScreen::Build(a_scene);
     ListTemplates::Build(a_scene, *hub->GetComponent<GameLoop>());
     SoldierPanel::Build(a_scene, *menu);
@@ -62,7 +64,24 @@ void GameScene::Build(Scene& a_scene)
         MenuScreen::Bind(*begin, *menu, &GUIMainMenu::BtnBeginBattle);
     for (const char* name : {"BtnBeginBattle", "battle_info", "battle_presets"})
         if (SceneObject* o = SceneParts::Find(a_scene, name)) menu->m_preBattleGui.push_back(o->GetHandle());
-    if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows")) menu->m_soldierBtnParent = rows->GetHandle();
+    // The map's "?" explains the map's symbols.
+    if (SceneObject* help = SceneParts::Find(a_scene, "OnBtnMenu"))
+        MenuScreen::Bind(*help, *menu, &GUIMainMenu::BtnHelp);
+    // The buttons in the screens' top corners follow the screen's sides when its shape is not the
+    // design's; everything else keeps the design's places.
+    for (const char* corner : {"BtnMenu", "OnBtnMenu", "BtnCloseLoadSaveSettingsAbout"})
+        if (SceneObject* o = SceneParts::Find(a_scene, corner))
+        {
+            GUI3dButton* shift = o->GetComponent<GUI3dButton>();
+            if (!shift)
+            {
+                shift = o->AddComponent<GUI3dButton>();
+                shift->m_clickAnimSize = 1.06f; // the short pop of every button
+            }
+            shift->m_changePosOnRatioChange = true;
+        }
+    if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows"))
+        menu->m_soldierBtnParent = rows->GetHandle();
 
     a_scene.Commit();
 }

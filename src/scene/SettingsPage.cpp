@@ -11,6 +11,7 @@
 #include "presentation/GUISettings.h"
 #include "scene/MenuScreen.h"
 #include "scene/SceneParts.h"
+#include "scene/TransferPanel.h"
 
 namespace
 {
@@ -137,4 +138,7 @@ void SettingsPage::Build(Scene& a_scene, SceneObject* a_parent)
             if (GUISettings* s = handle.Get()) s->OnLngChange(code);
         };
     }
+
+    // Export, import and the phone rows: a block of their own below the languages.
+    TransferPanel::Build(a_scene, a_parent);
 }
