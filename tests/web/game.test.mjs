@@ -268,12 +268,13 @@ describe('the browser build', { timeout: 180000 }, () => {
       assert.equal(typeof answer.error, 'string', command);
     }
     assert.equal(await run(page, '# a comment'), null);
-    // A long wait runs over many browser frames: the page keeps painting meanwhile.
+    // A long wait runs over many browser frames: the page keeps painting meanwhile. The longest
+    // wait there is, so that it spans several browser frames however fast the game's frames are.
     const painted = await page.evaluate(async () => {
       let ticks = 0, waiting = true;
       const tick = () => { ticks++; if (waiting) requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
-      const answer = await window.skirmora.run('wait 120');
+      const answer = await window.skirmora.run('wait 3600');
       waiting = false;
       return { ticks, answer };
     });
