@@ -66,7 +66,7 @@ bool Engine::Step()
 
 void Engine::Draw()
 {
-    if (!m_away) m_window->Render(*m_scene);
+    if (!m_away && m_drawing) m_window->Render(*m_scene);
 }
 
 bool Engine::Frame()

@@ -38,6 +38,10 @@ public:
     // While the window is away Frame runs no game frame: the game's clock stands and its sound is
     // suspended, and both go on where they were on return.
     bool IsAway() const { return m_away; }
+    // Whether a frame ends by drawing the scene (on by default). Off, frames only advance the
+    // game: for a fight run to its end unseen. Headless windows draw nothing either way.
+    void SetDrawing(bool a_drawing) { m_drawing = a_drawing; }
+    bool IsDrawing() const { return m_drawing; }
 
     // Frames run so far; the frame Step runs next is GetFrame() + 1.
     int64_t GetFrame() const { return m_frame; }
@@ -55,4 +59,5 @@ private:
     RunPlayer* m_player = nullptr;
     std::vector<Key> m_pressedKeys;
     bool m_away = false;
+    bool m_drawing = true;
 };
