@@ -1,5 +1,5 @@
 // The export file: what goes in comes out, names in any script included; a foreign, damaged or
-// newer file, or one with a slot that fails its own check, is refused with the reason.
+// newer file, or one with a slot or a run record that fails its own check, is refused with the reason.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +9,9 @@
 #include "RefusalCases.h"
 #include "persistence/ExportCodec.h"
 #include "persistence/SaveGameCodec.h"
+#include "platform/Base64.h"
 #include "platform/DateTime.h"
+#include "platform/RunRecord.h"
 
 namespace
 {
@@ -32,13 +34,30 @@ std::string Slot(const std::string& a_name, int a_day)
     return stored.value_or("");
 }
 
+// A small finished record; its bytes include NULs and high bytes, which JSON text cannot hold raw.
+std::string Record()
+{
+    RunRecord r;
+    r.header.rulesVersion = "test-rules";
+    r.header.language = "en";
+    r.header.random = {1, 0xffffffffu, 3, 0x80000000u};
+    r.events = {{5, RunEvent::eCampaign, 0, 0, ""},
+                {9, RunEvent::ePress, 540, 1700, ""},
+                {12, RunEvent::eRelease, 540, 1700, ""},
+                {400, RunEvent::eEnd, 0, 0, "3 10 1 0 ab12"}};
+    return r.Encode();
+}
+
+// The export's run record, changed by a_change, re-encoded and signed again.
+std::string WithRecord(const std::string& a_text, const std::function<void(std::string&)>& a_change);
+
 ExportData Sample()
 {
     ExportData d;
     d.m_slots[0] = Slot("Ёжик Длинноименный-Быстроногий 龍之介 🐉", 7);
     d.m_slots[3] = Slot("Zoë", 12);
     d.m_stats = {{"atki_", 120}, {"atde_", 9}, {"atda_", 300}, {"brda_", 40}, {"brki_", 100}, {"brde_", 5}};
-    d.m_runs["run-0001.txt"] = "seed 7\nday 1\n";
+    d.m_runs["best.run"] = Record();
     return d;
 }
 
@@ -50,6 +69,16 @@ std::string Resigned(const std::string& a_text, const std::function<void(nlohman
     a_change(j);
     j["check"] = SaveGameCodec::CheckValue(c_prefix, j.dump());
     return j.dump();
+}
+std::string WithRecord(const std::string& a_text, const std::function<void(std::string&)>& a_change)
+{
+    return Resigned(a_text,
+                    [&](nlohmann::json& j)
+                    {
+                        std::string bytes = Base64::Decode(j["runs"]["best.run"].get<std::string>()).value();
+                        a_change(bytes);
+                        j["runs"]["best.run"] = Base64::Encode(bytes);
+                    });
 }
 } // namespace
 
@@ -96,6 +125,15 @@ TEST(ExportCodecTest, FilesThatAreNotWholeAndOursAreRefusedWithTheirReason)
             {"a run record named like a path",
              Resigned(good, [](nlohmann::json& j) { j["runs"]["../../prefs.json"] = "x"; }),
              eImportRefusal::eDamaged},
+            {"a run record that is not base64",
+             Resigned(good, [](nlohmann::json& j) { j["runs"]["best.run"] = "SKRUN\x01 raw?"; }),
+             eImportRefusal::eBadRun},
+            {"a run record with a byte changed",
+             WithRecord(good, [](std::string& b) { b[b.size() - 3] ^= 0x20; }), eImportRefusal::eBadRun},
+            {"a run record cut short", WithRecord(good, [](std::string& b) { b.resize(b.size() - 2); }),
+             eImportRefusal::eBadRun},
+            {"a run record of another kind", WithRecord(good, [](std::string& b) { b[0] = 'X'; }),
+             eImportRefusal::eBadRun},
             {"a slot number out of range",
              Resigned(good, [](nlohmann::json& j) { j["slots"]["-1"] = j["slots"]["0"]; }),
              eImportRefusal::eDamaged},

@@ -1,23 +1,35 @@
 // Saves that travel, on the real scene: Export on one data directory and Import on a fresh one
 // restore every slot, the statistics and the best run; refused files change nothing; a campaign
-// code carries one slot; the vibration switch is stored and obeyed.
+// code carries one slot; the best run's record travels and still replays; the vibration switch is
+// stored and obeyed.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
 
+#include "BuildSettings.h"
+#include "app/RunReplay.h"
+#include "app/RunSetup.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GameLoop.h"
 #include "data/SoldierDef.h"
 #include "localisation/LNG.h"
 #include "persistence/ExportCodec.h"
 #include "persistence/LoadSaveGame.h"
+#include "persistence/SaveArchive.h"
+#include "persistence/SaveGameCodec.h"
+#include "platform/Base64.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/DirectoryTransfer.h"
 #include "platform/FilePrefStore.h"
+#include "platform/FileRunStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -55,6 +67,8 @@ struct Device
         store->Load();
         Prefs::Use(store);
         files = std::make_shared<DirectoryTransfer>(dir.string(), ExportCodec::IsExportFileName);
+        // The run records' keeper, as the game wires it at start.
+        RunSetup::KeepInExports(std::make_shared<FileRunStore>((dir / "runs").string()));
         Services s = Services::Headless();
         s.transfer = files;
         s.app = app;
@@ -142,6 +156,31 @@ fs::path OnlyExport(const fs::path& a_dir)
     return found;
 }
 
+fs::path Fixture(const std::string& a_name)
+{
+    return fs::path(SKIRMORA_SOURCE_DIR) / "tests/fixtures/runs" / a_name;
+}
+
+void PutBestRun(Device& a_device, const std::string& a_fixture)
+{
+    fs::create_directories(a_device.dir / "runs");
+    fs::copy_file(Fixture(a_fixture), a_device.dir / "runs/best.run", fs::copy_options::overwrite_existing);
+}
+
+// The game itself replays a_record headless: its exit status and what it printed.
+std::pair<int, std::string> ReplayInGame(const fs::path& a_record, const fs::path& a_dataDir)
+{
+    const std::string cmd = std::string(SKIRMORA_BINARY) + " --headless --replay '" + a_record.string() +
+                            "' --data-dir '" + a_dataDir.string() + "' 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    for (size_t n; pipe && (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;)
+        out.append(buf.data(), n);
+    const int raw = pipe ? ::pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
 class GUITransferTest : public ::testing::Test
 {
 protected:
@@ -150,7 +189,11 @@ protected:
         LNG::Init("en");
         Random::InitState(3);
     }
-    void TearDown() override { Prefs::Use(std::make_shared<MemoryPrefStore>()); }
+    void TearDown() override
+    {
+        Prefs::Use(std::make_shared<MemoryPrefStore>());
+        SaveArchive::SetRunRecords({}, {});
+    }
 };
 } // namespace
 
@@ -283,4 +326,82 @@ TEST_F(GUITransferTest, TheVibrationSwitchIsStoredAndObeyed)
     FilePrefStore reread((d.dir / "prefs.json").string());
     ASSERT_TRUE(reread.Load());
     EXPECT_EQ(reread.GetInt(Haptics::c_prefKey, 0), 1);
+}
+
+TEST_F(GUITransferTest, TheBestRunsRecordTravelsByteForByteAndStillReplays)
+{
+    Device first("run-from");
+    PlayOnFirstDevice(first);
+    PutBestRun(first, "seed2.run");
+    first.OpenSettings();
+    first.Tap("BtnExport");
+    const fs::path file = OnlyExport(first.dir);
+    ASSERT_FALSE(file.empty());
+    first.scene.reset();
+
+    Device second("run-to");
+    fs::copy_file(file, second.dir / file.filename());
+    second.OpenSettings();
+    second.Tap("BtnImport");
+    second.Tap("BtnImportFile");
+    ASSERT_EQ(second.Get<GUITransfer>().GetMode(), GUITransfer::eMode::eConfirmFile) << second.Body();
+    EXPECT_FALSE(fs::exists(second.dir / "runs/best.run")); // nothing before the player agrees
+    second.Tap("BtnTransferConfirm");
+    EXPECT_NE(second.Body().find("Saves imported!"), std::string::npos) << second.Body();
+
+    const fs::path best = second.dir / "runs/best.run";
+    ASSERT_TRUE(fs::exists(best));
+    EXPECT_EQ(Read(best), Read(Fixture("seed2.run")));
+    std::string error;
+    EXPECT_TRUE(RunReplay::Check(Read(best), error)) << error;
+    const auto [status, out] = ReplayInGame(best, second.dir / "replay");
+    EXPECT_EQ(status, 0) << out;
+}
+
+TEST_F(GUITransferTest, AnExportWithADamagedRunRecordIsRefusedWholeAndChangesNothing)
+{
+    Device first("run-source");
+    PlayOnFirstDevice(first);
+    PutBestRun(first, "seed2.run");
+    const std::string good = GUITransfer::MakeExportText();
+    first.scene.reset();
+
+    // One byte of the record changed, the file signed again: only the record's own check can tell.
+    nlohmann::json j = nlohmann::json::parse(good);
+    j.erase("check");
+    std::string bytes = Base64::Decode(j["runs"]["best.run"].get<std::string>()).value();
+    ASSERT_EQ(bytes, Read(Fixture("seed2.run")));
+    bytes[bytes.size() / 2] ^= 0x04;
+    j["runs"]["best.run"] = Base64::Encode(bytes);
+    j["check"] = SaveGameCodec::CheckValue(BuildSettings::c_saveCheckPrefix, j.dump());
+
+    Device target("run-target");
+    PutBestRun(target, "seed3.run");
+    target.Get<LoadSaveGame>().AddAllTimeDays(5);
+    const std::string prefsBefore = Read(target.dir / "prefs.json");
+    std::ofstream(target.dir / "dropped.json", std::ios::binary) << j.dump(1, '\t');
+    target.files->ReceivePath((target.dir / "dropped.json").string());
+    target.Frames(2);
+    EXPECT_EQ(target.Get<GUITransfer>().GetMode(), GUITransfer::eMode::eMessage);
+    EXPECT_NE(target.Body().find("run record"), std::string::npos) << target.Body();
+    EXPECT_NE(target.Body().find("Nothing was changed"), std::string::npos) << target.Body();
+    EXPECT_FALSE(target.Shown("BtnTransferConfirm"));
+    EXPECT_EQ(Read(target.dir / "prefs.json"), prefsBefore);
+    EXPECT_FALSE(target.store->HasKey("sg_3"));
+    EXPECT_EQ(Read(target.dir / "runs/best.run"), Read(Fixture("seed3.run")));
+}
+
+TEST_F(GUITransferTest, ADamagedBestRunAtHomeStaysOutOfTheExportSoTheRestStillTravels)
+{
+    Device first("run-damaged-home");
+    PlayOnFirstDevice(first);
+    PutBestRun(first, "seed2.run");
+    std::string bytes = Read(first.dir / "runs/best.run");
+    bytes[bytes.size() / 2] ^= 0x04;
+    std::ofstream(first.dir / "runs/best.run", std::ios::binary | std::ios::trunc) << bytes;
+    const std::string text = GUITransfer::MakeExportText();
+    const std::optional<ExportData> data = ExportCodec::Read(text, BuildSettings::c_saveCheckPrefix);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->m_runs.empty());
+    EXPECT_EQ(data->m_slots.count(3), 1u);
 }

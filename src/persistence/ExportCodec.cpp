@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/SaveGameCodec.h"
+#include "platform/Base64.h"
 #include "platform/DateTime.h"
+#include "platform/RunRecord.h"
 
 using Json = nlohmann::json;
 
@@ -61,7 +63,7 @@ std::string ExportCodec::Write(const ExportData& a_data, const std::string& a_ch
     body["stats"] = stats;
     Json runs = Json::object();
     for (const auto& [name, text] : a_data.m_runs)
-        runs[name] = text;
+        runs[name] = Base64::Encode(text); // records are bytes; JSON carries only text
     body["runs"] = runs;
     const std::string check = Check(a_checkPrefix, body);
     body["check"] = check;
@@ -137,9 +139,23 @@ std::optional<ExportData> ExportCodec::Read(const std::string& a_text, const std
         {
             if (!IsRunName(name) || !value.is_string())
                 return Refuse(eImportRefusal::eDamaged, "run record " + name, a_refusal, a_detail);
-            data.m_runs[name] = value.get<std::string>();
+            // Read as a replay would, now: a record that cannot be played is never written.
+            const std::optional<std::string> bytes = Base64::Decode(value.get<std::string>());
+            const std::string reason = bytes ? RunRecordFault(*bytes) : "not base64";
+            if (!reason.empty())
+                return Refuse(eImportRefusal::eBadRun, "run record " + name + ": " + reason, a_refusal,
+                              a_detail);
+            data.m_runs[name] = *bytes;
         }
     return data;
+}
+
+std::string ExportCodec::RunRecordFault(const std::string& a_bytes)
+{
+    std::string error;
+    const std::optional<RunRecord> record = RunRecord::Parse(a_bytes, error);
+    if (!record) return error.empty() ? "not a run record" : error;
+    return record->truncated ? "cut short" : "";
 }
 
 std::string ExportCodec::FileName(const DateTime& a_time)

@@ -11,9 +11,10 @@ struct DateTime;
 
 struct ExportData
 {
-    std::map<int, std::string> m_slots;        // slot number -> the slot's stored value, check value and all
-    std::map<std::string, int> m_stats;        // preference key -> value: lifetime totals and best run
-    std::map<std::string, std::string> m_runs; // run record name -> its text; empty until runs are kept
+    std::map<int, std::string> m_slots; // slot number -> the slot's stored value, check value and all
+    std::map<std::string, int> m_stats; // preference key -> value: lifetime totals and best run
+    std::map<std::string, std::string>
+        m_runs; // run record name ("best.run") -> its bytes (base64 in the file)
 };
 
 // Why a file or a code was turned away.
@@ -24,6 +25,7 @@ enum class eImportRefusal
     eDamaged, // the check value does not match: cut short, edited or corrupted
     eNewer,   // made by a newer version of the game
     eBadSlot, // whole, but a slot inside fails the slot's own check
+    eBadRun,  // whole, but a run record inside is not one the record reader accepts
 };
 
 class ExportCodec
@@ -35,11 +37,16 @@ public:
 
     // The file's text; a_checkPrefix salts the whole-file check as it does the slots'.
     static std::string Write(const ExportData& a_data, const std::string& a_checkPrefix);
-    // The file back into data. None when the file is foreign, damaged or newer, or a slot in it
-    // fails the check the load makes; a_refusal says which, a_detail names the slot or the fault.
+    // The file back into data. None when the file is foreign, damaged or newer, or a slot or a run
+    // record in it fails the check its reader makes; a_refusal says which, a_detail names the part
+    // or the fault.
     static std::optional<ExportData> Read(const std::string& a_text, const std::string& a_checkPrefix,
                                           eImportRefusal* a_refusal = nullptr,
                                           std::string* a_detail = nullptr);
+
+    // Why a run record may not travel in an export ("" when it may): it must read as a record, and
+    // whole, since an export only ever carries finished ones.
+    static std::string RunRecordFault(const std::string& a_bytes);
 
     // "skirmora-export-20261225-143000.json": files that sort by the time they were made.
     static std::string FileName(const DateTime& a_time);

@@ -73,6 +73,27 @@ void FileRunStore::Finish(bool a_best)
     if (ec) Log::Warning("Runs: cannot keep " + m_path + " as the best run: " + ec.message());
 }
 
+bool FileRunStore::KeepBest(const std::string& a_bytes)
+{
+    std::error_code ec;
+    fs::create_directories(m_dir, ec);
+    const fs::path best = fs::path(m_dir) / "best.run";
+    const fs::path tmp = fs::path(m_dir) / ".best.run.tmp";
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        ok = out.write(a_bytes.data(), static_cast<std::streamsize>(a_bytes.size())) && out.flush();
+    }
+    if (ok) fs::rename(tmp, best, ec);
+    if (!ok || ec)
+    {
+        fs::remove(tmp, ec);
+        Log::Warning("Runs: cannot write the imported best run to " + best.string());
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> FileRunStore::ReadFile(const std::string& a_path)
 {
     std::ifstream in(a_path, std::ios::binary);

@@ -19,6 +19,7 @@ public:
     void Finish(bool a_best) override;
     std::optional<std::string> ReadLatest() const override;
     std::optional<std::string> ReadBest() const override;
+    bool KeepBest(const std::string& a_bytes) override;
 
     const std::string& GetCurrentPath() const { return m_path; }
     // A whole file, none when it cannot be read.

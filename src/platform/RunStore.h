@@ -18,4 +18,7 @@ public:
     // The bytes of the latest or the best record, none when there is none.
     virtual std::optional<std::string> ReadLatest() const = 0;
     virtual std::optional<std::string> ReadBest() const = 0;
+    // Replaces the best run's record with a_bytes (an import from another device); the old one
+    // stays whole when the write fails.
+    virtual bool KeepBest(const std::string& a_bytes) = 0;
 };

@@ -65,6 +65,8 @@ const char* RefusalKey(eImportRefusal a_why)
         return "TRANSFER_REFUSED_NEWER";
     case eImportRefusal::eBadSlot:
         return "TRANSFER_REFUSED_BAD_SLOT";
+    case eImportRefusal::eBadRun:
+        return "TRANSFER_REFUSED_BAD_RUN";
     default:
         return "TRANSFER_REFUSED_UNREADABLE";
     }

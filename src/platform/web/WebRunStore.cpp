@@ -27,6 +27,13 @@ void WebRunStore::Finish(bool a_best)
     if (a_best) Save(c_bestKey);
 }
 
+bool WebRunStore::KeepBest(const std::string& a_bytes)
+{
+    if (skirmora_store_set(c_bestKey, Base64::Encode(a_bytes).c_str())) return true;
+    Log::Warning("Runs: the browser's storage refused the imported best run");
+    return false;
+}
+
 bool WebRunStore::Save(const char* a_key)
 {
     if (skirmora_store_set(a_key, Base64::Encode(m_bytes).c_str())) return true;

@@ -15,6 +15,7 @@ public:
     void Finish(bool a_best) override;
     std::optional<std::string> ReadLatest() const override { return Read(c_latestKey); }
     std::optional<std::string> ReadBest() const override { return Read(c_bestKey); }
+    bool KeepBest(const std::string& a_bytes) override;
 
 private:
     static std::optional<std::string> Read(const char* a_key);
