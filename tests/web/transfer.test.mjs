@@ -1,6 +1,6 @@
 // Saves that travel, and the page behaving like an app, in headless Chromium: an export is
 // downloaded, the storage cleared, the file picked again and every slot, the statistics and the best
-// run come back; a damaged file changes nothing; a campaign code carries a slot with a long UTF-8
+// run (its record too) come back; a damaged file changes nothing; a campaign code carries a slot with a long UTF-8
 // name; a hidden page runs no game frames and plays no sound until it is back; the vibration
 // switch is stored. Run with `node --test tests/web/` after `make web`.
 import assert from 'node:assert/strict';
@@ -10,8 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { checkPrefix, launch, nextPaints as paintsOf, openGame, run, serve, settleImages, tapWhenShown, waitForState,
-  whenShown } from './harness.mjs';
+import { checkPrefix, launch, nextPaints as paintsOf, openGame, root, run, serve, settleImages, tapWhenShown,
+  waitForState, whenShown } from './harness.mjs';
 
 let server;
 let browser;
@@ -30,6 +30,7 @@ after(async () => {
 });
 
 const c_longName = 'Ёжик Длинноимённый-Быстроногий 龍之介 Ünal 🐉';
+const c_bestRecord = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'runs', 'seed2.run')).toString('base64');
 
 async function freshGame(query = '?seed=7&lang=en') {
   const game = await openGame(browser, server.url + query);
@@ -77,7 +78,8 @@ async function reloadWithClearedStorage(page) {
   await settleImages(page);
 }
 
-// A campaign saved in slot 1 whose first soldier has c_longName, a finished best run and totals.
+// A campaign saved in slot 1 whose first soldier has c_longName, a finished best run (and its
+// record) and totals.
 async function seedCampaign(page) {
   await run(page, 'tap BtnNewGame');
   await waitForState(page, (s) => s.view === 'popup');
@@ -96,11 +98,12 @@ async function seedCampaign(page) {
   const renamed = fields.join('{');
   const check = createHash('md5').update(checkPrefix() + renamed, 'utf8').digest('hex');
   const value = renamed + '[' + check;
-  await page.evaluate((v) => {
+  await page.evaluate(([v, record]) => {
     localStorage.setItem('skirmora:sg_1', JSON.stringify({ s: v }));
+    localStorage.setItem('skirmora-run:best', record);
     const stats = { atki_: 57, atde_: 4, atda_: 90, brda_: 40, brki_: 100, brde_: 5 };
     for (const [k, n] of Object.entries(stats)) localStorage.setItem('skirmora:' + k, JSON.stringify({ i: n }));
-  }, value);
+  }, [value, c_bestRecord]);
   await page.reload();
   await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
   await settleImages(page);
@@ -148,9 +151,11 @@ describe('saves that travel', { timeout: 240000 }, () => {
     assert.match(shown, /This file holds:/);
     assert.match(shown, /Best run: 40 days, 100 kills, 5 deaths/);
     assert.deepEqual(await savedKeys(page), {}, 'nothing is replaced before the player confirms');
+    assert.equal(await page.evaluate(() => localStorage.getItem('skirmora-run:best')), null);
     await tapWhenShown(page, 'BtnTransferConfirm');
     assert.match(await body(page), /Saves imported!/);
     assert.deepEqual(await savedKeys(page), before);
+    assert.equal(await page.evaluate(() => localStorage.getItem('skirmora-run:best')), c_bestRecord);
 
     // And the campaign plays on from it.
     await tapWhenShown(page, 'BtnTransferCancel');
