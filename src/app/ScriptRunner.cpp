@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/LayoutReport.h"
 #include "app/StateReport.h"
 #include "app/Tapping.h"
 #include "campaign/GUIMap.h"
@@ -136,6 +137,8 @@ void ScriptRunner::Execute(const std::string& a_line)
         Report(TakeState());
     else if (cmd == "texts")
         Report(StateReport::Texts(m_engine.GetScene()));
+    else if (cmd == "layout")
+        Report(LayoutReport::Layout(m_engine.GetScene(), m_engine.GetWindow()));
     else if (cmd == "names")
         Report(StateReport::Names(m_engine.GetScene()));
     else if (cmd == "prefs")

@@ -16,6 +16,18 @@ class SceneObject;
 class SpriteView;
 struct DrawItem;
 
+// A rectangle of target pixels, x right and y down.
+struct PixelRect
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelRect& a_o) const
+    {
+        return x0 == a_o.x0 && y0 == a_o.y0 && x1 == a_o.x1 && y1 == a_o.y1;
+    }
+};
+
 // What a label or a mesh text shows, as a renderer lays it out.
 struct TextBlock
 {
@@ -45,6 +57,10 @@ public:
     // False when it is behind the camera or off the target.
     bool SpriteCorners(const SpriteView& a_sprite, Vec2 (&a_corners)[4]) const;
 
+    // Where the clip areas above an object (ClipArea) let it be drawn: none when nothing clips it.
+    // An empty rectangle: nothing of it shows.
+    std::optional<PixelRect> ClipFor(const SceneObject& a_object) const;
+
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }
     float GetPixelsPerUnit() const { return m_pixelsPerUnit; }
@@ -53,7 +69,11 @@ private:
     ScreenView(const Camera& a_camera, float a_width, float a_height, float a_scaleX, float a_scaleY,
                float a_pixelsPerUnit);
 
+    void CollectClips();
+
     const Camera* m_camera;
+    // Every active clip area's rectangle on the target, screens already cut where they meet.
+    std::vector<std::pair<const SceneObject*, PixelRect>> m_clips;
     float m_width, m_height;  // target pixels
     float m_scaleX, m_scaleY; // from the camera's screen (the input's size) to the target
     float m_pixelsPerUnit;

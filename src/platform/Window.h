@@ -26,4 +26,7 @@ public:
     // The automation's pointer: overrides the device's until ReleaseOverride.
     virtual void OverridePointer(const PointerSample& a_sample) = 0;
     virtual void ReleaseOverride() = 0;
+    // Width in pixels of a line of text at a_linePx line height, as this window's drawing measures it
+    // (for layout checks). Without fonts: an estimate from the characters.
+    virtual float MeasureText(const std::string& a_text, float a_linePx);
 };

@@ -69,8 +69,8 @@ void BattleScreen::Build(Scene& a_scene)
     const Vec3 view{CameraViews::c_battle.x, CameraViews::c_battle.y, 0};
     SceneObject* root = a_scene.CreateObject("BattleScreen");
     root->SetPosition(view);
-    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5}, {6, 10}, "Background",
-                       0);
+    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5},
+                       SceneParts::FullBleed(CameraViews::c_battleOrthoSize), "Background", 0);
 
     SceneObject* templates = a_scene.CreateObject("battle_templates", root);
     SceneObject* projectile = SceneParts::Sprite(a_scene, "projectile_template", templates, "", {0, 0, 0},

@@ -90,9 +90,8 @@ void EndScreen::Build(Scene& a_scene)
     root->SetPosition({CameraViews::c_end.x, CameraViews::c_end.y, 0});
     auto* end = root->AddComponent<GUIEnd>();
 
-    const float width = CameraViews::c_orthoSize * 2 * 9 / 16;
-    SceneParts::Panel(a_scene, "end_background", root, {0, 0, 1}, {width, CameraViews::c_orthoSize * 2},
-                      c_background);
+    SceneParts::Panel(a_scene, "end_background", root, {0, 0, 1},
+                      SceneParts::FullBleed(CameraViews::c_orthoSize), c_background);
 
     TextLabel* title = SceneParts::Label(a_scene, "end_title", root, "", {0, 24, 0}, 4.4f, {50, 12});
     title->m_color = MenuScreen::c_gold;

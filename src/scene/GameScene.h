@@ -7,4 +7,8 @@ class GameScene
 {
 public:
     static void Build(Scene& a_scene);
+
+private:
+    // Every screen clips to its own region, and its bars keep to the edges of a tall phone.
+    static void FitScreens(Scene& a_scene);
 };

@@ -76,8 +76,8 @@ void InventoryScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
     SceneObject* root = a_scene.CreateObject("InventoryScreen");
     root->SetPosition(view);
 
-    Colour(SceneParts::Panel(a_scene, "inventory_background", root, {0, 0, 2}, {60, 104},
-                             MenuScreen::c_background),
+    Colour(SceneParts::Panel(a_scene, "inventory_background", root, {0, 0, 2},
+                             SceneParts::FullBleed(CameraViews::c_orthoSize), MenuScreen::c_background),
            MenuScreen::c_background, 0);
     const float gridTop = ListTemplates::c_inventoryTop + 1;
     // The grid spans the screen's width: the card behind it runs past both sides, so that the

@@ -212,7 +212,8 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     SceneObject* root = a_scene.CreateObject("MenuScreen");
     root->SetPosition(centre);
 
-    SceneParts::Panel(a_scene, "menu_background", root, {0, 0, 2}, {60, 104}, MenuScreen::c_background)
+    SceneParts::Panel(a_scene, "menu_background", root, {0, 0, 2},
+                      SceneParts::FullBleed(CameraViews::c_orthoSize), MenuScreen::c_background)
         ->GetComponent<SpriteView>()
         ->m_sortingOrder = 0;
     SceneObject* card =

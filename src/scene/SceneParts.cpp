@@ -1,10 +1,15 @@
 #include "scene/SceneParts.h"
 
+#include <cmath>
+
 #include "platform/BoxCollider.h"
 #include "platform/ClickHandler.h"
+#include "platform/ClipArea.h"
+#include "platform/EdgeAnchor.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "scene/CameraViews.h"
 
 SceneObject* SceneParts::Sprite(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
                                 const std::string& a_sprite, const Vec3& a_localPos, const Vec2& a_size,
@@ -56,9 +61,41 @@ SceneObject* SceneParts::Button(Scene& a_scene, const std::string& a_name, Scene
 SceneObject* SceneParts::Find(Scene& a_scene, const std::string& a_name)
 {
     SceneObject* found = nullptr;
-    a_scene.Walk([&](SceneObject& o) {
-        if (!found && o.GetName() == a_name) found = &o;
-        return !found;
-    });
+    a_scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (!found && o.GetName() == a_name) found = &o;
+            return !found;
+        });
     return found;
+}
+
+void SceneParts::Screen(SceneObject& a_root, float a_orthoSize)
+{
+    ClipArea* clip = a_root.AddComponent<ClipArea>();
+    clip->m_size = {2 * a_orthoSize * CameraViews::c_designAspect, 2 * a_orthoSize};
+    clip->m_screen = true;
+}
+
+void SceneParts::AnchorEdges(SceneObject& a_root, float a_topFrom, float a_bottomFrom)
+{
+    const ClipArea* screen = a_root.GetComponent<ClipArea>();
+    const float reach = screen ? screen->m_size.y : 0;
+    for (size_t i = 0; i < a_root.GetChildCount(); ++i)
+    {
+        SceneObject* child = a_root.GetChild(i);
+        const float y = child->GetLocalPosition().y;
+        // Parts parked far off the screen are placed by code when they show.
+        if (std::fabs(y) > reach) continue;
+        if (y > a_topFrom)
+            child->AddComponent<EdgeAnchor>()->m_edge = {0, 1};
+        else if (y < a_bottomFrom)
+            child->AddComponent<EdgeAnchor>()->m_edge = {0, -1};
+    }
+}
+
+Vec2 SceneParts::FullBleed(float a_orthoSize)
+{
+    return {2 * a_orthoSize * CameraViews::c_widestAspect + 1,
+            2 * a_orthoSize * CameraViews::c_designAspect / CameraViews::c_narrowestAspect + 1};
 }

@@ -50,6 +50,7 @@ public:
     bool IsHeadless() const override { return false; }
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
+    float MeasureText(const std::string& a_text, float a_linePx) override;
 
 private:
     // Window coordinates to drawable pixels, origin at the bottom left.

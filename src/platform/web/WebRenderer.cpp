@@ -81,13 +81,26 @@ void WebRenderer::Draw(const Scene& a_scene, int a_width, int a_height)
     const std::optional<ScreenView> view = ScreenView::Of(camera, a_width, a_height);
     if (!view) return;
 
+    std::optional<PixelRect> clip;
     for (const DrawItem& item : DrawList::Collect(a_scene))
     {
+        const std::optional<PixelRect> itemClip = view->ClipFor(item.GetObject());
+        if (itemClip && itemClip->IsEmpty()) continue;
+        if (itemClip != clip)
+        {
+            if (itemClip)
+                skirmora_clip(itemClip->x0, itemClip->y0, itemClip->x1 - itemClip->x0,
+                              itemClip->y1 - itemClip->y0);
+            else
+                skirmora_clip(0, 0, -1, -1);
+        }
+        clip = itemClip;
         if (item.sprite)
             DrawSprite(*view, *item.sprite);
         else
             DrawText(*view, item.GetObject(), TextBlock::Of(item));
     }
+    if (clip) skirmora_clip(0, 0, -1, -1);
     if (camera->m_vignette)
         skirmora_vignette(c_vignetteSize, c_vignetteInner, c_vignetteOuter, c_vignetteDarkest);
 }

@@ -26,6 +26,7 @@ public:
     bool IsHeadless() const override { return false; }
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
+    float MeasureText(const std::string& a_text, float a_linePx) override;
 
     // Off: frames run without drawing (the automation's fast-forward draws only its last frame).
     void SetDrawing(bool a_on) { m_drawing = a_on; }

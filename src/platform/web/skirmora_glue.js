@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     images: [],       // id -> {img, state: 0 loading, 1 ready, -1 failed, tints: Map}
     tintCount: 0,
+    clipped: false,   // a clip rectangle is saved on the context (skirmora_clip)
     vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
     pointer: {x: 0, y: 0, bits: 0, id: -1},
@@ -163,6 +164,7 @@ mergeInto(LibraryManager.library, {
   skirmora_frame_begin: function(r, g, b) {
     if (!SK.init()) return;
     var c = SK.ctx;
+    if (SK.clipped) { c.restore(); SK.clipped = false; }
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
@@ -234,6 +236,19 @@ mergeInto(LibraryManager.library, {
     c.textAlign = 'left';
     c.fillStyle = SK.css(r, g, b, a);
     c.fillText(UTF8ToString(text), 0, 0);
+  },
+
+  skirmora_clip__deps: ['$SK'],
+  skirmora_clip: function(x, y, w, h) {
+    var c = SK.ctx;
+    if (SK.clipped) { c.restore(); SK.clipped = false; }
+    if (w < 0) return;
+    c.save();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.beginPath();
+    c.rect(x, y, w, h);
+    c.clip();
+    SK.clipped = true;
   },
 
   skirmora_vignette__deps: ['$SK'],
