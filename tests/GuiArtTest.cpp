@@ -331,9 +331,10 @@ TEST_F(GuiLayout, TheEmptyItemChoiceTakesTheListsFreeFirstCell)
     ASSERT_NE(loop, nullptr);
     SceneObject* rows = loop->m_inventoryItemsParent.Get();
     ASSERT_NE(rows, nullptr);
-    // Cell 0 of the list: x = -54, y = -70 in the rows' own units, left free by the list itself.
-    const Vec3 cell0 = rows->TransformPoint({-54, -70, 0});
-    const Vec3 cell1 = rows->TransformPoint({-32.5f, -70, 0});
+    // Cell 0 of the list, left free by the list itself.
+    const GameLoop::ListGrid& g = loop->m_inventoryGrid;
+    const Vec3 cell0 = rows->TransformPoint({g.firstX, g.firstY, 0});
+    const Vec3 cell1 = rows->TransformPoint({g.firstX + g.stepX, g.firstY, 0});
     SceneObject* none = Named("inventory_item_none");
     ASSERT_NE(none, nullptr);
     const Rect r = SpriteRect(*none);

@@ -154,6 +154,7 @@ void ScriptRunner::Execute(const std::string& a_line)
 void ScriptRunner::CmdTap(const std::string& a_name)
 {
     if (a_name.empty()) return Error("tap needs an object name");
+    Tapping::BringIntoView(m_engine.GetScene(), a_name);
     bool seen = false;
     const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(m_engine.GetScene(), a_name, &seen);
     if (!point) return Error(seen ? "not hittable: " + a_name : "not found: " + a_name);
@@ -195,6 +196,7 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     for (int i = 0; i < 2; ++i)
         name = Trim(name.substr(0, name.find_last_of(" \t")));
     Scene& scene = m_engine.GetScene();
+    Tapping::BringIntoView(scene, name);
     const std::optional<Vec2> from = Tapping::ScreenPointOfNamed(scene, name);
     if (!from) return Error("not found or not hittable: " + name);
     auto to = Tapping::ScreenPointOfWorld(scene, {x, y, 0});

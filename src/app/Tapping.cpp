@@ -4,6 +4,7 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/PagedList.h"
 #include "platform/Scene.h"
 #include "scene/SceneLayers.h"
 
@@ -59,4 +60,11 @@ std::optional<Vec2> Tapping::ScreenPointOfNamed(Scene& a_scene, const std::strin
         });
     if (a_seen) *a_seen = seen;
     return point;
+}
+
+void Tapping::BringIntoView(Scene& a_scene, const std::string& a_name)
+{
+    SceneObject* target = a_scene.FindObject(a_name);
+    for (SceneObject* o = target ? target->GetParent() : nullptr; o; o = o->GetParent())
+        if (PagedList* list = o->GetComponent<PagedList>(); list && list->Show(*target)) return;
 }

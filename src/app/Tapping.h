@@ -21,6 +21,9 @@ public:
                                                   bool* a_seen = nullptr);
     // The screen point of a world point, when it is on the screen.
     static std::optional<Vec2> ScreenPointOfWorld(Scene& a_scene, const Vec3& a_world);
+    // Turns a paged list (PagedList) to the page of the first active object of the name, as a
+    // player would before tapping it.
+    static void BringIntoView(Scene& a_scene, const std::string& a_name);
     // Whether a world point is inside what the main camera shows.
     static bool InView(Scene& a_scene, const Vec3& a_world);
 };

@@ -16,4 +16,5 @@ class ClipArea : public ComponentT<ClipArea>
 public:
     Vec2 m_size{10, 10}; // editor-set; for a screen the design size
     bool m_screen = false;
+    float m_trimBottom = 0; // world units left out at the bottom (a list shows whole rows only)
 };

@@ -13,6 +13,7 @@ void EdgeAnchor::Start()
     if (const SpriteView* view = GetObject().GetComponent<SpriteView>()) m_startSize = view->m_size;
     if (const BoxCollider* box = GetObject().GetComponent<BoxCollider>())
         m_startBox = {box->m_size.x, box->m_size.y};
+    if (const ClipArea* clip = GetObject().GetComponent<ClipArea>()) m_startClip = clip->m_size;
     for (const SceneObject* o = GetObject().GetParent(); o; o = o->GetParent())
         if (const ClipArea* clip = o->GetComponent<ClipArea>(); clip && clip->m_screen)
         {
@@ -47,6 +48,8 @@ void EdgeAnchor::Place()
             view->m_size = {m_startSize.x + more.x, m_startSize.y + more.y};
         if (BoxCollider* box = GetObject().GetComponent<BoxCollider>())
             box->m_size = {m_startBox.x + more.x, m_startBox.y + more.y, box->m_size.z};
+        if (ClipArea* clip = GetObject().GetComponent<ClipArea>())
+            clip->m_size = {m_startClip.x + more.x, m_startClip.y + more.y};
     }
     // In the parent's units: the parent may be scaled.
     const SceneObject* parent = GetObject().GetParent();

@@ -11,8 +11,8 @@ class EdgeAnchor : public ComponentT<EdgeAnchor>
 public:
     // Editor-set: -1, 0 or 1 per axis (x: left, none, right; y: bottom, none, top).
     Vec2 m_edge{0, 1};
-    // Editor-set: instead of moving (edge 0 on that axis), the object's sprite and collider grow by
-    // this many times the extra on each side (1: to both edges).
+    // Editor-set: the object's sprite, collider and clip area grow by this many times the extra on
+    // each side (1: to both edges; 0.5 with an edge of -0.5: the top stays, the bottom follows).
     Vec2 m_grow{0, 0};
 
     void Start() override;
@@ -25,7 +25,7 @@ private:
     void Place();
 
     Vec3 m_startPos;
-    Vec2 m_startSize, m_startBox; // the sprite's and the collider's size at creation
-    Vec2 m_designHalf;            // the screen's design half size, world units
+    Vec2 m_startSize, m_startBox, m_startClip; // the sprite's, collider's and clip's size at creation
+    Vec2 m_designHalf;                         // the screen's design half size, world units
     Vec2 m_offset, m_extra;
 };

@@ -79,7 +79,9 @@ void ScreenView::CollectClips()
             const Vec3 scale = a_object.GetLossyScale();
             Vec2 half{clip->m_size.x * 0.5f * std::fabs(scale.x), clip->m_size.y * 0.5f * std::fabs(scale.y)};
             if (clip->m_screen) half = {half.x * growth.x, half.y * growth.y};
-            rects.push_back({&a_object, {pos.x, pos.y}, half, clip->m_screen});
+            const float trim = std::min(clip->m_trimBottom, 2 * half.y);
+            rects.push_back(
+                {&a_object, {pos.x, pos.y + trim / 2}, {half.x, half.y - trim / 2}, clip->m_screen});
             return true;
         });
 

@@ -81,7 +81,7 @@ void GameScene::FitScreens(Scene& a_scene)
     SceneObject* inventory = SceneParts::Find(a_scene, "InventoryScreen");
     if (SceneObject* roster = SceneParts::Find(a_scene, "roster_panel"); roster && map)
         roster->SetParent(map);
-    if (SceneObject* items = SceneParts::Find(a_scene, "inventory_items"); items && inventory)
+    if (SceneObject* items = SceneParts::Find(a_scene, "inventory_room"); items && inventory)
         items->SetParent(inventory);
 
     // Each screen with the design heights above and below which its parts keep to the edges.
@@ -93,9 +93,9 @@ void GameScene::FitScreens(Scene& a_scene)
     constexpr float c_none = 1000;
     constexpr Fit c_fits[] = {
         {"MenuScreen", CameraViews::c_orthoSize, 26, -40},
-        {"MapScreen", CameraViews::c_orthoSize, 43, -7},
-        {"SoldierPanel", CameraViews::c_orthoSize, 43, -7},
-        {"InventoryScreen", CameraViews::c_orthoSize, 30, -40},
+        {"MapScreen", CameraViews::c_orthoSize, 43.5f, -3},
+        {"SoldierPanel", CameraViews::c_orthoSize, 43.5f, -3},
+        {"InventoryScreen", CameraViews::c_orthoSize, 36, -40},
         {"PopupScreen", CameraViews::c_orthoSize, c_none, -c_none},
         {"EndScreen", CameraViews::c_orthoSize, c_none, -c_none},
         {"BattleScreen", CameraViews::c_battleOrthoSize, 3.5f, -3.5f},

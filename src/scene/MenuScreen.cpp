@@ -41,7 +41,7 @@ struct MenuLabel
 
 constexpr MenuLabel c_labels[] = {
     {"menu_title", "GAME_TITLE", {0, c_titleY, 0}, 8, {50, 10}, MenuScreen::c_gold, TextAlign::eCenter},
-    {"menu_credits", "MENU_CREDITS", {0, -43.5f, 0}, 2, {50, 2.5f}, MenuScreen::c_dim, TextAlign::eCenter},
+    {"menu_credits", "MENU_CREDITS", {0, -44, 0}, 2.3f, {50, 2.8f}, MenuScreen::c_dim, TextAlign::eCenter},
 };
 
 // A main page button bound to a menu handler: object name (= handler name), caption key, place,
@@ -71,26 +71,27 @@ constexpr float c_mainButtonFont = 2.8f;
 
 constexpr float c_slotTopY = 17;
 constexpr float c_slotStep = 7;
-const Vec2 c_slotSize{42, 5.6f};
+const Vec2 c_slotSize{42, 6};
 constexpr float c_slotFont = 2.3f;
 constexpr Color c_autosaveFace{0.20f, 0.24f, 0.28f, 1};
 
 // Statistics: ten caption lines; the nine values start at the captions' second line. Both labels
-// span the card (captions from its left, values to its right), so that no line wraps.
-constexpr float c_statsFont = 3.0f;
+// span the card (captions from its left, values to its right), so that no line wraps; at this size
+// the longest caption and value of every language keep a gap between them.
+constexpr float c_statsFont = 2.3f;
 constexpr float c_statsY = -4;
-const Vec2 c_statsBox{44, 10 * c_statsFont};
+const Vec2 c_statsBox{45, 10 * c_statsFont};
 
 // The link line under the main page: the left half opens the about page, the right the privacy one.
 constexpr float c_linksY = -38.5f;
 constexpr float c_linksFont = 2.3f;
-const Vec2 c_linkSize{22, 3.6f};
+const Vec2 c_linkSize{22, 6};
 constexpr Color c_link{0.80f, 0.53f, 0.0f, 1};
 
 const Vec3 c_closePos{23.5f, 45, 0};
 const Vec2 c_closeSize{6.5f, 6.5f};
 
-constexpr float c_footerY = -47.8f;
+constexpr float c_footerY = -47.6f;
 
 constexpr float c_aboutTextY = 9;
 constexpr float c_aboutButtonY = -14;
@@ -246,8 +247,9 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
         MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
                                {0, c_aboutButtonY, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
     SceneObject* privacyPage = page("privacy_page");
-    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", 2, 1.75f, TextAlign::eLeft);
-    SceneObject* toAbout = MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, -25, 0},
+    // The longest privacy text (German) fills the room between the caption and the button.
+    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", -4, 2.2f, TextAlign::eLeft);
+    SceneObject* toAbout = MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, -39.5f, 0},
                                                   {30, 6}, MenuScreen::c_buttonFace, 2.6f);
 
     SceneObject* close = BuildCloseButton(a_scene, root, a_menu);
@@ -265,11 +267,11 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
           {settingsPage, 25, -33},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
           {aboutPage, c_aboutTextY + 14.5f, c_aboutButtonY - 7},
-          {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})
+          {privacyPage, c_cardY + c_cardSize.y / 2, -42.6f}})
         fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
 
     TextLabel* version =
-        SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 1.5f, {26, 2});
+        SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 2.3f, {26, 2.8f});
     version->m_alignment = TextAlign::eRight;
     version->m_color = MenuScreen::c_dim;
     // The log display: small and faint in the corner; the newest line is on top.

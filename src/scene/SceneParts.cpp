@@ -85,8 +85,9 @@ void SceneParts::AnchorEdges(SceneObject& a_root, float a_topFrom, float a_botto
     {
         SceneObject* child = a_root.GetChild(i);
         const float y = child->GetLocalPosition().y;
-        // Parts parked far off the screen are placed by code when they show.
-        if (std::fabs(y) > reach) continue;
+        // Parts parked far off the screen are placed by code when they show; parts with an anchor
+        // of their own keep it.
+        if (std::fabs(y) > reach || child->GetComponent<EdgeAnchor>()) continue;
         if (y > a_topFrom)
             child->AddComponent<EdgeAnchor>()->m_edge = {0, 1};
         else if (y < a_bottomFrom)

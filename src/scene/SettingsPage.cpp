@@ -50,13 +50,13 @@ constexpr float c_captionSize = 3.2f;
 constexpr float c_bodySize = 2.8f;
 constexpr float c_sliderX = -4;
 constexpr float c_sliderWidth = 30;
-constexpr float c_sliderHeight = 4;
+constexpr float c_sliderHeight = 6;
 constexpr float c_valueX = 19;
 constexpr float c_languageCaptionY = -11;
 constexpr float c_languageTopY = -18;
 constexpr float c_languageColumnX = 11.5f;
 constexpr float c_languageRowStep = 7.5f;
-const Vec2 c_languageButtonSize{20, 5.5f};
+const Vec2 c_languageButtonSize{20, 6};
 
 const Color c_trackColor = MenuScreen::c_background;
 const Color c_fillColor = MenuScreen::c_buttonPrimary;

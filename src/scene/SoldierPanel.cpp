@@ -23,21 +23,22 @@ constexpr Color c_panel{0.12f, 0.14f, 0.12f, 0.92f};
 constexpr Color c_buttonFace{0.24f, 0.29f, 0.22f, 1};
 constexpr Color c_descColor{0.92f, 0.92f, 0.88f, 1};
 
-const Vec3 c_dayPos{0, 46.5f, 0};
-const Vec3 c_menuPos{21.5f, 46.5f, 0};
-const Vec2 c_menuSize{11, 5};
+const Vec3 c_dayPos{0, 47, 0};
+const Vec3 c_menuPos{21.5f, 47, 0};
+const Vec2 c_menuSize{11, 6};
 
-const Vec3 c_namePos{13.8f, -29.0f, 0};
+// Texts of 15 pixels a line and buttons of 40 on a 390-pixel-wide phone (6.9 pixels a unit).
+const Vec3 c_namePos{13.8f, -28.4f, 0};
 constexpr float c_nameFont = 2.4f;
-const Vec3 c_figurePos{9.0f, -43.2f, -0.5f};
-constexpr float c_figureScale = 6.2f;
+const Vec3 c_figurePos{5.0f, -42.6f, -0.5f};
+constexpr float c_figureScale = 5.6f;
 constexpr Color c_groundColor{0.05f, 0.06f, 0.05f, 0.55f};
-const Vec3 c_descPos{21.2f, -36.4f, 0};
-constexpr float c_descFont = 1.55f;
-const Vec2 c_descBox{13, 12};
+const Vec3 c_descPos{18.7f, -36.6f, 0};
+constexpr float c_descFont = 2.2f;
+const Vec2 c_descBox{17, 13.4f};
 
 constexpr float c_itemRowY = -46.8f;
-const Vec2 c_itemButtonSize{8, 4.4f};
+const Vec2 c_itemButtonSize{8.6f, 6};
 constexpr float c_counterFont = 2.3f;
 
 // The slot buttons: handler, x, and the picture that marks the kind (item number 0 of the kind).
@@ -50,9 +51,9 @@ struct ItemButton
 };
 
 const ItemButton c_itemButtons[] = {
-    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.95f, &ResourceControl::GetWeapon},
+    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.5f, &ResourceControl::GetWeapon},
     {"BtnShield", &GUIMainMenu::BtnShield, 13.8f, &ResourceControl::GetShield},
-    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 22.65f, &ResourceControl::GetHelmet},
+    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 23.1f, &ResourceControl::GetHelmet},
 };
 
 CharAnim* BuildFigure(Scene& a_scene, SceneObject* a_root)
