@@ -1,5 +1,6 @@
-// The game at phone shapes from tall to wide, in every language: on every screen each text and tap
-// target lies inside the window, no two texts overlap, texts read at 15 px a line and targets are
+// The game at phone shapes from tall to wide, in every language, at the smallest and the largest
+// text size: on every screen each text and tap target lies inside the window, no two texts
+// overlap, captions keep clear of their buttons' edges, texts read at 15 px a line and targets are
 // 40 px in both directions. Played through the automation, measured with the window's own fonts.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/sdl/OffscreenWindow.h"
+#include "presentation/GUITextSize.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 
@@ -36,6 +38,7 @@ struct Shape
 
 constexpr Shape c_shapes[] = {{390, 844}, {450, 1000}, {540, 960}, {600, 800}};
 constexpr const char* c_languages[] = {"en", "de", "ru", "zh"};
+constexpr int c_textSizes[] = {100, 150}; // the player's smallest and largest text size
 constexpr double c_minLinePx = 15;
 constexpr double c_minTargetPx = 40;
 constexpr double c_slack = 0.5;       // pixels of rounding
@@ -49,7 +52,7 @@ struct Box
     double x0, y0, x1, y1, lineHeight;
 };
 
-class LayoutTest : public ::testing::TestWithParam<std::tuple<Shape, const char*>>
+class LayoutTest : public ::testing::TestWithParam<std::tuple<Shape, const char*, int>>
 {
 protected:
     void SetUp() override
@@ -58,6 +61,7 @@ protected:
         m_width = shape.width;
         m_height = shape.height;
         Prefs::Use(std::make_shared<MemoryPrefStore>());
+        Prefs::SetInt(GUITextSize::c_prefKey, std::get<2>(GetParam()));
         LNG::Init(std::get<1>(GetParam()));
         Random::InitState(7);
         m_engine = std::make_unique<Engine>(
@@ -203,10 +207,11 @@ protected:
     int m_width = 0, m_height = 0;
 };
 
-std::string ShapeName(const ::testing::TestParamInfo<std::tuple<Shape, const char*>>& a_info)
+std::string ShapeName(const ::testing::TestParamInfo<std::tuple<Shape, const char*, int>>& a_info)
 {
     const Shape s = std::get<0>(a_info.param);
-    return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + std::get<1>(a_info.param);
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + std::get<1>(a_info.param) + "_" +
+           std::to_string(std::get<2>(a_info.param));
 }
 } // namespace
 
@@ -287,5 +292,6 @@ TEST_P(LayoutTest, EveryScreenFitsReadsAndTaps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
-                         ::testing::Combine(::testing::ValuesIn(c_shapes), ::testing::ValuesIn(c_languages)),
+                         ::testing::Combine(::testing::ValuesIn(c_shapes), ::testing::ValuesIn(c_languages),
+                                            ::testing::ValuesIn(c_textSizes)),
                          ShapeName);

@@ -62,10 +62,11 @@ std::vector<LineBox> TextLines(const ScreenView& a_view, const SceneObject& a_ob
     std::vector<LineBox> out;
     TextPlacement place;
     if (!place.Begin(a_view, a_object, a_block, 0)) return out;
+    if (!place.Layout([&](const std::string& a_text, float a_px)
+                      { return a_window.MeasureText(a_text, a_px); }))
+        return out;
     a_linePx = place.GetLinePx();
     const float linePx = a_linePx;
-    if (!place.Layout([&](const std::string& a_text) { return a_window.MeasureText(a_text, linePx); }))
-        return out;
     const std::vector<TextLine>& lines = place.GetLines();
     for (size_t i = 0; i < lines.size(); ++i)
     {

@@ -15,6 +15,9 @@ public:
     bool m_vignette = false;      // the vignette effect is drawn while on
     Color m_background{0.1f, 0.1f, 0.12f, 1};
     float m_designAspect = 0; // width / height the scene is laid out for; 0: always keep the height
+    // Texts are drawn up to this many times their size, as far as their layout box has room (the
+    // player's text size).
+    float m_textScale = 1;
 
     // Screen width / height; 9/16 when the screen has no height.
     float GetAspect() const;

@@ -206,7 +206,8 @@ bool TextPlacement::Begin(const ScreenView& a_view, const SceneObject& a_object,
         std::min(a_block.lineHeight * std::fabs(scale.y) * a_view.GetPixelsPerUnit(), 2 * a_view.GetHeight());
     if (m_linePx < a_minLinePx) return false;
     m_boxWidth = a_block.box.x * std::fabs(scale.x) * a_view.GetPixelsPerUnit();
-    const float boxHeight = a_block.box.y * std::fabs(scale.y) * a_view.GetPixelsPerUnit();
+    m_boxHeight = a_block.box.y * std::fabs(scale.y) * a_view.GetPixelsPerUnit();
+    const float boxHeight = m_boxHeight;
 
     // Labels of the other screens are far off: skip them before measuring at sizes never drawn.
     m_origin = a_view.ToScreen(pos);
@@ -215,6 +216,39 @@ bool TextPlacement::Begin(const ScreenView& a_view, const SceneObject& a_object,
         chars += r.text.size();
     const float reach = m_boxWidth > 0 ? m_boxWidth + boxHeight : static_cast<float>(chars) * m_linePx;
     return a_view.Near(m_origin, reach + 4 * m_linePx);
+}
+
+float ScreenView::GetTextScale() const
+{
+    return std::max(1.0f, m_camera->m_textScale);
+}
+
+bool TextPlacement::Layout(const SizedMeasure& a_measure)
+{
+    // Larger text only where the box was made for it: a label without a box keeps its size, and one
+    // whose lines would no longer fit steps down towards the authored size.
+    constexpr int c_fitSteps = 8;
+    const float base = m_linePx;
+    const float want = std::min(base * m_view->GetTextScale(), 2 * m_view->GetHeight());
+    float px = base;
+    if (want > base && m_boxWidth > 0 && m_boxHeight > 0)
+        for (int i = 0; i < c_fitSteps; ++i)
+        {
+            const float tryPx = want - (want - base) * static_cast<float>(i) / c_fitSteps;
+            const auto lines =
+                TextLayout::Wrap(m_block->runs, m_boxWidth,
+                                 [&](const std::string& a_text) { return a_measure(a_text, tryPx); });
+            float widest = 0;
+            for (const TextLine& line : lines)
+                widest = std::max(widest, line.width);
+            if (static_cast<float>(lines.size()) * tryPx <= m_boxHeight + 0.5f && widest <= m_boxWidth + 0.5f)
+            {
+                px = tryPx;
+                break;
+            }
+        }
+    m_linePx = px;
+    return Layout([&](const std::string& a_text) { return a_measure(a_text, px); });
 }
 
 bool TextPlacement::Layout(const TextLayout::Measure& a_measure)

@@ -3,7 +3,9 @@
 // only draws; it draws nothing itself.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -64,6 +66,7 @@ public:
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }
     float GetPixelsPerUnit() const { return m_pixelsPerUnit; }
+    float GetTextScale() const;
 
 private:
     ScreenView(const Camera& a_camera, float a_width, float a_height, float a_scaleX, float a_scaleY,
@@ -93,6 +96,11 @@ public:
     // Breaks the lines with the renderer's measure (at its font size); false when the block misses
     // the target.
     bool Layout(const TextLayout::Measure& a_measure);
+    // Width in pixels of a text at a line height in pixels.
+    using SizedMeasure = std::function<float(const std::string&, float)>;
+    // The same at the player's text size: as large as the view's text scale asks, as far as the
+    // wrapped lines still fit the label's box; GetLinePx then tells the size chosen.
+    bool Layout(const SizedMeasure& a_measure);
     const std::vector<TextLine>& GetLines() const { return m_lines; }
     // Top of line a_index and the x its first piece starts at, in block coordinates.
     float GetLineTop(size_t a_index) const;
@@ -109,7 +117,7 @@ private:
     const SceneObject* m_object = nullptr;
     const TextBlock* m_block = nullptr;
     Vec2 m_origin;
-    float m_linePx = 0, m_boxWidth = 0, m_refWidth = 0, m_blockHeight = 0;
+    float m_linePx = 0, m_boxWidth = 0, m_boxHeight = 0, m_refWidth = 0, m_blockHeight = 0;
     float m_ux = 1, m_uy = 0;
     bool m_upright = true;
     std::vector<TextLine> m_lines;

@@ -111,7 +111,8 @@ void BattleScreen::Build(Scene& a_scene)
     SceneObject* begin = SceneParts::Button(a_scene, "BtnBeginBattle", root, "gui_button_action",
                                             {0, -4.3f, -1}, {3.2f, 0.9f}, SceneLayers::c_ui);
     TextLabel* caption =
-        SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f, {3, 0.8f});
+        SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f,
+                          {3.04f, 0.76f}); // a margin inside the frame, at the battle's scale
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = "BEGIN_BATTLE";
     begin->SetActive(false);
 

@@ -123,7 +123,7 @@ void EndScreen::Build(Scene& a_scene)
     SceneObject* ok = MenuScreen::TextButton(a_scene, "RestartGame", root, "", {0, -26, 0}, c_okSize,
                                              MenuScreen::c_buttonPrimary, c_captionSize);
     TextLabel* okText = SceneParts::Label(a_scene, "RestartGame_text", ok, "OK", {0, 0, -0.1f}, 3.6f,
-                                          {c_okSize.x - 1, c_okSize.y});
+                                          MenuScreen::CaptionBox(c_okSize));
     okText->m_color = MenuScreen::c_text;
     okText->m_sortingOrder = 2;
     const Handle<GUIEnd> handle = root->GetComponentHandle<GUIEnd>();

@@ -107,7 +107,7 @@ void InventoryScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
                                        {c_pageButton, c_pageButton}, MenuScreen::c_buttonFace, 1);
             TextLabel* arrow =
                 SceneParts::Label(a_scene, std::string(name) + "_text", b, next ? "\u25bc" : "\u25b2",
-                                  {0, 0, -0.1f}, 3.2f, {c_pageButton, c_pageButton});
+                                  {0, 0, -0.1f}, 3.2f, MenuScreen::CaptionBox({c_pageButton, c_pageButton}));
             arrow->m_color = MenuScreen::c_text;
             arrow->m_sortingOrder = 2;
             Handle<PagedList> handle = room->GetComponentHandle<PagedList>();

@@ -10,6 +10,7 @@
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "scene/CameraViews.h"
+#include "scene/MenuScreen.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 
@@ -64,8 +65,8 @@ SceneObject* PageButton(Scene& a_scene, const std::string& a_name, SceneObject* 
     SceneObject* button = SceneParts::Button(a_scene, a_name, a_parent, "gui_button_switch", a_pos,
                                              {c_barHeight, c_barHeight}, SceneLayers::c_ui);
     button->GetComponent<SpriteView>()->m_color = c_switchColour;
-    RowLabel(a_scene, a_name + "_text", button, {0, 0, -0.1f}, 3.0f, {c_barHeight, c_barHeight},
-             TextAlign::eCenter, Color::White())
+    RowLabel(a_scene, a_name + "_text", button, {0, 0, -0.1f}, 3.0f,
+             MenuScreen::CaptionBox({c_barHeight, c_barHeight}), TextAlign::eCenter, Color::White())
         ->m_text = a_arrow;
     Handle<PagedList> list = a_list.GetObject().GetComponentHandle<PagedList>();
     button->GetComponent<ClickHandler>()->m_onClick = [list, a_next]
@@ -129,8 +130,8 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
     box->m_size = {c_rowWidth, c_rowHeight, 0.2f};
     TintedSprite(a_scene, "hp_icon", row, ListTemplates::c_hpSprites[4], {2.4f, 0, -0.1f}, {3.4f, 3.4f}, "UI",
                  1, c_hpColour);
-    RowLabel(a_scene, "txt_soldier", row, {4.8f + 10.2f, 0, -0.1f}, c_textSize, {20.4f, c_rowHeight},
-             TextAlign::eLeft, Color::White());
+    RowLabel(a_scene, "txt_soldier", row, {4.8f + 10.2f, 0, -0.1f}, c_textSize,
+             MenuScreen::CaptionBox({22, c_rowHeight}), TextAlign::eLeft, Color::White());
     TintedSprite(a_scene, "row_bg", row, "gui_panel", {c_rowWidth / 2, 0, 0.1f}, {c_rowWidth, c_rowHeight},
                  "Default", 2, c_rowColour);
     a_loop.m_soldierRowTemplate = row->GetHandle();
@@ -148,8 +149,8 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
     SceneObject* button = SceneParts::Button(a_scene, "BtnDeadAliveSwitch", panel, "gui_button_switch",
                                              {0, barY, 0}, {switchWidth, c_barHeight}, SceneLayers::c_ui);
     button->GetComponent<SpriteView>()->m_color = c_switchColour;
-    RowLabel(a_scene, "switch_caption", button, {0, 0, -0.1f}, c_textSize + 0.4f, {switchWidth, c_barHeight},
-             TextAlign::eCenter,
+    RowLabel(a_scene, "switch_caption", button, {0, 0, -0.1f}, c_textSize + 0.4f,
+             MenuScreen::CaptionBox({switchWidth, c_barHeight}), TextAlign::eCenter,
              Color::White())
         ->m_text = "\u2665 \u21c4 \u2620"; // heart, arrows, skull: the same in every language
     Handle<GameLoop> loop = a_loop.GetObject().GetComponentHandle<GameLoop>();

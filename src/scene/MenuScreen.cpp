@@ -69,9 +69,10 @@ const Vec2 c_mainButtonSize{36, 6};
 constexpr float c_ingameBlock = 16; // Resume and Save: two buttons 8 apart
 constexpr float c_mainButtonFont = 2.8f;
 
-constexpr float c_slotTopY = 17;
-constexpr float c_slotStep = 7;
-const Vec2 c_slotSize{42, 6};
+// A slot's caption takes two lines (date, then day, soldiers and sectors) clear of its frame.
+constexpr float c_slotTopY = 19;
+constexpr float c_slotStep = 7.6f;
+const Vec2 c_slotSize{44, 7};
 constexpr float c_slotFont = 2.3f;
 constexpr Color c_autosaveFace{0.20f, 0.24f, 0.28f, 1};
 
@@ -93,7 +94,7 @@ const Vec2 c_closeSize{6.5f, 6.5f};
 
 constexpr float c_footerY = -47.6f;
 
-constexpr float c_aboutTextY = 9;
+constexpr float c_aboutTextY = 8.5f;
 constexpr float c_aboutButtonY = -14;
 
 TextLabel* AddLabel(Scene& a_scene, const MenuLabel& a_label, SceneObject* a_parent)
@@ -154,7 +155,7 @@ void BuildSlotPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
             slot == 0 ? c_autosaveFace : MenuScreen::c_buttonFace, c_slotFont);
         TextLabel* label = button->AddComponent<TextLabel>();
         label->m_fontSize = c_slotFont;
-        label->m_boxSize = {c_slotSize.x - 2, c_slotSize.y};
+        label->m_boxSize = MenuScreen::CaptionBox(c_slotSize);
         label->m_alignment = TextAlign::eCenter;
         label->m_color = slot == 0 ? MenuScreen::c_gold : MenuScreen::c_text;
         label->m_sortingOrder = 2;
@@ -183,9 +184,9 @@ TextLabel* BuildStatsPage(Scene& a_scene, SceneObject* a_page)
 }
 
 void BuildTextPage(Scene& a_scene, SceneObject* a_page, const char* a_name, const char* a_key, float a_y,
-                   float a_fontSize, TextAlign a_align)
+                   float a_fontSize, TextAlign a_align, float a_room)
 {
-    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {47, 50});
+    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {47, a_room});
     text->m_alignment = a_align;
     text->m_color = MenuScreen::c_text;
     text->GetObject().AddComponent<LNGText>()->m_lngKey = a_key;
@@ -242,13 +243,15 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     SceneObject* statsPage = page("achievements_page");
     TextLabel* stats = BuildStatsPage(a_scene, statsPage);
     SceneObject* aboutPage = page("about_page");
-    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, 2.5f, TextAlign::eCenter);
+    // The imprint has the room between the caption and the button; a larger text size fills it.
+    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, 2.5f, TextAlign::eCenter,
+                  34);
     SceneObject* toPrivacy =
         MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
                                {0, c_aboutButtonY, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
     SceneObject* privacyPage = page("privacy_page");
     // The longest privacy text (German) fills the room between the caption and the button.
-    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", -4, 2.2f, TextAlign::eLeft);
+    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", -4, 2.2f, TextAlign::eLeft, 50);
     SceneObject* toAbout = MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, -39.5f, 0},
                                                   {30, 6}, MenuScreen::c_buttonFace, 2.6f);
 
@@ -332,7 +335,7 @@ SceneObject* MenuScreen::TextButton(Scene& a_scene, const std::string& a_name, S
     pop->m_changePosOnRatioChange = false;
     if (a_lngKey.empty()) return button;
     TextLabel* caption = SceneParts::Label(a_scene, a_name + "_text", button, "", {0, 0, -0.1f}, a_fontSize,
-                                           {a_size.x - 1, a_size.y});
+                                           CaptionBox(a_size));
     caption->m_color = c_text;
     caption->m_sortingOrder = 2;
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = a_lngKey;

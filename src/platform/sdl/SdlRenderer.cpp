@@ -273,9 +273,11 @@ void SdlRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object
     if (!m_fonts.HasFonts()) return;
     TextPlacement place;
     if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
+    if (!place.Layout([&](const std::string& a_text, float a_linePx)
+                      { return m_fonts.Measure(a_text, m_fonts.GetPointSize(a_linePx)); }))
+        return;
     const float linePx = place.GetLinePx();
     const int pt = m_fonts.GetPointSize(linePx);
-    if (!place.Layout([&](const std::string& a_text) { return m_fonts.Measure(a_text, pt); })) return;
 
     const float fontHeight = static_cast<float>(m_fonts.GetLineHeight(pt));
     const float baselineDrop = (linePx - fontHeight) / 2 + static_cast<float>(m_fonts.GetAscent(0, pt));

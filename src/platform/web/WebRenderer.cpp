@@ -131,9 +131,11 @@ void WebRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object
 {
     TextPlacement place;
     if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
+    if (!place.Layout([&](const std::string& a_text, float a_linePx)
+                      { return Measure(a_text, GetFontPx(a_linePx)); }))
+        return;
     const float linePx = place.GetLinePx();
     const int px = GetFontPx(linePx);
-    if (!place.Layout([&](const std::string& a_text) { return Measure(a_text, px); })) return;
 
     const Vec2 axis = place.GetAxis();
     const float fontHeight = std::round(static_cast<float>(px) * c_lineSkipPerPx);
