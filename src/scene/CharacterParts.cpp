@@ -16,10 +16,8 @@ struct Part
 
 // Back to front as the sorting orders of the animation stack them.
 const Part c_parts[] = {
-    {"shield", {0.16f, 0.56f, 0}, &CharAnim::m_shieldSprite},
-    {"body", {0, 0.5f, 0}, &CharAnim::m_bodySprite},
-    {"head", {0.02f, 1.08f, 0}, &CharAnim::m_headSprite},
-    {"helmet", {0.02f, 1.08f, 0}, &CharAnim::m_helmetSprite},
+    {"shield", {0.16f, 0.56f, 0}, &CharAnim::m_shieldSprite}, {"body", {0, 0.5f, 0}, &CharAnim::m_bodySprite},
+    {"head", {0.02f, 1.08f, 0}, &CharAnim::m_headSprite},     {"helmet", {0.02f, 1.08f, 0}, &CharAnim::m_helmetSprite},
     {"weapon", {0.25f, 0.45f, 0}, &CharAnim::m_weaponSprite},
 };
 } // namespace
@@ -27,7 +25,7 @@ const Part c_parts[] = {
 const std::vector<Anim>& CharacterParts::FighterClips()
 {
     static const std::vector<Anim> c_clips = {
-        Anim("idle", 0.6f, 0, {0, 6}),   Anim("run", 0.1f, 10, {0, 2, 0, 3}), Anim("attack", 0.3f, 20, {1}),
+        Anim("idle", 0.6f, 0, {0, 6}),    Anim("run", 0.1f, 10, {0, 2, 0, 3}), Anim("attack", 0.3f, 20, {1}),
         Anim("hurt", 0.15f, 30, {4, 7}), Anim("dead", 1.0f, 100, {5}),
     };
     return c_clips;
