@@ -34,11 +34,11 @@ build-san: $(SANBUILD)/CMakeCache.txt
 play: deps build
 	bash server/scripts/play-with-service ./$(BUILD)/server/skirmora-highscore ./$(BUILD)/skirmora $(ARGS)
 
-# Every test, in the normal build and again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Every test, in the normal build and again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# then the browser build's. The highscore service's PostgreSQL cases run against a throw-away
+# server started here and stopped after (or the one SKIRMORA_TEST_POSTGRES_URL names).
 test: web-deps
-	$(MAKE) test-fast
-	$(MAKE) test-san
-	$(MAKE) test-web
+	bash scripts/with-test-postgres sh -c '$(MAKE) test-fast && $(MAKE) test-san && $(MAKE) test-web'
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,11 +3,16 @@
 benchmarks and screenshot scripts can start from a chosen campaign without any hidden command.
 
     make_save.py DATA_DIR --map MAP.json [--slot 1] [--soldiers 24] [--target 57] [--force 21]
-                 [--last-enemy] [--day 12] [--kills-each K] [--check-prefix Skm] [--stats]
+                 [--last-enemy] [--day D] [--kills-each K] [--check-prefix Skm] [--stats]
 
 MAP.json is the "map" array of the automation's `state` report (a new game's map, say). The squad
 stands on the start sector 56 and the target sector gets the given enemy force; with --last-enemy
 every other sector is freed, so winning at the target ends the campaign.
+
+The game refuses saves that play cannot reach, so the campaign keeps to its rules: three soldiers
+on day 1 and at most one recruit a day, each battle one day, kills no more than the enemies met
+(21 at most a battle), items no more than the squad brought and one found a day. The day is at
+least the first on which such a squad can stand (--day only raises it).
 
 The stored value is content + "[" + MD5(check prefix + content); content is six '{'-separated
 fields (description, player sector, day, soldiers, map, spare items), every list value ending
@@ -21,6 +26,10 @@ import os
 import time
 
 START_SECTOR = 56
+# The game's own limits (SaveGameCodec): the start squad, items a soldier carries, the strongest force.
+START_SOLDIERS = 3
+ITEMS_PER_SOLDIER = 3
+MAX_ENEMY_FORCE = 21
 
 # Names of our own for the bench squad; any text without '{', '}' or '[' will do.
 NAMES = ['Ada Brandt', 'Bram Oaks', 'Cleo Finch', 'Dario Venn', 'Edda Marsh', 'Falk Rowan',
@@ -34,13 +43,24 @@ def squad(count, kills_each):
     for i in range(count):
         soldiers.append({
             'name': NAMES[i % len(NAMES)] + ('' if i < len(NAMES) else ' ' + str(i // len(NAMES) + 1)),
-            'head': i % 16, 'body': i % 3,
+            'head': i % 16, 'body': 0,  # the squad's own body look; enemies and the boss have theirs
             # Every kind of weapon, shield and helmet shows up somewhere in the line.
             'weapon': i % 16, 'shield': i % 8, 'helmet': (i * 3) % 8,
-            'hp': 100 - (i * 7) % 45, 'battles': 1 + i % 6,
+            'hp': 100 - (i * 7) % 45,
             'kills': (i * 5) % 13 if kills_each is None else kills_each + i % 5,
         })
+        # Enough battles for the kills.
+        soldiers[-1]['battles'] = max(1 + i % 6, -(-soldiers[-1]['kills'] // MAX_ENEMY_FORCE))
     return soldiers
+
+
+def least_day(soldiers, items):
+    """The first day on which play can reach this squad and these spare items."""
+    worn = sum(1 for s in soldiers for slot in ('weapon', 'shield', 'helmet') if s[slot] >= 0)
+    spare = sum(amount for _, _, amount in items)
+    later_days = max(len(soldiers) - START_SOLDIERS, max(s['battles'] for s in soldiers),
+                     worn + spare - ITEMS_PER_SOLDIER * len(soldiers), 0)
+    return 1 + later_days
 
 
 def content(description, player_sector, day, soldiers, sectors, items):
@@ -64,7 +84,7 @@ def main():
     parser.add_argument('--target', type=int, default=57, help='sector next to the start sector')
     parser.add_argument('--force', type=int, default=21, help="the target sector's enemy force")
     parser.add_argument('--last-enemy', action='store_true', help='free every sector but the target')
-    parser.add_argument('--day', type=int, default=12)
+    parser.add_argument('--day', type=int, default=1, help='raised to the least day the squad needs')
     parser.add_argument('--check-prefix', default='Skm')
     parser.add_argument('--kills-each', type=int, help="every soldier's kills so far (about)")
     parser.add_argument('--stats', action='store_true',
@@ -90,6 +110,7 @@ def main():
     soldiers = squad(args.soldiers, args.kills_each)
     # A few spare items, so the inventory has rows: (type, spriteId, amount).
     items = [(0, 3, 2), (0, 9, 1), (1, 5, 1), (2, 6, 3)]
+    args.day = max(args.day, least_day(soldiers, items))
     passable = sum(1 for s in sectors if s['passable'])
     cleared = sum(1 for s in sectors if s['passable'] and s['enemyForce'] == 0) - 1
     description = time.strftime('%d.%m.%Y, %H:%M') + '  -  Day %d, %d Soldiers, %d/%d Sectors' % (

@@ -246,6 +246,18 @@ TestServer::Reply Script(const std::string& a_target)
         return Route("/error");
     case 3:
         return Route("/size/65537/0");
+    case 4:
+    {
+        TestServer::Reply reply = Route("/rank");
+        reply.body += std::string(HttpClient::c_maxBodyBytes, ' ');
+        return reply;
+    }
+    case 5:
+    {
+        TestServer::Reply reply;
+        reply.body = std::string(HttpClient::c_maxBodyBytes, ' ') + c_rankBody;
+        return reply;
+    }
     default:
         return Route("/rank");
     }
@@ -408,8 +420,6 @@ TEST_F(CurlHttpClientTest, FailedTransfersReportWhyAndCarryNoBody)
         {"server error", "/error", CurlHttpClient::c_defaultTransferTimeoutMs},
         {"not found", "/missing", CurlHttpClient::c_defaultTransferTimeoutMs},
         {"answer past the time-out", "/hold", 300},
-        {"announced answer over the cap", "/size/65537/1", CurlHttpClient::c_defaultTransferTimeoutMs},
-        {"unannounced answer over the cap", "/size/200000/0", CurlHttpClient::c_defaultTransferTimeoutMs},
         {"redirect to another scheme", "/to-file", CurlHttpClient::c_defaultTransferTimeoutMs},
         {"scheme other than http", "file:///etc/hostname", CurlHttpClient::c_defaultTransferTimeoutMs},
     };
@@ -445,6 +455,23 @@ TEST_F(CurlHttpClientTest, AnswersUpToTheCapArrive)
     client.Get(m_server.Url("/size/65536/0"), Into(outcome));
     ASSERT_TRUE(PollUntilDelivered(client, outcome));
     EXPECT_EQ(outcome.response.body, std::string(65536, 'x'));
+}
+
+// Past the cap an answer fails, marked cut, with its first bytes, so a caller that needs only
+// those can still read them; the transfer stops right after the cap.
+TEST_F(CurlHttpClientTest, AnswersOverTheCapArriveCutToTheirFirstBytes)
+{
+    for (const char* target : {"/size/65537/1", "/size/65537/0", "/size/200000/1", "/size/20000000/0"})
+    {
+        CurlHttpClient client;
+        Outcome outcome;
+        client.Get(m_server.Url(target), Into(outcome));
+        ASSERT_TRUE(PollUntilDelivered(client, outcome)) << target;
+        EXPECT_FALSE(outcome.response.ok) << target;
+        EXPECT_TRUE(outcome.response.cut) << target;
+        EXPECT_EQ(outcome.response.error, "answer larger than 65536 bytes") << target;
+        EXPECT_EQ(outcome.response.body, std::string(HttpClient::c_maxBodyBytes, 'x')) << target;
+    }
 }
 
 TEST(CurlHttpClientDeadServerTest, NobodyListeningIsAFailure)
@@ -560,10 +587,10 @@ struct ResultCase
 TEST_F(WebRequestOverCurlTest, ResultIsTheBodyOfAGoodAnswerAndEmptyOtherwise)
 {
     const ResultCase cases[] = {
-        {9, c_rankBody},
-        {1, "<html>maintenance</html>"},
+        {9, c_rankBody}, {1, "<html>maintenance</html>"},
         {2, ""}, // a 500 whose body carries the end marker, which must not reach the reader
         {3, ""}, // an answer over the size cap
+        {5, ""}, // the end marker past the cap
     };
     ServerConfig::SetBaseUrl(m_server.BaseUrl());
     for (const ResultCase& c : cases)
@@ -578,5 +605,18 @@ TEST_F(WebRequestOverCurlTest, ResultIsTheBodyOfAGoodAnswerAndEmptyOtherwise)
         std::string count;
         EXPECT_EQ(WebRequest::ParseRank(WebRequest::m_result, rank, count), c.days == 9) << "days " << c.days;
     }
+}
+
+// Anything after the end marker is ignored, so an answer that runs past the cap after it still counts.
+TEST_F(WebRequestOverCurlTest, AnAnswerCutOffPastItsEndMarkerIsRead)
+{
+    ServerConfig::SetBaseUrl(m_server.BaseUrl());
+    WebRequest::PostOrGetHighscore(4, 4, 5, false);
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(WebRequest::m_result.size(), HttpClient::c_maxBodyBytes);
+    std::string rank, count;
+    ASSERT_TRUE(WebRequest::ParseRank(WebRequest::m_result, rank, count));
+    EXPECT_EQ(rank, "7");
+    EXPECT_EQ(count, "120");
 }
 } // namespace

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sched.h>
 #include <spawn.h>
@@ -139,9 +141,10 @@ protected:
         return store.Load() && store.SetString("keep", "old") && store.SetInt("n", 1);
     }
 
-    // A write that cannot be made durable: Set says false, the value lives on in memory, the file
-    // keeps its old bytes, the temporary is gone and one log line gives a_reason.
-    std::string CheckFailedWrite(const std::string& a_reason)
+    // A write that cannot be made durable: Set says false and gives the kind of failure, the value
+    // lives on in memory but not as stored, the file keeps its old bytes, the temporary is gone and
+    // one log line gives a_reason.
+    std::string CheckFailedWrite(const std::string& a_reason, PrefWriteError a_kind)
     {
         const std::string old = ReadFile(m_path);
         FilePrefStore store(m_path);
@@ -151,6 +154,9 @@ protected:
         if (store.SetString("big", big)) return "Set reported success";
         if (store.GetString("big") != big || store.GetString("keep") != "old")
             return "values lost from memory";
+        if (store.GetWriteError() != a_kind) return "wrong kind of failure";
+        if (store.GetStoredString("big", "none") != "none" || store.GetStoredString("keep") != "old")
+            return "the failed value counts as stored";
         if (ReadFile(m_path) != old) return "old contents changed on disk";
         if (access(FilePrefStore::TempPath(m_path).c_str(), F_OK) == 0) return "temporary left behind";
         if (m_log.size() != 1 || m_log[0].rfind("Prefs: ", 0) != 0 ||
@@ -276,18 +282,6 @@ TEST_F(FilePrefStoreTest, DamagedFilesAreSetAsideAndDefaultsUsed)
         {"trailing junk", "{\"a\": {\"i\": 3}} x"},
         {"invalid UTF-8 in JSON text", "{\"a\": {\"s\": \"\xFF\"}}"},
         {"array at top", "[1, 2, 3]"},
-        {"bare value", "{\"a\": 3}"},
-        {"unknown kind", "{\"good\": {\"i\": 1}, \"a\": {\"q\": 2}}"},
-        {"two kinds", "{\"a\": {\"i\": 1, \"s\": \"x\"}}"},
-        {"no kind", "{\"a\": {}}"},
-        {"int too large", "{\"a\": {\"i\": 2147483648}}"},
-        {"int too small", "{\"a\": {\"i\": -2147483649}}"},
-        {"int holds a fraction", "{\"a\": {\"i\": 1.5}}"},
-        {"float beyond range", "{\"a\": {\"f\": 1e300}}"},
-        {"float holds a word", "{\"a\": {\"f\": \"many\"}}"},
-        {"string holds a number", "{\"a\": {\"s\": 5}}"},
-        {"bytes not hexadecimal", "{\"a\": {\"b\": \"zz\"}}"},
-        {"bytes odd length", "{\"a\": {\"b\": \"abc\"}}"},
         {"deeply nested", std::string(100000, '[') + std::string(100000, ']')},
     };
     for (const auto& [name, bytes] : cases)
@@ -306,6 +300,11 @@ TEST_F(FilePrefStoreTest, DamagedFilesAreSetAsideAndDefaultsUsed)
         EXPECT_EQ(ReadFile(m_dir + "/" + entries[0]), bytes);
         ASSERT_EQ(m_log.size(), 1u);
         EXPECT_EQ(m_log[0].rfind("Prefs: store unreadable, set aside as " + entries[0], 0), 0u) << m_log[0];
+        const std::optional<PrefSetAside> aside = store.TakeSetAside();
+        ASSERT_TRUE(aside.has_value());
+        EXPECT_TRUE(aside->wholeStore);
+        EXPECT_EQ(aside->copy, m_dir + "/" + entries[0]);
+        EXPECT_FALSE(store.TakeSetAside().has_value()) << "told once";
 
         // The store goes on, and its next write makes a good file again.
         ASSERT_TRUE(store.SetInt("a", 1));
@@ -315,6 +314,83 @@ TEST_F(FilePrefStoreTest, DamagedFilesAreSetAsideAndDefaultsUsed)
         std::filesystem::remove(m_dir + "/" + entries[0]);
         std::filesystem::remove(m_path);
     }
+}
+
+// One entry that does not read costs only itself: every other entry stays, the old file is kept
+// as it was under the set-aside name, and the store on disk is whole again at once.
+TEST_F(FilePrefStoreTest, OneBadEntryCostsOnlyItself)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"bare value", "3"},
+        {"unknown kind", "{\"q\": 2}"},
+        {"two kinds", "{\"i\": 1, \"s\": \"x\"}"},
+        {"no kind", "{}"},
+        {"int too large", "{\"i\": 2147483648}"},
+        {"int too small", "{\"i\": -2147483649}"},
+        {"int holds a fraction", "{\"i\": 1.5}"},
+        {"float beyond range", "{\"f\": 1e300}"},
+        {"float holds a word", "{\"f\": \"many\"}"},
+        {"string holds a number", "{\"s\": 5}"},
+        {"bytes not hexadecimal", "{\"b\": \"zz\"}"},
+        {"bytes odd length", "{\"b\": \"abc\"}"},
+    };
+    for (const auto& [name, entry] : cases)
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = "{\"sg_1\": {\"s\": \"slot one\"}, \"a\": " + entry +
+                                  ", \"atki_\": {\"i\": 12}, \"LNG\": {\"s\": \"de\"}}";
+        WriteFile(m_path, bytes);
+        m_log.clear();
+        FilePrefStore store(m_path);
+        EXPECT_FALSE(store.Load());
+        EXPECT_EQ(store.All(),
+                  (std::map<std::string, PrefValue>{
+                      {"LNG", std::string("de")}, {"atki_", 12}, {"sg_1", std::string("slot one")}}));
+
+        const std::vector<std::string> entries = Entries(m_dir);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0], "prefs.json");
+        EXPECT_TRUE(std::regex_match(entries[1], c_setAsideName)) << entries[1];
+        EXPECT_EQ(ReadFile(m_dir + "/" + entries[1]), bytes);
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0], "Prefs: 1 entry unreadable (a), store set aside as " + entries[1] +
+                                ", the other entries kept");
+
+        const std::optional<PrefSetAside> aside = store.TakeSetAside();
+        ASSERT_TRUE(aside.has_value());
+        EXPECT_FALSE(aside->wholeStore);
+        EXPECT_EQ(aside->keys, std::vector<std::string>{"a"});
+        EXPECT_EQ(aside->copy, m_dir + "/" + entries[1]);
+        EXPECT_FALSE(store.TakeSetAside().has_value()) << "told once";
+
+        // The kept entries are on disk already: the next start reads them and has nothing to tell.
+        FilePrefStore reloaded(m_path);
+        EXPECT_TRUE(reloaded.Load());
+        EXPECT_EQ(reloaded.All(), store.All());
+        EXPECT_FALSE(reloaded.TakeSetAside().has_value());
+        std::filesystem::remove(m_dir + "/" + entries[1]);
+        std::filesystem::remove(m_path);
+    }
+}
+
+TEST_F(FilePrefStoreTest, AStoreOfBadEntriesOnlyIsSetAsideAndStartsEmpty)
+{
+    const std::string bytes = "{\"a\": {\"i\": 2147483648}, \"b\": {\"q\": 1}}";
+    WriteFile(m_path, bytes);
+    FilePrefStore store(m_path);
+    EXPECT_FALSE(store.Load());
+    EXPECT_TRUE(store.All().empty());
+    const std::vector<std::string> entries = Entries(m_dir);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(ReadFile(m_dir + "/" + entries[0]), bytes);
+    const std::optional<PrefSetAside> aside = store.TakeSetAside();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(aside->keys, (std::vector<std::string>{"a", "b"}));
+    // Nothing is left to read there, so the next start must not find and report it again.
+    ASSERT_TRUE(store.SetInt("n", 1));
+    FilePrefStore reloaded(m_path);
+    EXPECT_TRUE(reloaded.Load());
+    EXPECT_EQ(Entries(m_dir).size(), 2u);
 }
 
 TEST_F(FilePrefStoreTest, NonFilesInPlaceAreSetAside)
@@ -418,7 +494,7 @@ TEST_F(FilePrefStoreTest, FailedWriteFileTooLargeKeepsOldContents)
             const rlimit limit{4096, 4096};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return std::string("setrlimit: ") + std::strerror(errno);
-            return CheckFailedWrite(std::strerror(EFBIG));
+            return CheckFailedWrite(std::strerror(EFBIG), PrefWriteError::eFull);
         }));
 }
 
@@ -440,7 +516,7 @@ TEST_F(FilePrefStoreTest, FailedWriteDiskFullKeepsOldContentsAndRetries)
             close(fd);
             if (error != ENOSPC) return std::string("filling the disk: ") + std::strerror(error);
 
-            const std::string failed = CheckFailedWrite(std::strerror(ENOSPC));
+            const std::string failed = CheckFailedWrite(std::strerror(ENOSPC), PrefWriteError::eFull);
             if (!failed.empty()) return failed;
 
             // Room again: setting the same value now writes it, since the disk is behind.
@@ -453,6 +529,39 @@ TEST_F(FilePrefStoreTest, FailedWriteDiskFullKeepsOldContentsAndRetries)
             FilePrefStore reloaded(m_path);
             if (!reloaded.Load() || reloaded.GetString("big") != big)
                 return "value missing after making room";
+            return "";
+        }));
+}
+
+// A value whose write failed is not dropped: the next change writes it too, once there is room.
+TEST_F(FilePrefStoreTest, AFailedValueIsWrittenWithTheNextChange)
+{
+    ExpectPassed(RunInChild(
+        [&]() -> std::string
+        {
+            const std::string mounted = PrivateTmpfs(m_dir);
+            if (!mounted.empty()) return mounted;
+            FilePrefStore store(m_path);
+            store.Load();
+            if (!store.SetString("sg_1", "old")) return "could not write the old store";
+            const std::string filler = m_dir + "/filler";
+            const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+            const std::string block(1024, 'f');
+            while (write(fd, block.data(), block.size()) > 0)
+                continue;
+            close(fd);
+
+            const std::string slot(8192, 's');
+            if (store.SetString("sg_1", slot)) return "write on a full disk reported as done";
+            if (store.GetStoredString("sg_1") != "old") return "stored value is not the one on disk";
+            if (store.SetInt("atda_", 5)) return "second write on a full disk reported as done";
+            unlink(filler.c_str());
+            if (!store.SetInt("atda_", 6)) return "no write after making room";
+            if (store.GetWriteError() != PrefWriteError::eNone) return "failure still reported";
+            if (store.GetStoredString("sg_1") != slot) return "the slot is not counted as stored";
+            FilePrefStore reloaded(m_path);
+            if (!reloaded.Load() || reloaded.GetString("sg_1") != slot || reloaded.GetInt("atda_") != 6)
+                return "the earlier value was not written with the next change";
             return "";
         }));
 }
@@ -474,7 +583,7 @@ TEST_F(FilePrefStoreTest, FailedWriteReadOnlyFolderKeepsOldContents)
                 root ? mount("none", m_dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0
                      : chmod(m_dir.c_str(), 0555) == 0;
             if (!readOnly) return std::string("cannot make the folder read-only: ") + std::strerror(errno);
-            return CheckFailedWrite(std::strerror(root ? EROFS : EACCES));
+            return CheckFailedWrite(std::strerror(root ? EROFS : EACCES), PrefWriteError::eDenied);
         }));
 }
 

@@ -27,6 +27,7 @@
 #include "platform/TextLabel.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "presentation/AnimatedMessage.h"
+#include "presentation/TextAnim.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/MenuScreen.h"
@@ -60,11 +61,20 @@ public:
     void Show(const std::string& a_placement) override { calls.push_back("show " + a_placement); }
 };
 
-// A store whose disk always refuses the write.
-class RefusingPrefStore : public MemoryPrefStore
+// A store whose disk refuses the writes while told to, as a full disk or a read-only folder does.
+class SwitchablePrefStore : public MemoryPrefStore
 {
+public:
+    PrefWriteError refuse = PrefWriteError::eNone;
+    void SetAside(PrefSetAside a_aside) { m_setAside = std::move(a_aside); }
+
 protected:
-    bool Persist() override { return false; }
+    size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error) override
+    {
+        if (refuse == PrefWriteError::eNone) return a_changes.size();
+        a_error = refuse;
+        return 0;
+    }
 };
 
 // HTTP that only remembers the addresses asked for.
@@ -412,18 +422,152 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   [](GUIMainMenu&, GUIRest& a_rest) { return a_rest.IsRestActive(); }}));
 
-TEST_F(GUIMainMenuMenuTest, ASaveTheStoreCannotWriteShowsNoMessage)
+TEST_F(GUIMainMenuMenuTest, ASaveTheStoreCannotWriteSaysWhyAndListsOnlyWhatIsOnDisk)
 {
+    auto disk = std::make_shared<SwitchablePrefStore>();
+    Prefs::Use(disk);
     NewGame();
     menu->BtnSaveGame();
     Run(1.5f);
-    Prefs::Use(std::make_shared<RefusingPrefStore>());
-    TakeClicks();
     Tap("BtnLoadSaveGame_4");
-    EXPECT_EQ(TakeClicks(), 1);
-    EXPECT_TRUE(ActiveMessages().empty()) << "no \"Game Saved!\" for a save that was not kept";
-    EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
-    EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+    Run(1.5f);
+    const std::string onDisk = store->GetSavedGameName(4);
+    ASSERT_NE(onDisk.find("Day 1,"), std::string::npos) << onDisk;
+
+    struct Case
+    {
+        PrefWriteError error;
+        const char* body;
+    };
+    for (const Case& c : {Case{PrefWriteError::eFull, "SAVE_FAILED_FULL"},
+                          Case{PrefWriteError::eDenied, "SAVE_FAILED_DENIED"},
+                          Case{PrefWriteError::eOther, "SAVE_FAILED_OTHER"}})
+    {
+        loop->NewDay(); // the save now differs from the one on disk
+        menu->BtnSaveGame();
+        Run(1.5f);
+        disk->refuse = c.error;
+        TakeClicks();
+        ActiveMessages();
+        Tap("BtnLoadSaveGame_4");
+        EXPECT_EQ(TakeClicks(), 1);
+        EXPECT_TRUE(ActiveMessages().empty()) << "no \"Game Saved!\" for a save that was not kept";
+        EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
+
+        // Told at once, over the save page, in the game's popup.
+        Run(0.1f);
+        EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_popup)) << c.body;
+        EXPECT_EQ(menu->m_popupCaption->m_text, "Not Saved");
+        EXPECT_EQ(menu->m_popupTxt->GetText(), LNG::Get(c.body));
+        EXPECT_FALSE(menu->m_btnPopupOk->IsActiveSelf()) << "OK waits until the notice can be read";
+        Run(1.0f);
+        ASSERT_TRUE(menu->m_btnPopupOk->IsActiveSelf());
+        menu->BtnBackToIngame();
+        EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_menu)) << "OK goes back to the save page";
+        EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
+
+        // The load page lists, and loads, what is on disk, not the save that failed.
+        menu->BtnLoadGame();
+        Run(1.5f);
+        EXPECT_EQ(Slot(4), onDisk);
+        EXPECT_EQ(store->GetSavedGameName(4), onDisk);
+    }
+
+    // Room again: the next save writes the one that failed as well.
+    disk->refuse = PrefWriteError::eNone;
+    menu->BtnSaveGame();
+    Run(1.5f);
+    Tap("BtnLoadSaveGame_5");
+    Run(1.5f);
+    EXPECT_NE(store->GetSavedGameName(4), onDisk);
+    EXPECT_NE(store->GetSavedGameName(4).find("Day 4,"), std::string::npos) << store->GetSavedGameName(4);
+}
+
+TEST_F(GUIMainMenuMenuTest, AFailedAutosaveIsToldOnceUntilASaveWorksAgain)
+{
+    auto disk = std::make_shared<SwitchablePrefStore>();
+    Prefs::Use(disk);
+    NewGame();
+    menu->BtnBackToIngame();
+    Run(0.5f);
+    disk->refuse = PrefWriteError::eFull;
+    GUIMap* map = scene.FindComponent<GUIMap>();
+    map->SetPlayerSector(GUIMap::c_startSector + 1); // a free neighbour to travel back and forth to
+    map->SetPlayerSector(GUIMap::c_startSector);
+    const auto travel = [&]
+    {
+        const int next = map->GetPlayerSectorIndex() == GUIMap::c_startSector ? GUIMap::c_startSector + 1
+                                                                              : GUIMap::c_startSector;
+        map->SelectSector(next % 8, next / 8);
+        menu->BtnBattleTravel();
+        Run(1.2f); // the map takes orders again after a second
+    };
+    int notices = 0;
+    std::string body;
+    // Reads every popup now shown (a lost sector may come with the day), counting the notices.
+    const auto countNotice = [&]
+    {
+        while (CameraViews::Same(CameraPos(), CameraViews::c_popup))
+        {
+            if (menu->m_popupCaption->m_text == "Not Saved")
+            {
+                ++notices;
+                body = menu->m_popupTxt->GetText();
+            }
+            Run(1.0f);
+            menu->BtnBackToIngame();
+            Run(0.2f);
+        }
+    };
+    travel();
+    countNotice();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(body, LNG::Get("SAVE_FAILED_FULL"));
+    travel();
+    countNotice();
+    EXPECT_EQ(notices, 1) << "a full disk is told once, not every day";
+
+    disk->refuse = PrefWriteError::eNone;
+    travel();
+    countNotice();
+    EXPECT_EQ(notices, 1);
+    disk->refuse = PrefWriteError::eDenied;
+    travel();
+    countNotice();
+    EXPECT_EQ(notices, 2) << "after a save that worked, the next failure is news again";
+}
+
+TEST_F(GUIMainMenuMenuTest, EntriesSetAsideAtLoadingAreToldOnceAtStart)
+{
+    auto aside = std::make_shared<SwitchablePrefStore>();
+    aside->SetAside({false, {"sg_3", "sg_0", "atki_", "brda_", "settingVolumeX"}, "/data/prefs.json.bad-1"});
+    Prefs::Use(aside);
+    Scene other{Services::Headless()};
+    GameScene::Build(other);
+    for (int i = 0; i < 3; ++i)
+        other.Tick(c_frame);
+    GUIMainMenu* started = other.FindComponent<GUIMainMenu>();
+    EXPECT_TRUE(CameraViews::Same(other.GetMainCamera()->GetObject().GetPosition(), CameraViews::c_popup));
+    EXPECT_EQ(started->m_popupCaption->m_text, "Damaged Data");
+    EXPECT_EQ(
+        started->m_popupTxt->GetText(),
+        "Some saved data could not be read and was set aside:\nSave slot 3\nAUTO SAVE\nStatistics\nSettings\n"
+        "Everything else was kept. The old file is kept as:\n/data/prefs.json.bad-1");
+    for (int i = 0; i < 60; ++i)
+        other.Tick(c_frame);
+    started->BtnBackToIngame();
+    EXPECT_TRUE(CameraViews::Same(other.GetMainCamera()->GetObject().GetPosition(), CameraViews::c_menu))
+        << "OK goes back to the main menu, where the game started";
+    for (int i = 0; i < 60; ++i)
+        other.Tick(c_frame);
+    EXPECT_TRUE(CameraViews::Same(other.GetMainCamera()->GetObject().GetPosition(), CameraViews::c_menu))
+        << "told once";
+
+    // A store that could read nothing says so, and where its copy is.
+    EXPECT_EQ(
+        LoadSaveGame::DescribeSetAside({true, {}, "/data/prefs.json.bad-2"}),
+        "The saved data could not be read and was set aside; the game starts afresh. The old file is kept "
+        "as:\n/data/prefs.json.bad-2");
 }
 
 TEST_F(GUIMainMenuMenuTest, StatisticsShowTheSignedDifferenceAndAskForTheRank)

@@ -261,9 +261,10 @@ TEST_F(TurnTest, TheRankAnswerReplacesTheLoadingTextAndAnswersWithoutTheMarkerAr
         {"rank and count", "1\n2\nLoading...", "12/345/VEX_RESULT_END", "1\n2\n12 of 345", "12 of 345"},
         {"every occurrence", "Loading...\nLoading...", "7/120/VEX_RESULT_END", "7 of 120\n7 of 120",
          "7 of 120"},
-        // The pieces are shown as they came, and what was put in is not searched again.
-        {"pieces as written", "Loading...", "Loading.../<b>/VEX_RESULT_END", "Loading... of <b>",
-         "Loading... of <b>"},
+        // Rank and count are numbers: markup or any other text leaves the loading text.
+        {"markup for a rank", "1\nLoading...", "<color=#FF0000>1</color>/2/VEX_RESULT_END", "1\nLoading...",
+         ""},
+        {"text for a count", "Loading...", "Loading.../<b>/VEX_RESULT_END", "Loading...", ""},
         {"text after the marker", "Loading...", "3/9/VEX_RESULT_END/junk", "3 of 9", "3 of 9"},
     };
     for (const Case& c : cases)

@@ -11,6 +11,7 @@
 #include "data/Items.h"
 #include "localisation/LNG.h"
 #include "persistence/LoadSaveGame.h"
+#include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
@@ -19,11 +20,15 @@
 
 namespace
 {
-// A store whose disk always refuses the write.
+// A store whose disk always refuses the write, as a read-only folder does.
 class RefusingPrefStore : public MemoryPrefStore
 {
 protected:
-    bool Persist() override { return false; }
+    size_t Persist(const std::vector<PrefChange>&, PrefWriteError& a_error) override
+    {
+        a_error = PrefWriteError::eDenied;
+        return 0;
+    }
 };
 
 DateTime FixedTime()
@@ -135,7 +140,7 @@ struct HandSave
     std::string day = "9";
     std::string soldiers = "Aria}2}0}3}1}-1}77}5}9}Bert}7}0}-1}-1}4}0}2}0}";
     std::string map = Map();
-    std::string items = "1}2}9}2}7}3}";
+    std::string items = "1}2}8}2}7}3}"; // 15 items: as many as 2 soldiers can hold on day 9
     bool sixFields = true;
 
     // Impassable everywhere but 56, 57 (enemy force 6 stored) and 58.
@@ -199,7 +204,7 @@ protected:
         m_loop->AddItemToInventory(eWeapon, 8);
         SoldierDef& woody = *m_loop->GetSoldier(1);
         woody.m_hp = 0;
-        woody.m_battles = 3;
+        woody.m_battles = 2;
         woody.m_kills = 2;
         m_loop->NewDay();
         m_loop->NewDay();
@@ -265,7 +270,7 @@ TEST_F(LoadSaveGameTest, StoredValueFollowsTheFormat)
               (std::vector<std::string>{"Ironfist", "3", "0", "5", "0", "1", "100", "0", "0"}));
     EXPECT_EQ(soldiers[9], "Woody");
     EXPECT_EQ(std::vector<std::string>(soldiers.begin() + 15, soldiers.begin() + 18),
-              (std::vector<std::string>{"0", "3", "2"}));
+              (std::vector<std::string>{"0", "2", "2"}));
     EXPECT_EQ(soldiers[18], "Bob S. Pants");
     EXPECT_EQ(soldiers[27], "");
     const std::vector<std::string> map = Pieces(fields[4], '}');
@@ -361,7 +366,7 @@ TEST_F(LoadSaveGameTest, HandWrittenSaveLoadsAndPlayerSectorIsFreed)
     EXPECT_EQ(m_loop->GetAliveSoldierCount(), 1);
     ASSERT_EQ(m_loop->GetUnusedItems()->size(), 2u);
     EXPECT_EQ(m_loop->GetUnusedItems()->at(0), Items::GetItemDef(eShield, 2));
-    EXPECT_EQ(m_loop->GetUnusedItems()->at(0)->amount, 9);
+    EXPECT_EQ(m_loop->GetUnusedItems()->at(0)->amount, 8);
     EXPECT_EQ(m_loop->GetUnusedItems()->at(1), Items::GetItemDef(eHelmet, 7));
     EXPECT_EQ(m_loop->GetUnusedItems()->at(1)->amount, 3);
 }
@@ -477,12 +482,46 @@ TEST_F(LoadSaveGameTest, NothingToSaveReturnsFalseAndKeepsSlot)
     }
 }
 
+// A save with a good check value made by hand, holding more than play can reach, is refused with
+// the reason in the log, before the battle would have to set up thousands of fighters.
+TEST_F(LoadSaveGameTest, HandMadeSaveBeyondTheGamesLimitsIsRefusedWithTheReason)
+{
+    std::vector<std::string> log;
+    const int id = Log::Subscribe([&](LogLevel, const std::string& a_line) { log.push_back(a_line); });
+    struct Case
+    {
+        int day, soldiers;
+        const char* reason;
+    };
+    for (const Case& c : {Case{30, 25, "25 living soldiers"}, Case{9, 20000, "20000 soldiers on day 9"}})
+    {
+        HandSave save;
+        save.day = std::to_string(c.day);
+        save.soldiers.clear();
+        for (int i = 0; i < c.soldiers; ++i)
+            save.soldiers += "S" + std::to_string(i) + "}2}0}3}-1}-1}77}0}0}";
+        save.items = "";
+        log.clear();
+        EXPECT_EQ(Rejected(Signed(save.Content())), "") << c.reason;
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), std::string("LoadSaveGame: slot 5 rejected, ") + c.reason);
+    }
+    Log::Unsubscribe(id);
+}
+
 TEST_F(LoadSaveGameTest, SaveReportsStoreThatCannotWrite)
 {
     Prefs::Use(std::make_shared<RefusingPrefStore>());
     EXPECT_FALSE(m_saver->SaveGame(1));
+    EXPECT_EQ(m_saver->GetWriteError(), PrefWriteError::eDenied);
+    // A save refused for want of a campaign is no failure to write.
+    m_loop->Init(5, std::make_shared<SoldierList>(), nullptr);
+    EXPECT_FALSE(m_saver->SaveGame(1));
+    EXPECT_EQ(m_saver->GetWriteError(), PrefWriteError::eNone);
     Prefs::Use(std::make_shared<MemoryPrefStore>());
+    m_loop->Init(0, nullptr, nullptr);
     EXPECT_TRUE(m_saver->SaveGame(1));
+    EXPECT_EQ(m_saver->GetWriteError(), PrefWriteError::eNone);
 }
 
 class LoadSaveGameStatsTest : public ::testing::Test

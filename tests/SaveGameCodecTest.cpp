@@ -25,7 +25,8 @@ SaveGameData MakeData()
     data.m_soldiers = {{"Ironfist", 3, 0, 5, 0, 1, 100, 4, 11}, {"Zed Zed", 15, 0, 15, -1, -1, 0, 2, 0}};
     data.m_sectors.resize(SaveGameCodec::c_sectorCount);
     data.m_sectors[9] = {0, 33, true, 47};
-    data.m_sectors[10] = {1000, 12, true, 100}; // the highest values a sector may hold
+    data.m_sectors[10] = {SaveGameCodec::c_maxEnemyForce, 12, true,
+                          100}; // the highest values a sector may hold
     data.m_items = {{1, 2, 4}, {0, 15, 1}};
     return data;
 }
@@ -125,7 +126,7 @@ TEST(SaveGameCodecTest, WritesDocumentedLayoutAndReadsItBack)
 
     std::string map;
     for (int i = 0; i < SaveGameCodec::c_sectorCount; ++i)
-        map += i == 9 ? "0}33}1}47}" : i == 10 ? "1000}12}1}100}" : "0}0}0}0}";
+        map += i == 9 ? "0}33}1}47}" : i == 10 ? "21}12}1}100}" : "0}0}0}0}";
     const std::string content = data.m_description +
                                 "{9{12{Ironfist}3}0}5}0}1}100}4}11}Zed Zed}15}0}15}-1}-1}0}2}0}{" + map +
                                 "{1}2}4}0}15}1}";
@@ -144,7 +145,7 @@ TEST(SaveGameCodecTest, WritesDocumentedLayoutAndReadsItBack)
     ASSERT_EQ(back->m_sectors.size(), 64u);
     EXPECT_EQ(back->m_sectors[10].m_lootChance, 12);
     EXPECT_EQ(back->m_sectors[10].m_recruitChance, 100);
-    EXPECT_EQ(back->m_sectors[10].m_enemyForce, 1000);
+    EXPECT_EQ(back->m_sectors[10].m_enemyForce, 21);
     EXPECT_TRUE(back->m_sectors[10].m_passable);
     EXPECT_FALSE(back->m_sectors[11].m_passable);
     ASSERT_EQ(back->m_items.size(), 2u);
@@ -209,10 +210,11 @@ TEST(SaveGameCodecTest, ContentRulesHoldAtTheirEdges)
         {"sector -1", ContentWithField(1, "-1"), false},
         {"sector 64", ContentWithField(1, "64"), false},
         {"impassable sector", ContentWithField(1, "8"), false},
-        {"day 0", ContentWithField(2, "0"), true},
+        {"day 1", ContentWith({{2, "1"}, {3, SoldierText("3}0}5}0}1}100}0}0}")}, {5, ""}}), true},
+        {"day 0", ContentWithField(2, "0"), false},
         {"day -1", ContentWithField(2, "-1"), false},
-        {"day at the cap", ContentWithField(2, "1000000000"), true},
-        {"day past the cap", ContentWithField(2, "1000000001"), false},
+        {"day at the cap", ContentWithField(2, std::to_string(SaveGameCodec::c_maxDay)), true},
+        {"day past the cap", ContentWithField(2, std::to_string(SaveGameCodec::c_maxDay + 1)), false},
         {"day not a number", ContentWithField(2, "12a"), false},
         {"day empty", ContentWithField(2, ""), false},
         {"no soldiers", ContentWithField(3, ""), false},
@@ -223,8 +225,10 @@ TEST(SaveGameCodecTest, ContentRulesHoldAtTheirEdges)
          ContentWithField(3, SoldierText("0}0}5}0}1}100}4}11}") + SoldierText("15}0}5}0}1}100}4}11}")), true},
         {"head -1", ContentWithField(3, SoldierText("-1}0}5}0}1}100}4}11}")), false},
         {"head 16", ContentWithField(3, SoldierText("16}0}5}0}1}100}4}11}")), false},
-        {"body 2", ContentWithField(3, SoldierText("3}2}5}0}1}100}4}11}")), true},
-        {"body 3", ContentWithField(3, SoldierText("3}3}5}0}1}100}4}11}")), false},
+        {"body 0", ContentWithField(3, SoldierText("3}0}5}0}1}100}4}11}")), true},
+        // The squad wears the player body only; the enemies' and the boss's are not for it.
+        {"body 1", ContentWithField(3, SoldierText("3}1}5}0}1}100}4}11}")), false},
+        {"body 2", ContentWithField(3, SoldierText("3}2}5}0}1}100}4}11}")), false},
         {"weapon -1 and 15",
          ContentWithField(3, SoldierText("3}0}-1}0}1}100}4}11}") + SoldierText("3}0}15}0}1}100}4}11}")),
          true},
@@ -244,8 +248,8 @@ TEST(SaveGameCodecTest, ContentRulesHoldAtTheirEdges)
         {"257 map values", ContentWithField(4, map + "0}"), false},
         {"map without closing brace", ContentWithField(4, map.substr(0, map.size() - 1)), false},
         {"passable 2 is impassable", ContentWithField(4, MapWith(9, "0}33}2}47}")), false},
-        {"force 1000", ContentWithField(4, MapWith(9, "1000}33}1}47}")), true},
-        {"force 1001", ContentWithField(4, MapWith(9, "1001}33}1}47}")), false},
+        {"force 21", ContentWithField(4, MapWith(9, "21}33}1}47}")), true},
+        {"force 22", ContentWithField(4, MapWith(9, "22}33}1}47}")), false},
         {"force -1", ContentWithField(4, MapWith(9, "-1}33}1}47}")), false},
         {"loot 100", ContentWithField(4, MapWith(9, "0}100}1}47}")), true},
         {"loot 101", ContentWithField(4, MapWith(9, "0}101}1}47}")), false},
@@ -270,6 +274,76 @@ TEST(SaveGameCodecTest, ContentRulesHoldAtTheirEdges)
     {
         EXPECT_EQ(SaveGameCodec::ReadContent(c.content).has_value(), c.ok) << c.what;
         EXPECT_EQ(SaveGameCodec::Read(Stored(c.content), c_prefix).has_value(), c.ok) << c.what;
+    }
+}
+
+// What play cannot reach is refused, right past each limit of the game's rules; the reason says which.
+TEST(SaveGameCodecTest, SavesBeyondWhatPlayReachesAreRefused)
+{
+    // a_count soldiers, the first a_alive of them living, each with a weapon only.
+    const auto squad = [](int a_count, int a_alive)
+    {
+        std::vector<SavedSoldier> soldiers;
+        for (int i = 0; i < a_count; ++i)
+            soldiers.push_back({"S" + std::to_string(i), 1, 0, 2, -1, -1, i < a_alive ? 50 : 0, 0, 0});
+        return soldiers;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(SaveGameData&)> change;
+        const char* reason; // "" when the save is good
+    };
+    const std::vector<Case> cases = {
+        {"24 living on day 30", [&](SaveGameData& d) { d.m_day = 30, d.m_soldiers = squad(24, 24); }, ""},
+        {"25 living on day 30", [&](SaveGameData& d) { d.m_day = 30, d.m_soldiers = squad(25, 25); },
+         "25 living soldiers"},
+        {"25 soldiers, 24 living, on day 30",
+         [&](SaveGameData& d) { d.m_day = 30, d.m_soldiers = squad(25, 24); }, ""},
+        {"14 soldiers on day 12", [&](SaveGameData& d) { d.m_soldiers = squad(14, 1); }, ""},
+        {"15 soldiers on day 12", [&](SaveGameData& d) { d.m_soldiers = squad(15, 1); },
+         "15 soldiers on day 12"},
+        {"20000 soldiers", [&](SaveGameData& d) { d.m_day = 100, d.m_soldiers = squad(20000, 20); },
+         "20000 soldiers on day 100"},
+        {"3 soldiers on day 1",
+         [&](SaveGameData& d) { d.m_day = 1, d.m_soldiers = squad(3, 3), d.m_items.clear(); }, ""},
+        {"4 soldiers on day 1",
+         [&](SaveGameData& d) { d.m_day = 1, d.m_soldiers = squad(4, 4), d.m_items.clear(); },
+         "4 soldiers on day 1"},
+        {"nobody living", [&](SaveGameData& d) { d.m_soldiers = squad(3, 0); }, "no living soldier"},
+        {"11 battles on day 12", [](SaveGameData& d) { d.m_soldiers[0].m_battles = 11; }, ""},
+        {"12 battles on day 12", [](SaveGameData& d) { d.m_soldiers[0].m_battles = 12; },
+         "soldier battles beyond the days played"},
+        {"a full sector killed every battle",
+         [](SaveGameData& d) { d.m_soldiers[0].m_kills = 4 * SaveGameCodec::c_maxEnemyForce; }, ""},
+        {"one kill more than met",
+         [](SaveGameData& d) { d.m_soldiers[0].m_kills = 4 * SaveGameCodec::c_maxEnemyForce + 1; },
+         "soldier kills beyond the enemies met"},
+        // Two soldiers wear 4 items; 3 each and one find for every day after the first allow 17.
+        {"17 items for 2 soldiers on day 12",
+         [](SaveGameData& d) {
+             d.m_items = {{1, 2, 12}, {0, 15, 1}};
+         },
+         ""},
+        {"18 items for 2 soldiers on day 12",
+         [](SaveGameData& d) {
+             d.m_items = {{1, 2, 13}, {0, 15, 1}};
+         },
+         "18 items for 2 soldiers on day 12"},
+        {"amounts that would overflow",
+         [](SaveGameData& d) {
+             d.m_items = {{1, 2, 2147483647}, {0, 15, 2147483647}};
+         },
+         "4294967298 items for 2 soldiers on day 12"},
+    };
+    for (const Case& c : cases)
+    {
+        SaveGameData data = MakeData();
+        c.change(data);
+        std::string reason;
+        EXPECT_EQ(SaveGameCodec::Validate(data, &reason), *c.reason == '\0') << c.what << ": " << reason;
+        EXPECT_EQ(reason, c.reason) << c.what;
+        EXPECT_EQ(SaveGameCodec::Write(data, c_prefix).has_value(), *c.reason == '\0') << c.what;
     }
 }
 

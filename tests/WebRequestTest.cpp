@@ -189,20 +189,33 @@ TEST_F(WebRequestTest, WithoutAClientNothingIsSentAndTheLogKeepsTheResultPrivate
 
 struct RankCase
 {
-    const char* body;
+    std::string body;
     bool accepted;
     const char* rank;
     const char* count;
 };
 
-TEST(WebRequestRankTest, ParseRankSplitsTheWholeBodyAtEverySlash)
+TEST(WebRequestRankTest, ParseRankTakesTwoNumbersBeforeTheEndMarkerOnly)
 {
+    const std::string longRank(60 * 1024, '7');
     const RankCase cases[] = {
         {"7/120/VEX_RESULT_END", true, "7", "120"},
         {"12/345/VEX_RESULT_END trailing words/and more", true, "12", "345"},
         {"7/120/VEX_RESULT_END\n", true, "7", "120"},
-        {"/VEX_RESULT_END", true, "", "VEX_RESULT_END"},
-        {"//VEX_RESULT_END", true, "", ""},
+        {"0/0/VEX_RESULT_END", true, "0", "0"},
+        {"2147483647/2147483647/VEX_RESULT_END", true, "2147483647", "2147483647"},
+        {"2147483648/2147483648/VEX_RESULT_END", false, "", ""},
+        {"/VEX_RESULT_END", false, "", ""},
+        {"//VEX_RESULT_END", false, "", ""},
+        {"7//VEX_RESULT_END", false, "", ""},
+        {"7/VEX_RESULT_END", false, "", ""},
+        {"1/2/3/VEX_RESULT_END", false, "", ""},
+        {"<color=#FF0000>1</color>/2/VEX_RESULT_END", false, "", ""},
+        {"1/<color=#FF0000>2</color>/VEX_RESULT_END", false, "", ""},
+        {"-1/2/VEX_RESULT_END", false, "", ""},
+        {" 1/2/VEX_RESULT_END", false, "", ""},
+        {"1/2\n/VEX_RESULT_END", false, "", ""},
+        {longRank + "/2/VEX_RESULT_END", false, "", ""},
         {"VEX_RESULT_END", false, "", ""},
         {"7/120/", false, "", ""},
         {"<html>502 Bad Gateway</html>", false, "", ""},
@@ -212,9 +225,10 @@ TEST(WebRequestRankTest, ParseRankSplitsTheWholeBodyAtEverySlash)
     {
         std::string rank = "stale";
         std::string count = "stale";
-        EXPECT_EQ(WebRequest::ParseRank(c.body, rank, count), c.accepted) << "body \"" << c.body << "\"";
-        EXPECT_EQ(rank, c.rank) << "body \"" << c.body << "\"";
-        EXPECT_EQ(count, c.count) << "body \"" << c.body << "\"";
+        const std::string shown = "body \"" + c.body.substr(0, 60) + "\"";
+        EXPECT_EQ(WebRequest::ParseRank(c.body, rank, count), c.accepted) << shown;
+        EXPECT_EQ(rank, c.rank) << shown;
+        EXPECT_EQ(count, c.count) << shown;
     }
 }
 

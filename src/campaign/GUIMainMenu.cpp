@@ -149,7 +149,7 @@ void GUIMainMenu::BtnBattleTravel()
     if (SceneObject* b = m_btnTravelRestAttack.Get()) b->SetActive(false);
     m_btnTravelRestAttackReappearTime = GetScene().GetTime().time + c_travelPause;
     map->BlockInput(true);
-    if (LoadSaveGame* save = m_loadSave.Get()) save->SaveGame(0);
+    AutoSave();
 }
 
 void GUIMainMenu::BtnBeginBattle()
@@ -213,8 +213,22 @@ void GUIMainMenu::AfterRest()
     StartPopups(false);
     UpdateSoldierMenu();
     if (GUIMap* map = m_guiMap.Get()) map->UpdatePlayerSector();
-    if (LoadSaveGame* save = m_loadSave.Get()) save->SaveGame(0);
+    AutoSave();
     MoveCamera(m_ingameCameraPos, false);
+}
+
+void GUIMainMenu::AutoSave()
+{
+    LoadSaveGame* save = m_loadSave.Get();
+    if (!save) return;
+    if (save->SaveGame(0))
+        m_autosaveFailed = false;
+    else if (save->GetWriteError() != PrefWriteError::eNone && !m_autosaveFailed)
+    {
+        // Every day would tell it again while the disk stays full.
+        m_autosaveFailed = true;
+        NoticeSaveFailed(save->GetWriteError());
+    }
 }
 
 void GUIMainMenu::StartPopups(bool a_showBattleReport)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/PrefStore.h"
 
 class SceneObject;
 class TextLabel;
@@ -99,6 +101,9 @@ public:
     void UpdatePopups();
     void ShowIntroPopup();
     void DisplayAnimatedMessage(const std::string& a_msg);
+    // A popup about the game's own data (a save that failed, entries set aside): shown over the
+    // map or the menu as soon as the camera rests at one of them, and OK goes back there.
+    void ShowNotice(const std::string& a_captionKey, const std::string& a_body);
 
     // Soldier panel.
     void SelectSoldier(int a_index);
@@ -136,6 +141,9 @@ private:
     void PlayClick(float a_volume = 0.5f);
     void PlaySound(const char* a_clip, float a_volume);
     void ShowPopup(const std::string& a_captionKey, const std::string& a_body);
+    // Writes the autosave; a failure is told once until a save works again.
+    void AutoSave();
+    void NoticeSaveFailed(PrefWriteError a_error);
     Camera* GetCamera() const;
 
     Handle<GUIEnd> m_guiEnd;
@@ -157,6 +165,9 @@ private:
     bool m_popupDeadSoldiers = false, m_popupDeadSoldiersInfo = false, m_popupNewSoldiers = false,
          m_popupNewItems = false, m_popupLostSector = false;
     bool m_loadMenu = false;
+    std::vector<std::pair<std::string, std::string>> m_notices; // caption key, body; first shown first
+    std::optional<Vec3> m_popupReturnPos; // where OK goes instead of the map, after a notice
+    bool m_autosaveFailed = false;        // told already
     Handle<SceneObject> m_animMsg;
     std::string m_menuPage;
     int m_logSubscription = 0;

@@ -39,6 +39,20 @@ constexpr NewSector c_newMap[GUIMap::c_sectorCount] = {
 };
 // clang-format on
 
+// A reconquered sector gets a force of c_conquestForceMin to c_conquestForceEnd - 1, less its row.
+constexpr int c_conquestForceMin = 9;
+constexpr int c_conquestForceEnd = 11;
+
+constexpr int StrongestForce()
+{
+    int strongest = c_conquestForceEnd - 1;
+    for (const NewSector& s : c_newMap)
+        strongest = s.force > strongest ? s.force : strongest;
+    return strongest;
+}
+static_assert(StrongestForce() == GUIMap::c_maxEnemyForce,
+              "GUIMap: c_maxEnemyForce must follow the map table");
+
 constexpr int c_conquerGiveUp = 500;    // examined sectors before the enemy gives up
 constexpr int c_chanceRecoveryCap = 32; // chances at or below this recover by 0 or 1 a day
 const Vec3 c_outOfView{0, 1000, 0};
@@ -289,7 +303,7 @@ int GUIMap::EnemyConquerRandomSector()
     }
     MapSquare& target = *(*m_squares)[s];
     if (!target.m_passable || target.m_enemyForce != 0) return -1;
-    const int r = Random::Range(9, 11);
+    const int r = Random::Range(c_conquestForceMin, c_conquestForceEnd);
     const int force = r - s / 8;
     target.m_enemyForce = force;
     target.m_recruitChance = std::min(target.m_recruitChance + 2 * force, 100);

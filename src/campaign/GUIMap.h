@@ -22,6 +22,8 @@ class GUIMap : public ComponentT<GUIMap>
 public:
     static constexpr int c_sectorCount = 64;
     static constexpr int c_startSector = 56;
+    // The strongest force a sector can hold: the new map's strongest, or a reconquest on the top row.
+    static constexpr int c_maxEnemyForce = 21;
 
     // Editor-set.
     Vec3 m_bottomLeftCorner;

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "platform/Utf8.h"
 #include "presentation/AnimBox.h"
 #include "presentation/AudioBox.h"
 #include "presentation/GUI3dMaster.h"
@@ -37,13 +38,6 @@ constexpr float c_itemScale = 0.08f;
 constexpr const char* c_recruitName = "rest_recruit";
 // A place list with a picture left to show ends its draw almost surely; this only stops a runaway.
 constexpr int c_maxDrawsPerView = 10000;
-
-std::string ReplaceAll(std::string a_text, const std::string& a_from, const std::string& a_to)
-{
-    for (size_t at = a_text.find(a_from); at != std::string::npos; at = a_text.find(a_from, at + a_to.size()))
-        a_text.replace(at, a_from.size(), a_to);
-    return a_text;
-}
 
 int RecruitChance(const LootPlace& a_place, const MapSquare* a_sector)
 {
@@ -202,8 +196,8 @@ void GUIRest::ActivatePlaces(bool a_active)
             {
                 const std::string recruit = NumberFormat::Int(RecruitChance(place, m_playerSector.get()));
                 const std::string loot = NumberFormat::Int(LootChance(place, m_playerSector.get()));
-                const std::string withRecruit = ReplaceAll(LNG::Get("REST_GUI_BTN"), "{0}", recruit);
-                caption->m_text = ReplaceAll(withRecruit, "{1}", loot);
+                const std::string withRecruit = Utf8::ReplaceAll(LNG::Get("REST_GUI_BTN"), "{0}", recruit);
+                caption->m_text = Utf8::ReplaceAll(withRecruit, "{1}", loot);
             }
         if (i < m_pickedPlaces.size()) m_pickedPlaces[i] = place;
     }

@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr int c_maxAliveSoldiers = 24;
-constexpr int c_daySeedOffset = 42;
 constexpr int c_hurtBelow = 70; // a soldier under 70 health counts as hurt
 } // namespace
 
@@ -62,7 +60,7 @@ void GameLoop::Init(int a_day, std::shared_ptr<SoldierList> a_soldiers,
     {
         m_soldiers = std::make_shared<SoldierList>();
         m_unusedItems = std::make_shared<ItemList>();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < c_startSoldierCount; ++i)
             m_soldiers->push_back(Soldiers::GetSoldierDef(i));
         NewDay();
     }

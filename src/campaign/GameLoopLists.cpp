@@ -14,8 +14,6 @@
 
 namespace
 {
-constexpr int c_maxAliveSoldiers = 24; // printed in the caption for the fallen list too
-
 const char* const c_statsColour = "<color=#4E4E4E>";
 
 // Old rows go at the end of the frame, but leave the walk at once: a new row of the same name

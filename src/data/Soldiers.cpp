@@ -39,7 +39,6 @@ struct BossRow
     int32_t helmetId;
 };
 
-constexpr int32_t c_playerBody = 0;
 constexpr int32_t c_enemyHead = 0;
 constexpr int32_t c_enemyBody = 1;
 
@@ -234,7 +233,7 @@ std::shared_ptr<SoldierDef> Soldiers::CreateRandomSoldierDef()
     // One draw per statement: the order of the draws is part of the game's behaviour.
     const int first = Random::Range(0, c_namePartCount);
     const int second = Random::Range(0, c_namePartCount);
-    const int head = Random::Range(0, 16);
+    const int head = Random::Range(0, c_headCount);
     const int weapon = Random::Range(0, 16);
     const int shield = Random::Range(-1, 7);
     const int helmet = Random::Range(-1, 7);

@@ -16,6 +16,8 @@ public:
     static constexpr int c_soldierCount = 72;
     static constexpr int c_enemyCount = 23;
     static constexpr int c_namePartCount = 134;
+    static constexpr int c_headCount = 16; // head looks of the squad's soldiers
+    static constexpr int c_playerBody = 0; // the body look every soldier of the squad wears
 
     // Builds fresh player and enemy records, replacing the tables; earlier holders keep theirs.
     static void Init();

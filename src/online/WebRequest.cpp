@@ -1,5 +1,7 @@
 #include "online/WebRequest.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "localisation/LNG.h"
@@ -39,6 +41,14 @@ std::vector<std::string> Split(const std::string& a_text, char a_delimiter)
         start = end + 1;
     }
 }
+// Decimal digits only, with a value that fits the service's 32-bit counters.
+bool IsCount(const std::string& a_text)
+{
+    if (a_text.empty() || a_text.size() > 10) return false;
+    for (char c : a_text)
+        if (c < '0' || c > '9') return false;
+    return std::stoll(a_text) <= std::numeric_limits<int32_t>::max();
+}
 } // namespace
 
 void WebRequest::SetClient(HttpClient* a_client)
@@ -65,7 +75,14 @@ void WebRequest::PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool 
 
     m_result = "";
     s_client->Get(request,
-                  [](const HttpResponse& a_response) { m_result = a_response.ok ? a_response.body : ""; });
+                  [](const HttpResponse& a_response)
+                  {
+                      // Anything after the end marker is ignored, so an answer cut off past it is whole.
+                      const bool whole =
+                          a_response.ok ||
+                          (a_response.cut && a_response.body.find(c_endMarker) != std::string::npos);
+                      m_result = whole ? a_response.body : "";
+                  });
 }
 
 std::string WebRequest::DoMagic(const std::string& a_str)
@@ -77,9 +94,12 @@ bool WebRequest::ParseRank(const std::string& a_body, std::string& a_rank, std::
 {
     a_rank.clear();
     a_count.clear();
-    if (a_body.find(c_endMarker) == std::string::npos) return false;
-    // The marker holds a '/', so there are always at least two pieces.
-    const std::vector<std::string> pieces = Split(a_body, '/');
+    const std::string::size_type end = a_body.find(c_endMarker);
+    if (end == std::string::npos) return false;
+    // Rank and count are numbers, nothing else: the label would draw markup, and no length is
+    // too long for a text the server does not control.
+    const std::vector<std::string> pieces = Split(a_body.substr(0, end), '/');
+    if (pieces.size() != 2 || !IsCount(pieces[0]) || !IsCount(pieces[1])) return false;
     a_rank = pieces[0];
     a_count = pieces[1];
     return true;

@@ -14,7 +14,8 @@ public:
 
     // The script's address, taken from the server setting when a request starts.
     static std::string m_url;
-    // The body of the last answer; "" while none is waiting or after a failed transfer.
+    // The body of the last answer; "" while none is waiting or after a failed transfer. An answer
+    // cut off at the size cap counts when its end marker came within the cap.
     static std::string m_result;
 
     // The client requests go through; nullptr (the start) sends nothing. Not owned.
@@ -26,8 +27,8 @@ public:
     // The check value: MD5 of a_str's UTF-8 bytes, 32 lower-case hex digits.
     static std::string DoMagic(const std::string& a_str);
 
-    // True when a_body carries the end marker; then a_rank and a_count are the first two
-    // '/'-separated pieces of the whole body. Both are emptied when it returns false.
+    // True when a_body holds "digits/digits" before its first end marker (a rank and a count that
+    // fit 32 bits); they then go to a_rank and a_count. Both are emptied when it returns false.
     static bool ParseRank(const std::string& a_body, std::string& a_rank, std::string& a_count);
     // The rank as the player reads it, "12 of 345" in English.
     static std::string FormatRank(const std::string& a_rank, const std::string& a_count);

@@ -1,6 +1,9 @@
 #include "persistence/LoadSaveGame.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,20 +13,30 @@
 #include "campaign/GUIMap.h"
 #include "campaign/GameLoop.h"
 #include "data/Items.h"
+#include "data/Soldiers.h"
 #include "localisation/LNG.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/Utf8.h"
 
 static_assert(std::char_traits<char>::length(BuildSettings::c_saveCheckPrefix) == 3,
               "the save check prefix is three characters");
 static_assert(SaveGameCodec::c_sectorCount == GUIMap::c_sectorCount);
-static_assert(SaveGameCodec::c_itemsPerKind[eWeapon] + SaveGameCodec::c_itemsPerKind[eShield] +
-                  SaveGameCodec::c_itemsPerKind[eHelmet] ==
-              Items::c_itemCount);
+static_assert(SaveGameCodec::c_itemCount == Items::c_itemCount);
+static_assert(SaveGameCodec::c_startSoldiers == GameLoop::c_startSoldierCount);
+static_assert(SaveGameCodec::c_maxAliveSoldiers == GameLoop::c_maxAliveSoldiers);
+static_assert(SaveGameCodec::c_daySeedOffset == GameLoop::c_daySeedOffset);
+static_assert(SaveGameCodec::c_maxEnemyForce == GUIMap::c_maxEnemyForce);
+static_assert(SaveGameCodec::c_headCount == Soldiers::c_headCount);
+static_assert(SaveGameCodec::c_playerBody == Soldiers::c_playerBody);
 
 namespace
 {
+constexpr const char* c_statKeys[] = {LoadSaveGame::c_prefAlltimeKills, LoadSaveGame::c_prefAlltimeDeaths,
+                                      LoadSaveGame::c_prefAlltimeDays,  LoadSaveGame::c_prefBestRunDays,
+                                      LoadSaveGame::c_prefBestRunKills, LoadSaveGame::c_prefBestRunDeaths};
+
 // Integer counters add without range checks; the sum wraps instead of overflowing.
 int WrappingAdd(int a_value, int a_add)
 {
@@ -45,6 +58,7 @@ std::string LoadSaveGame::GetSlotKey(int a_slot)
 
 bool LoadSaveGame::SaveGame(int a_slot)
 {
+    m_writeError = PrefWriteError::eNone;
     GameLoop* loop = m_gameLoop.Get();
     GUIMap* map = m_map.Get();
     if (!loop || !map) return false;
@@ -85,6 +99,9 @@ bool LoadSaveGame::SaveGame(int a_slot)
     }
     if (!Prefs::SetString(GetSlotKey(a_slot), *stored))
     {
+        // The store keeps the value and writes it again with its next change; until then the slot
+        // lists and loads what is on disk.
+        m_writeError = Prefs::Store().GetWriteError();
         Log::Warning("LoadSaveGame: slot " + std::to_string(a_slot) + " could not be written");
         return false;
     }
@@ -96,7 +113,7 @@ bool LoadSaveGame::LoadGame(int a_slot)
     GameLoop* loop = m_gameLoop.Get();
     GUIMap* map = m_map.Get();
     if (!loop || !map) return false;
-    const std::string stored = Prefs::GetString(GetSlotKey(a_slot));
+    const std::string stored = Prefs::Store().GetStoredString(GetSlotKey(a_slot));
     if (stored.empty()) return false;
 
     std::string reason;
@@ -151,7 +168,45 @@ bool LoadSaveGame::LoadGame(int a_slot)
 
 std::string LoadSaveGame::GetSavedGameName(int a_slot) const
 {
-    return SaveGameCodec::ReadDescription(Prefs::GetString(GetSlotKey(a_slot)));
+    return SaveGameCodec::ReadDescription(Prefs::Store().GetStoredString(GetSlotKey(a_slot)));
+}
+
+const char* LoadSaveGame::GetWriteErrorKey(PrefWriteError a_error)
+{
+    switch (a_error)
+    {
+    case PrefWriteError::eNone:
+        return nullptr;
+    case PrefWriteError::eFull:
+        return "SAVE_FAILED_FULL";
+    case PrefWriteError::eDenied:
+        return "SAVE_FAILED_DENIED";
+    default:
+        return "SAVE_FAILED_OTHER";
+    }
+}
+
+std::string LoadSaveGame::DescribeSetAside(const PrefSetAside& a_aside)
+{
+    if (a_aside.wholeStore) return Utf8::ReplaceAll(LNG::Get("DATA_SET_ASIDE_ALL"), "{0}", a_aside.copy);
+    std::string what;
+    for (const std::string& key : a_aside.keys)
+    {
+        std::string name = key;
+        if (key.rfind(c_prefStr, 0) == 0)
+            name = key == GetSlotKey(0)
+                       ? LNG::Get("AUTOSAVE")
+                       : Utf8::ReplaceAll(LNG::Get("SAVE_SLOT_X"), "{0}", key.substr(std::strlen(c_prefStr)));
+        else if (std::find(std::begin(c_statKeys), std::end(c_statKeys), key) != std::end(c_statKeys))
+            name = LNG::Get("ACHIEVEMENTS");
+        else
+            name = LNG::Get("SETTINGS");
+        // Two entries of the statistics or the settings are named once.
+        if (("\n" + what + "\n").find("\n" + name + "\n") == std::string::npos)
+            what += (what.empty() ? "" : "\n") + name;
+    }
+    return Utf8::ReplaceAll(Utf8::ReplaceAll(LNG::Get("DATA_SET_ASIDE_SOME"), "{0}", what), "{1}",
+                            a_aside.copy);
 }
 
 void LoadSaveGame::AddToCounter(const char* a_key, int a_add)

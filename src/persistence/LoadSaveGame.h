@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Handle.h"
+#include "platform/PrefStore.h"
 
 class GUIMap;
 class GameLoop;
@@ -38,8 +39,14 @@ public:
     // Restores the campaign from the slot. False, with nothing changed, when the slot is empty or the
     // save is rejected.
     bool LoadGame(int a_slot);
-    // The slot's description, "" for an empty slot; the check value is not looked at.
+    // The slot's description as on disk, "" for an empty slot; the check value is not looked at.
     std::string GetSavedGameName(int a_slot) const;
+    // Why the last SaveGame could not write; eNone when it wrote or failed for another reason.
+    PrefWriteError GetWriteError() const { return m_writeError; }
+    // The language key of the text that tells the player why a save failed; nullptr for eNone.
+    static const char* GetWriteErrorKey(PrefWriteError a_error);
+    // What the player is told about entries the store set aside, in the current language.
+    static std::string DescribeSetAside(const PrefSetAside& a_aside);
     // Preference-store key of a slot: "sg_" + slot.
     static std::string GetSlotKey(int a_slot);
 
@@ -65,4 +72,5 @@ private:
     Handle<GUIMap> m_map;
     Handle<GameLoop> m_gameLoop;
     std::function<DateTime()> m_clock;
+    PrefWriteError m_writeError = PrefWriteError::eNone;
 };

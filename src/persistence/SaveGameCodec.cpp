@@ -22,8 +22,8 @@ struct SoldierValue
     const char* name;
 };
 constexpr SoldierValue c_soldierValues[SaveGameCodec::c_soldierValueCount - 1] = {
-    {&SavedSoldier::m_headId, 0, 15, "head"},
-    {&SavedSoldier::m_bodyId, 0, 2, "body"},
+    {&SavedSoldier::m_headId, 0, SaveGameCodec::c_headCount - 1, "head"},
+    {&SavedSoldier::m_bodyId, SaveGameCodec::c_playerBody, SaveGameCodec::c_playerBody, "body"},
     {&SavedSoldier::m_weaponId, -1, SaveGameCodec::c_itemsPerKind[0] - 1, "weapon"},
     {&SavedSoldier::m_shieldId, -1, SaveGameCodec::c_itemsPerKind[1] - 1, "shield"},
     {&SavedSoldier::m_helmetId, -1, SaveGameCodec::c_itemsPerKind[2] - 1, "helmet"},
@@ -127,7 +127,9 @@ std::string SaveGameCodec::CheckValue(const std::string& a_checkPrefix, const st
 bool SaveGameCodec::Validate(const SaveGameData& a_data, std::string* a_reason)
 {
     if (BreaksDescription(a_data.m_description)) return Fail(a_reason, "description holds a delimiter");
-    if (a_data.m_day < 0 || a_data.m_day > c_maxDay) return Fail(a_reason, "day out of range");
+    if (a_data.m_day < 1 || a_data.m_day > c_maxDay) return Fail(a_reason, "day out of range");
+    // Days after the first: each holds at most one battle, one recruit or one found item.
+    const long long laterDays = a_data.m_day - 1;
     if (static_cast<int>(a_data.m_sectors.size()) != c_sectorCount)
         return Fail(a_reason, "map is not 64 sectors");
     if (a_data.m_playerSector < 0 || a_data.m_playerSector >= c_sectorCount)
@@ -139,14 +141,27 @@ bool SaveGameCodec::Validate(const SaveGameData& a_data, std::string* a_reason)
         if (s.m_enemyForce < 0 || s.m_enemyForce > c_maxEnemyForce || s.m_lootChance < 0 || s.m_lootChance > 100 ||
             s.m_recruitChance < 0 || s.m_recruitChance > 100)
             return Fail(a_reason, "sector value out of range");
-    if (a_data.m_soldiers.empty()) return Fail(a_reason, "no soldiers");
+    const long long soldierCount = static_cast<long long>(a_data.m_soldiers.size());
+    if (soldierCount < 1) return Fail(a_reason, "no soldiers");
+    if (soldierCount > c_startSoldiers + laterDays)
+        return Fail(a_reason,
+                    std::to_string(soldierCount) + " soldiers on day " + std::to_string(a_data.m_day));
+    long long alive = 0, items = 0;
     for (const SavedSoldier& s : a_data.m_soldiers)
     {
         if (BreaksName(s.m_name)) return Fail(a_reason, "soldier name holds a delimiter");
         for (const SoldierValue& v : c_soldierValues)
             if (s.*v.member < v.min || s.*v.member > v.max)
                 return Fail(a_reason, std::string("soldier ") + v.name + " out of range");
+        if (s.m_battles > laterDays) return Fail(a_reason, "soldier battles beyond the days played");
+        if (s.m_kills > static_cast<long long>(s.m_battles) * c_maxEnemyForce)
+            return Fail(a_reason, "soldier kills beyond the enemies met");
+        alive += s.m_hp > 0 ? 1 : 0;
+        for (int32_t slot : {s.m_weaponId, s.m_shieldId, s.m_helmetId})
+            items += slot >= 0 ? 1 : 0;
     }
+    if (alive < 1) return Fail(a_reason, "no living soldier");
+    if (alive > c_maxAliveSoldiers) return Fail(a_reason, std::to_string(alive) + " living soldiers");
     std::set<std::pair<int32_t, int32_t>> seen;
     for (const SavedItem& item : a_data.m_items)
     {
@@ -156,7 +171,12 @@ bool SaveGameCodec::Validate(const SaveGameData& a_data, std::string* a_reason)
             return Fail(a_reason, "unknown item");
         if (item.m_amount < 1) return Fail(a_reason, "item amount below 1");
         if (!seen.insert({item.m_type, item.m_spriteId}).second) return Fail(a_reason, "item listed twice");
+        items += item.m_amount;
     }
+    // Items come with the soldiers and one at most from every rest; none is ever lost.
+    if (items > c_itemsPerSoldier * soldierCount + laterDays)
+        return Fail(a_reason, std::to_string(items) + " items for " + std::to_string(soldierCount) +
+                                  " soldiers on day " + std::to_string(a_data.m_day));
     return true;
 }
 

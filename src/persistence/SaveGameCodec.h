@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,9 +62,23 @@ public:
     static constexpr int c_itemValueCount = 3;
     // Items per kind (weapon, shield, helmet): the catalogue's numbering within each kind.
     static constexpr int32_t c_itemsPerKind[3] = {16, 8, 8};
-    // Keeps the day seed (day + roster + spare entries + 42) and the days still to come inside int.
-    static constexpr int32_t c_maxEnemyForce = 1000;
-    static constexpr int32_t c_maxDay = 1000000000;
+    // The game's own limits, which a save cannot pass in play (each checked against the game's
+    // tables where those live): a campaign starts on day 1 with three soldiers, each with up to
+    // three items; every later day brings at most one battle, or one rest with at most one recruit
+    // and one found item; recruiting stops at 24 living soldiers; a battle has at most the
+    // strongest sector's force to kill.
+    static constexpr int32_t c_startSoldiers = 3;
+    static constexpr int32_t c_headCount = 16; // head looks; every soldier of the squad wears body 0
+    static constexpr int32_t c_playerBody = 0;
+    static constexpr int32_t c_maxAliveSoldiers = 24;
+    static constexpr int32_t c_itemsPerSoldier = 3;
+    static constexpr int32_t c_maxEnemyForce = 21;
+    static constexpr int32_t c_daySeedOffset = 42;
+    static constexpr int32_t c_itemCount = c_itemsPerKind[0] + c_itemsPerKind[1] + c_itemsPerKind[2];
+    // The day seed (day + roster + spare entries + 42) must fit an int, the roster being at most
+    // the start squad plus one recruit for every day after the first.
+    static constexpr int32_t c_maxDay =
+        (std::numeric_limits<int32_t>::max() - c_daySeedOffset - c_itemCount - (c_startSoldiers - 1)) / 2;
 
     // The slot description: a_prefix (the autosave mark or nothing), then
     // "dd.MM.yyyy, HH:mm  -  Day 7, 3 Soldiers, 2/40 Sectors".

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,32 @@ std::string DirOf(const std::string& a_path)
 std::string NameOf(const std::string& a_path)
 {
     return a_path.substr(a_path.rfind('/') + 1);
+}
+
+// The kind of a write's failure, for the player: no room, or not allowed.
+PrefWriteError ErrorKind(int a_errno)
+{
+    switch (a_errno)
+    {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return PrefWriteError::eFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return PrefWriteError::eDenied;
+    default:
+        return PrefWriteError::eOther;
+    }
+}
+
+std::string Join(const std::vector<std::string>& a_keys)
+{
+    std::string text;
+    for (const std::string& key : a_keys)
+        text += (text.empty() ? "" : ", ") + key;
+    return text;
 }
 
 bool WriteAll(int a_fd, const std::string& a_text)
@@ -160,7 +187,9 @@ bool FilePrefStore::Load()
 {
     m_loaded = true;
     m_values.clear();
-    m_persisted = true;
+    m_stored.clear();
+    m_writeError = PrefWriteError::eNone;
+    m_setAside.reset();
     // A crash between writing the temporary and renaming it leaves it behind; the file itself is whole.
     unlink(TempPath(m_path).c_str());
 
@@ -176,22 +205,36 @@ bool FilePrefStore::Load()
     else if (!ReadAll(fd, text))
         why = std::strerror(errno);
     if (fd >= 0) close(fd);
-    if (why.empty() && Parse(text)) return true;
+
+    std::vector<std::string> badKeys;
+    if (why.empty() && Parse(text, badKeys))
+    {
+        m_stored = m_values;
+        if (badKeys.empty()) return true;
+        // Every entry that reads stays, written anew at once so that no crash can lose it.
+        const std::string what = std::to_string(badKeys.size()) +
+                                 (badKeys.size() == 1 ? " entry" : " entries") + " unreadable (" +
+                                 Join(badKeys) + ")";
+        if (SetAside(what, badKeys)) Sync();
+        return false;
+    }
 
     m_values.clear();
-    SetAside(why.empty() ? "not a store file" : why);
+    SetAside(why.empty() ? "not a store file" : why, {});
     return false;
 }
 
-bool FilePrefStore::Parse(const std::string& a_text)
+bool FilePrefStore::Parse(const std::string& a_text, std::vector<std::string>& a_badKeys)
 {
     const Json root = Json::parse(a_text, nullptr, false);
     if (!root.is_object()) return false;
     for (const auto& [key, entry] : root.items())
     {
         PrefValue value;
-        if (!Decode(entry, value)) return false;
-        m_values[key] = std::move(value);
+        if (Decode(entry, value))
+            m_values[key] = std::move(value);
+        else
+            a_badKeys.push_back(key);
     }
     return true;
 }
@@ -205,10 +248,11 @@ std::string FilePrefStore::Serialise() const
     return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool FilePrefStore::Persist()
+size_t FilePrefStore::Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error)
 {
     assert(m_loaded &&
            "FilePrefStore: call Load() first, or this change replaces the file with a near-empty store");
+    // One file holds every value: writing it makes all of them durable at once, or none.
     const std::string text = Serialise();
     const std::string temp = TempPath(m_path);
 
@@ -230,7 +274,8 @@ bool FilePrefStore::Persist()
         unlink(temp.c_str());
         Log::Warning("Prefs: could not save " + NameOf(m_path) +
                      ", old contents kept: " + std::strerror(error));
-        return false;
+        a_error = ErrorKind(error);
+        return 0;
     }
 
     // Makes the rename itself durable. The new contents are in place already, so a file system
@@ -241,21 +286,34 @@ bool FilePrefStore::Persist()
         fsync(dir);
         close(dir);
     }
-    return true;
+    return a_changes.size();
 }
 
-void FilePrefStore::SetAside(const std::string& a_why)
+bool FilePrefStore::SetAside(const std::string& a_why, std::vector<std::string> a_keys)
 {
+    const bool keepFile = !a_keys.empty();
     const std::string base = m_path + ".bad-" + DateTime::FileStamp(DateTime::Now());
     std::string target = base;
     struct stat st = {};
     for (int n = 2; lstat(target.c_str(), &st) == 0; ++n)
         target = base + "-" + std::to_string(n);
-    if (std::rename(m_path.c_str(), target.c_str()) != 0)
+    // With entries to keep, a second name for the old file leaves it in place until the kept
+    // entries replace it, so a crash in between loses nothing; a file system without links moves it.
+    const bool moved = (keepFile && !m_values.empty() && link(m_path.c_str(), target.c_str()) == 0) ||
+                       std::rename(m_path.c_str(), target.c_str()) == 0;
+    if (!moved)
     {
         Log::Warning("Prefs: store unreadable (" + a_why + ") and not set aside (" + std::strerror(errno) +
-                     "), going on with defaults");
-        return;
+                     "), going on with " + (keepFile ? "what reads" : "defaults"));
+        return false;
     }
-    Log::Warning("Prefs: store unreadable, set aside as " + NameOf(target) + " (" + a_why + ")");
+    // What is in place now is the damaged file or nothing: none of the values is durable.
+    m_stored.clear();
+    m_setAside = PrefSetAside{!keepFile, std::move(a_keys), target};
+    if (keepFile)
+        Log::Warning("Prefs: " + a_why + ", store set aside as " + NameOf(target) +
+                     ", the other entries kept");
+    else
+        Log::Warning("Prefs: store unreadable, set aside as " + NameOf(target) + " (" + a_why + ")");
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/MemoryPrefStore.h"
 
@@ -12,21 +13,26 @@ public:
     explicit FilePrefStore(std::string a_path);
 
     // Reads the file and removes a temporary left by a crashed run. A missing file is an empty
-    // store. A damaged or unreadable one is renamed to a_path + ".bad-yyyyMMdd-HHmmss", logged,
-    // and the store starts empty; false then. Call once before the first change.
+    // store. A damaged or unreadable one is set aside as a_path + ".bad-yyyyMMdd-HHmmss", logged
+    // and reported once by TakeSetAside; false then. When only some entries do not read, the others
+    // are kept and written back at once; otherwise the store starts empty. Call once before the
+    // first change.
     bool Load();
     const std::string& GetPath() const { return m_path; }
     // The temporary every write of a_path goes through; a crash can leave it behind.
     static std::string TempPath(const std::string& a_path) { return a_path + ".tmp"; }
 
 protected:
-    bool Persist() override;
+    size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error) override;
 
 private:
-    // The values in a_text; false when a_text is not a store file.
-    bool Parse(const std::string& a_text);
+    // The values in a_text that read, the keys of those that do not in a_badKeys; false when
+    // a_text is not a store file at all.
+    bool Parse(const std::string& a_text, std::vector<std::string>& a_badKeys);
     std::string Serialise() const;
-    void SetAside(const std::string& a_why);
+    // Puts the damaged file aside (a_keys: the entries that did not read, none for the whole
+    // file) and logs it; false when it could not.
+    bool SetAside(const std::string& a_why, std::vector<std::string> a_keys);
 
     std::string m_path;
     bool m_loaded = false;

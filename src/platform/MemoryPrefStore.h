@@ -1,5 +1,11 @@
-// Preference store held in memory only: the tests' store, and the base of the file store.
+// Preference store held in memory: the tests' store, and the base of the durable backends. It
+// keeps the rules every backend shares: what the game sees (m_values), what the backend holds
+// (m_stored), and that every write hands the backend all that is still missing, so a value whose
+// write failed is written again with the next one.
 #pragma once
+
+#include <optional>
+#include <utility>
 
 #include "platform/PrefStore.h"
 
@@ -18,11 +24,35 @@ public:
     bool DeleteKey(const std::string& a_key) override;
     std::map<std::string, PrefValue> All() const override { return m_values; }
 
-protected:
-    // Stores the value, then gives the backend its chance to make it durable.
-    bool Put(const std::string& a_key, PrefValue a_value);
-    virtual bool Persist() { return true; }
+    std::string GetStoredString(const std::string& a_key, const std::string& a_default = "") const override;
+    PrefWriteError GetWriteError() const override { return m_writeError; }
+    std::optional<PrefSetAside> TakeSetAside() override { return std::exchange(m_setAside, std::nullopt); }
 
-    std::map<std::string, PrefValue> m_values;
-    bool m_persisted = true; // the backend holds what m_values holds
+protected:
+    // One value for the backend to make durable; no value removes the key.
+    struct PrefChange
+    {
+        std::string key;
+        std::optional<PrefValue> value;
+    };
+
+    // Makes a_changes durable in order. Returns how many are durable (all of them, or those before
+    // the first failure, whose kind goes to a_error). m_values already holds the new values. A
+    // store in memory only holds them all.
+    virtual size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error)
+    {
+        (void)a_error;
+        return a_changes.size();
+    }
+
+    // Hands the backend every value it does not hold yet; true when it then holds them all.
+    bool Sync();
+
+    std::map<std::string, PrefValue> m_values; // what the game sees
+    std::map<std::string, PrefValue> m_stored; // what the backend holds durably
+    PrefWriteError m_writeError = PrefWriteError::eNone;
+    std::optional<PrefSetAside> m_setAside;
+
+private:
+    bool Put(const std::string& a_key, PrefValue a_value);
 };

@@ -1,12 +1,32 @@
 // The preference store seam: persistent int, float and string values by key.
-// Backends: FilePrefStore (one JSON file, replaced atomically) and MemoryPrefStore (tests).
+// Backends: FilePrefStore (one JSON file, replaced atomically), LocalStoragePrefStore (the browser)
+// and MemoryPrefStore (tests, and the base of both, which keeps the write and retry rules).
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 using PrefValue = std::variant<int, float, std::string>;
+
+// Why values could not be made durable.
+enum class PrefWriteError
+{
+    eNone,
+    eFull,   // no room left: disk full, quota exceeded, file too large
+    eDenied, // not allowed: read-only folder or file system, no permission, storage switched off
+    eOther
+};
+
+// What loading found damaged and put aside so that it is not lost.
+struct PrefSetAside
+{
+    bool wholeStore = false;       // nothing could be read; the store started empty
+    std::vector<std::string> keys; // the entries that could not be read (when not the whole store)
+    std::string copy;              // where the damaged contents are kept, for the player to find
+};
 
 class PrefStore
 {
@@ -14,7 +34,8 @@ public:
     virtual ~PrefStore() = default;
 
     // Each Set writes through at once; false when the value could not be made durable (the old
-    // contents then stay on disk and the log says why). The value is still kept for this run.
+    // contents then stay on disk and the log says why). The value is still kept for this run and
+    // written again with the next write.
     virtual bool SetInt(const std::string& a_key, int a_value) = 0;
     virtual bool SetFloat(const std::string& a_key, float a_value) = 0;
     virtual bool SetString(const std::string& a_key, const std::string& a_value) = 0;
@@ -28,4 +49,14 @@ public:
     virtual bool DeleteKey(const std::string& a_key) = 0;
     // Every key and value, sorted by key.
     virtual std::map<std::string, PrefValue> All() const = 0;
+
+    // The string as the backend holds it durably: behind GetString while writes fail.
+    virtual std::string GetStoredString(const std::string& a_key, const std::string& a_default = "") const
+    {
+        return GetString(a_key, a_default);
+    }
+    // Why the last write failed; eNone once a write has made every value durable.
+    virtual PrefWriteError GetWriteError() const { return PrefWriteError::eNone; }
+    // What loading set aside, handed out once: none afterwards, and none when all was well.
+    virtual std::optional<PrefSetAside> TakeSetAside() { return std::nullopt; }
 };

@@ -133,3 +133,11 @@ std::vector<std::string> Utf8::Split(const std::string& a_text, char a_delimiter
     }
     return pieces;
 }
+
+std::string Utf8::ReplaceAll(std::string a_text, const std::string& a_from, const std::string& a_to)
+{
+    if (a_from.empty()) return a_text;
+    for (size_t at = a_text.find(a_from); at != std::string::npos; at = a_text.find(a_from, at + a_to.size()))
+        a_text.replace(at, a_from.size(), a_to);
+    return a_text;
+}

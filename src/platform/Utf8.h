@@ -23,6 +23,8 @@ public:
     static bool IsValid(const std::string& a_text);
     // n delimiters give n + 1 pieces, empty ones kept; "" gives one empty piece.
     static std::vector<std::string> Split(const std::string& a_text, char a_delimiter);
+    // a_text with every a_from replaced by a_to; replaced text is not searched again.
+    static std::string ReplaceAll(std::string a_text, const std::string& a_from, const std::string& a_to);
 
 private:
     // Decodes the character at a_pos and moves a_pos past it; a_valid tells whether it was well formed.

@@ -19,6 +19,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
+#include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioBox.h"
@@ -108,6 +109,10 @@ void GUIMainMenu::Start()
     // Placed directly: the vignette and the camera size keep their scene values until a real move.
     if (Camera* cam = GetCamera()) cam->GetObject().SetPosition(m_menuCameraPos);
     m_gotoPos = m_menuCameraPos;
+
+    // Told once: the store hands the report out a single time.
+    if (std::optional<PrefSetAside> aside = Prefs::Store().TakeSetAside())
+        ShowNotice("DATA_SET_ASIDE", LoadSaveGame::DescribeSetAside(*aside));
 
     if (AdService* ads = scene.GetServices().ads.get())
     {
@@ -210,7 +215,13 @@ void GUIMainMenu::BtnLoadSaveGame(int a_slot)
         ok = store->LoadGame(a_slot);
     else
         ok = a_slot != 0 && store->SaveGame(a_slot); // the autosave is never written by hand
-    if (!ok) return;
+    if (!ok)
+    {
+        if (!m_loadMenu && a_slot != 0 && store->GetWriteError() != PrefWriteError::eNone)
+            NoticeSaveFailed(store->GetWriteError());
+        return;
+    }
+    if (!m_loadMenu) m_autosaveFailed = false; // the store writes again, the autosave with it
 
     MoveCamera(m_ingameCameraPos, true);
     SelectSoldier(loop->GetFirstAliveSoldierIndex());
@@ -301,7 +312,8 @@ void GUIMainMenu::BtnExitReappear()
 void GUIMainMenu::BtnBackToIngame()
 {
     PlayClick();
-    MoveCamera(m_ingameCameraPos, false);
+    MoveCamera(m_popupReturnPos.value_or(m_ingameCameraPos), false);
+    m_popupReturnPos.reset();
 }
 
 void GUIMainMenu::InitLoadSaveMenu()

@@ -5,6 +5,7 @@
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
@@ -40,10 +41,21 @@ void GUIMainMenu::UpdatePopups()
         m_btnPopupOkReappearTime = 0;
     }
     Camera* cam = GetCamera();
-    if (!cam || !CameraViews::Same(cam->GetObject().GetPosition(), m_ingameCameraPos)) return;
+    if (!cam) return;
+    const Vec3 at = cam->GetObject().GetPosition();
+    const bool ingame = CameraViews::Same(at, m_ingameCameraPos);
     GameLoop* loop = m_gameLoop.Get();
 
-    if (m_popupDeadSoldiers)
+    if (!m_notices.empty() && (ingame || CameraViews::Same(at, m_menuCameraPos)))
+    {
+        PlaySound("fail", 0.5f);
+        ShowPopup(m_notices.front().first, m_notices.front().second);
+        m_notices.erase(m_notices.begin());
+        m_popupReturnPos = at;
+    }
+    else if (!ingame)
+        return;
+    else if (m_popupDeadSoldiers)
     {
         m_popupDeadSoldiers = false;
         m_popupDeadSoldiersInfo = true;
@@ -97,6 +109,16 @@ void GUIMainMenu::ShowIntroPopup()
 {
     ShowPopup("INTRO_CAPTION", LNG::Get("INTRO_TEXT"));
     MoveCamera(m_popupCameraPos, false);
+}
+
+void GUIMainMenu::ShowNotice(const std::string& a_captionKey, const std::string& a_body)
+{
+    m_notices.emplace_back(a_captionKey, a_body);
+}
+
+void GUIMainMenu::NoticeSaveFailed(PrefWriteError a_error)
+{
+    if (const char* key = LoadSaveGame::GetWriteErrorKey(a_error)) ShowNotice("SAVE_FAILED", LNG::Get(key));
 }
 
 void GUIMainMenu::DisplayAnimatedMessage(const std::string& a_msg)

@@ -309,6 +309,103 @@ describe('the browser build', { timeout: 180000 }, () => {
     await context.close();
   });
 
+  test('a save the browser refuses for want of room says so and is written with the next save', async () => {
+    const { context, page } = await freshGame();
+    await startCampaign(page);
+    // The page's storage is full for saves, as a quota exceeded makes it.
+    await page.evaluate(() => {
+      const setItem = Storage.prototype.setItem;
+      window.refuseSaves = true;
+      Storage.prototype.setItem = function (key, value) {
+        if (window.refuseSaves && key.startsWith('skirmora:sg_')) throw new DOMException('full', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    });
+    await run(page, 'tap BtnMenu');
+    await tapWhenShown(page, 'BtnSaveGame');
+    await tapWhenShown(page, 'BtnLoadSaveGame_1');
+    const told = await waitForState(page, (s) => s.view === 'popup');
+    assert.equal(told.popup.caption, 'Not Saved');
+    assert.match(told.popup.body, /no room left/);
+    assert.equal(await stored(page, 'sg_1'), null);
+    await tapWhenShown(page, 'BtnBackToIngame');
+    assert.equal((await waitForState(page, (s) => s.view === 'menu')).menuPage, 'SAVE_GAME');
+
+    await page.evaluate(() => { window.refuseSaves = false; });
+    await tapWhenShown(page, 'BtnLoadSaveGame_2');
+    await waitForState(page, (s) => s.view === 'ingame');
+    assert.match(JSON.parse(await stored(page, 'sg_2')).s, /\[[0-9a-f]{32}$/);
+    assert.match(JSON.parse(await stored(page, 'sg_1')).s, /\[[0-9a-f]{32}$/, 'the refused save went with the next');
+    await context.close();
+  });
+
+  test('a damaged stored value is kept aside and told once, the others stay', async () => {
+    const { context, page } = await freshGame();
+    await page.evaluate(() => {
+      window.localStorage.setItem('skirmora:sg_3', '{"q": 1}');
+      window.localStorage.setItem('skirmora:atki_', '{"i": 17}');
+    });
+    await page.reload();
+    await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
+    const told = await waitForState(page, (s) => s.view === 'popup');
+    assert.equal(told.popup.caption, 'Damaged Data');
+    assert.match(told.popup.body, /Save slot 3/);
+    assert.match(told.popup.body, /skirmora-bad:sg_3/);
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('skirmora-bad:sg_3')), '{"q": 1}');
+    assert.equal(await stored(page, 'sg_3'), null);
+    assert.equal((await run(page, 'prefs')).prefs.atki_, 17);
+    await tapWhenShown(page, 'BtnBackToIngame');
+    assert.equal((await waitForState(page, (s) => s.view === 'menu')).view, 'menu');
+
+    await page.reload();
+    await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
+    await run(page, 'frames 30');
+    assert.equal((await run(page, 'state')).view, 'menu', 'told once');
+    await context.close();
+  });
+
+  test('the rank is two numbers, read up to the end marker even when the answer runs on past the cap', async (t) => {
+    const answers = {
+      long: '7/321/VEX_RESULT_END' + ' '.repeat(100 * 1024),
+      markup: '<color=#FF0000>1</color>/2/VEX_RESULT_END',
+    };
+    let answer = '';
+    const service = http.createServer((req, res) => {
+      res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+      res.end(answer);
+    });
+    await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
+    try {
+      const base = 'http://127.0.0.1:' + service.address().port;
+      for (const [name, shown] of [['long', '7 of 321'], ['markup', 'Loading...']]) {
+        await t.test(name, async () => {
+          answer = answers[name];
+          const { context, page } = await freshGame('?seed=7&lang=en&server=' + encodeURIComponent(base));
+          await page.evaluate(() => {
+            window.localStorage.setItem('skirmora:brda_', '{"i": 30}');
+            window.localStorage.setItem('skirmora:brki_', '{"i": 40}');
+            window.localStorage.setItem('skirmora:brde_', '{"i": 2}');
+          });
+          await page.reload();
+          await page.waitForFunction(() => window.skirmora && window.skirmora.frames > 0);
+          await tapWhenShown(page, 'BtnAchievements');
+          let last = '';
+          for (let i = 0; i < 60; ++i) {
+            await run(page, 'frames 3');
+            const { texts } = await run(page, 'texts');
+            const stats = texts.find((x) => /\n\+38\n/.test(x.text));
+            last = stats ? stats.text.split('\n').pop() : '';
+            if (last === shown && (name !== 'markup' || i > 30)) break;
+          }
+          assert.equal(last, shown);
+          await context.close();
+        });
+      }
+    } finally {
+      service.close();
+    }
+  });
+
   test('after the first visit the game starts offline', async () => {
     const { context, page } = await freshGame();
     await page.evaluate(async () => {

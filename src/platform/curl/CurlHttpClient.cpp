@@ -24,8 +24,11 @@ std::size_t WriteBody(char* a_data, std::size_t a_size, std::size_t a_count, voi
 {
     BodySink& sink = *static_cast<BodySink*>(a_sink);
     const std::size_t bytes = a_size * a_count;
-    if (sink.body.size() + bytes > CurlHttpClient::c_maxBodyBytes)
+    // One byte past the cap is enough to know the answer is too long; CapBody keeps the rest.
+    const std::size_t room = HttpClient::c_maxBodyBytes + 1 - sink.body.size();
+    if (bytes >= room)
     {
+        sink.body.append(a_data, room);
         sink.tooLarge = true;
         return 0; // anything but `bytes` makes curl give up the transfer
     }
@@ -153,8 +156,6 @@ HttpResponse CurlHttpClient::Transfer(const std::string& a_url)
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, m_transferTimeoutMs);
-    // Refuses up front when the server announces a bigger answer; the write callback catches the rest.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(c_maxBodyBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -167,8 +168,13 @@ HttpResponse CurlHttpClient::Transfer(const std::string& a_url)
     response.status = static_cast<int>(status);
 
     // curl's own texts only: its error buffer may quote the address, and the query is private.
-    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        response.error = "answer larger than " + std::to_string(c_maxBodyBytes) + " bytes";
+    if (sink.tooLarge && status >= 400)
+        response.error = "HTTP status " + std::to_string(status);
+    else if (sink.tooLarge)
+    {
+        response.body = std::move(sink.body);
+        CapBody(response);
+    }
     else if (code == CURLE_ABORTED_BY_CALLBACK)
         response.error = "cancelled";
     else if (code != CURLE_OK)

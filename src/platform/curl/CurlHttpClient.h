@@ -1,7 +1,8 @@
 // HTTP GET over libcurl. One worker thread runs the transfers one after another; finished answers
 // wait in a queue until Poll() hands them to their callbacks on the main thread.
-// A failed transfer, a status of 400 or more and an answer over c_maxBodyBytes all come back with
-// ok false, an empty body and a one-line reason; the failure is logged without the query string.
+// A failed transfer and a status of 400 or more come back with ok false, an empty body and a
+// one-line reason; an answer over c_maxBodyBytes as HttpClient::CapBody makes it. Failures are
+// logged without the query string.
 #pragma once
 
 #include <atomic>
@@ -22,8 +23,6 @@ class CurlHttpClient : public HttpClient
 public:
     static constexpr long c_defaultConnectTimeoutMs = 5000;
     static constexpr long c_defaultTransferTimeoutMs = 15000;
-    // Our answers are a few bytes; anything bigger is not ours and is cut off.
-    static constexpr std::size_t c_maxBodyBytes = 64 * 1024;
 
     explicit CurlHttpClient(long a_connectTimeoutMs = c_defaultConnectTimeoutMs,
                             long a_transferTimeoutMs = c_defaultTransferTimeoutMs);

@@ -6,7 +6,7 @@
 
 void FetchHttpClient::Get(const std::string& a_url, Callback a_done)
 {
-    m_pending[skirmora_http_get(a_url.c_str())] = std::move(a_done);
+    m_pending[skirmora_http_get(a_url.c_str(), static_cast<int>(c_maxBodyBytes))] = std::move(a_done);
 }
 
 void FetchHttpClient::Poll()
@@ -21,6 +21,7 @@ void FetchHttpClient::Poll()
         r.body = TakeJsString(skirmora_http_body(id));
         r.error = TakeJsString(skirmora_http_error(id));
         skirmora_http_forget(id);
+        if (r.ok) CapBody(r); // the page read at most one byte past the cap
         auto it = m_pending.find(id);
         if (it == m_pending.end()) continue;
         finished.emplace_back(std::move(it->second), std::move(r));

@@ -8,18 +8,41 @@
 
 using nlohmann::json;
 
+namespace
+{
+// The glue's answer to a write: 1 done, 2 no room (quota), 3 not allowed (storage off), else failed.
+PrefWriteError WriteError(int a_code)
+{
+    return a_code == 2   ? PrefWriteError::eFull
+           : a_code == 3 ? PrefWriteError::eDenied
+                         : PrefWriteError::eOther;
+}
+} // namespace
+
 LocalStoragePrefStore::LocalStoragePrefStore()
 {
     const json stored = json::parse(TakeJsString(skirmora_store_dump(c_prefix)), nullptr, false);
     if (!stored.is_object()) return;
+    PrefSetAside aside;
     for (const auto& [key, text] : stored.items())
     {
         std::optional<PrefValue> value = text.is_string() ? Decode(text.get<std::string>()) : std::nullopt;
         if (value)
+        {
             m_values[key] = *value;
-        else
-            Log::Warning("Prefs: the stored value of " + key + " is damaged; it reads as absent");
+            continue;
+        }
+        const std::string copy = c_setAsidePrefix + key;
+        const bool moved = text.is_string() &&
+                           skirmora_store_set(copy.c_str(), text.get<std::string>().c_str()) == 1 &&
+                           skirmora_store_remove((c_prefix + key).c_str()) == 1;
+        Log::Warning("Prefs: the stored value of " + key + " is damaged; it reads as absent" +
+                     (moved ? ", kept as " + copy : ""));
+        aside.keys.push_back(key);
+        if (moved) aside.copy += (aside.copy.empty() ? "localStorage " : ", ") + copy;
     }
+    m_stored = m_values;
+    if (!aside.keys.empty()) m_setAside = std::move(aside);
 }
 
 std::string LocalStoragePrefStore::Encode(const PrefValue& a_value)
@@ -50,38 +73,19 @@ std::optional<PrefValue> LocalStoragePrefStore::Decode(const std::string& a_text
     return std::nullopt;
 }
 
-int LocalStoragePrefStore::GetInt(const std::string& a_key, int a_default) const
+size_t LocalStoragePrefStore::Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error)
 {
-    auto it = m_values.find(a_key);
-    const int* v = it == m_values.end() ? nullptr : std::get_if<int>(&it->second);
-    return v ? *v : a_default;
-}
-
-float LocalStoragePrefStore::GetFloat(const std::string& a_key, float a_default) const
-{
-    auto it = m_values.find(a_key);
-    const float* v = it == m_values.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : a_default;
-}
-
-std::string LocalStoragePrefStore::GetString(const std::string& a_key, const std::string& a_default) const
-{
-    auto it = m_values.find(a_key);
-    const std::string* v = it == m_values.end() ? nullptr : std::get_if<std::string>(&it->second);
-    return v ? *v : a_default;
-}
-
-bool LocalStoragePrefStore::Put(const std::string& a_key, PrefValue a_value)
-{
-    const std::string text = Encode(a_value);
-    m_values[a_key] = std::move(a_value);
-    if (skirmora_store_set((c_prefix + a_key).c_str(), text.c_str())) return true;
-    Log::Warning("Prefs: the browser refused to store " + a_key + "; it is kept for this visit only");
-    return false;
-}
-
-bool LocalStoragePrefStore::DeleteKey(const std::string& a_key)
-{
-    m_values.erase(a_key);
-    return skirmora_store_remove((c_prefix + a_key).c_str()) != 0;
+    for (size_t i = 0; i < a_changes.size(); ++i)
+    {
+        const PrefChange& change = a_changes[i];
+        const std::string key = c_prefix + change.key;
+        const int code = change.value ? skirmora_store_set(key.c_str(), Encode(*change.value).c_str())
+                                      : skirmora_store_remove(key.c_str());
+        if (code == 1) continue;
+        Log::Warning("Prefs: the browser refused to store " + change.key +
+                     "; it is kept and tried again with the next change");
+        a_error = WriteError(code);
+        return i;
+    }
+    return a_changes.size();
 }

@@ -33,11 +33,13 @@ extern "C"
     void skirmora_audio_music_volume(float a_volume);
     void skirmora_audio_master(float a_volume);
 
+    // 1 done; 2 no room (quota), 3 not allowed (storage off), 0 any other failure.
     int skirmora_store_set(const char* a_key, const char* a_value);
     int skirmora_store_remove(const char* a_key);
     char* skirmora_store_dump(const char* a_prefix);
 
-    int skirmora_http_get(const char* a_url);
+    // Reads at most a_maxBytes + 1 bytes of the answer's body.
+    int skirmora_http_get(const char* a_url, int a_maxBytes);
     int skirmora_http_poll();
     int skirmora_http_ok(int a_id);
     int skirmora_http_status(int a_id);

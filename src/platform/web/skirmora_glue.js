@@ -12,7 +12,9 @@ mergeInto(LibraryManager.library, {
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
     pointer: {x: 0, y: 0, bits: 0, id: -1},
     audio: null,      // {ctx, master, musicGain, clips: Map name -> {buffer, state, waiters}, music}
-    http: {next: 1, done: [], results: new Map()},
+    // Results by request id in a plain object: the library's objects are written out as text when
+    // the page is built, and a Map would arrive as an empty object without its methods.
+    http: {next: 1, done: [], results: {}},
     string: function(s) {
       var n = lengthBytesUTF8(s) + 1;
       var p = _malloc(n);
@@ -20,6 +22,13 @@ mergeInto(LibraryManager.library, {
       return p;
     },
     page: function() { return (typeof window !== 'undefined' && window.skirmora) || {}; },
+    // A refused storage write as the store tells it apart: 2 no room, 3 not allowed, 0 other.
+    storeError: function(err) {
+      var name = err && err.name;
+      if (name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED' || (err && err.code === 22)) return 2;
+      if (name === 'SecurityError') return 3;
+      return 0;
+    },
     init: function() {
       if (SK.ctx) return true;
       SK.canvas = Module['canvas'] || document.getElementById('canvas');
@@ -339,13 +348,14 @@ mergeInto(LibraryManager.library, {
   },
 
   skirmora_store_set__deps: ['$SK'],
+  // 1 stored; 2 no room (the quota); 3 not allowed (storage switched off); 0 any other failure.
   skirmora_store_set: function(key, value) {
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
       return 1;
     } catch (err) {
       console.warn('LocalStoragePrefStore: ' + err.message);
-      return 0;
+      return SK.storeError(err);
     }
   },
   skirmora_store_remove__deps: ['$SK'],
@@ -354,7 +364,7 @@ mergeInto(LibraryManager.library, {
       window.localStorage.removeItem(UTF8ToString(key));
       return 1;
     } catch (err) {
-      return 0;
+      return SK.storeError(err);
     }
   },
   // Every key under the prefix with its stored text, as one JSON object (prefix cut off).
@@ -374,18 +384,38 @@ mergeInto(LibraryManager.library, {
   },
 
   skirmora_http_get__deps: ['$SK'],
-  skirmora_http_get: function(url) {
+  skirmora_http_get: function(url, maxBytes) {
     var h = SK.http, id = h.next++;
     var u = UTF8ToString(url);
     var finish = function(result) {
-      h.results.set(id, result);
+      h.results[id] = result;
       h.done.push(id);
+    };
+    // The body up to one byte past the cap, so that an endless answer cannot fill the memory;
+    // the game cuts it to the cap by the same rule as on the desktop.
+    var readCapped = function(r) {
+      if (!r.body || !r.body.getReader) return r.text();
+      var reader = r.body.getReader(), chunks = [], total = 0;
+      var step = function() {
+        return reader.read().then(function(part) {
+          if (!part.done) {
+            chunks.push(part.value);
+            total += part.value.length;
+            if (total <= maxBytes) return step();
+            reader.cancel().catch(function() {});
+          }
+          var bytes = new Uint8Array(total), at = 0;
+          chunks.forEach(function(c) { bytes.set(c, at); at += c.length; });
+          return new TextDecoder('utf-8').decode(bytes.subarray(0, Math.min(total, maxBytes + 1)));
+        });
+      };
+      return step();
     };
     fetch(u, {cache: 'no-store'})
         .then(function(r) {
-          return r.text().then(function(body) {
+          return readCapped(r).then(function(body) {
             var good = r.status < 400;
-            finish({ok: good, status: r.status, body: body, error: good ? '' : 'HTTP status ' + r.status});
+            finish({ok: good, status: r.status, body: good ? body : '', error: good ? '' : 'HTTP status ' + r.status});
           });
         })
         .catch(function(err) { finish({ok: false, status: 0, body: '', error: String(err.message || err)}); });
@@ -394,15 +424,15 @@ mergeInto(LibraryManager.library, {
   skirmora_http_poll__deps: ['$SK'],
   skirmora_http_poll: function() { return SK.http.done.length ? SK.http.done.shift() : -1; },
   skirmora_http_ok__deps: ['$SK'],
-  skirmora_http_ok: function(id) { var r = SK.http.results.get(id); return r && r.ok ? 1 : 0; },
+  skirmora_http_ok: function(id) { var r = SK.http.results[id]; return r && r.ok ? 1 : 0; },
   skirmora_http_status__deps: ['$SK'],
-  skirmora_http_status: function(id) { var r = SK.http.results.get(id); return r ? r.status : 0; },
+  skirmora_http_status: function(id) { var r = SK.http.results[id]; return r ? r.status : 0; },
   skirmora_http_body__deps: ['$SK'],
-  skirmora_http_body: function(id) { var r = SK.http.results.get(id); return SK.string(r ? r.body : ''); },
+  skirmora_http_body: function(id) { var r = SK.http.results[id]; return SK.string(r ? r.body : ''); },
   skirmora_http_error__deps: ['$SK'],
-  skirmora_http_error: function(id) { var r = SK.http.results.get(id); return SK.string(r ? r.error : ''); },
+  skirmora_http_error: function(id) { var r = SK.http.results[id]; return SK.string(r ? r.error : ''); },
   skirmora_http_forget__deps: ['$SK'],
-  skirmora_http_forget: function(id) { SK.http.results.delete(id); },
+  skirmora_http_forget: function(id) { delete SK.http.results[id]; },
 
   skirmora_open_url: function(url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
 
