@@ -87,14 +87,14 @@ FUZZ_SOURCES := fuzz/SaveGameFuzz.cpp src/persistence/SaveGameCodec.cpp src/plat
 	src/platform/Md5.cpp src/platform/Log.cpp src/platform/DateTime.cpp
 FUZZ_SERVER_SOURCES := fuzz/HighscoreRequestFuzz.cpp $(addprefix server/src/,HighscoreServer.cpp \
 	HighscoreQuery.cpp CheckValue.cpp RateLimiter.cpp ServiceLog.cpp BoundedTaskQueue.cpp \
-	EventFrontEnd.cpp EventLoop.cpp BufferStream.cpp ConnectionStream.cpp)
+	HttpHead.cpp HttpListener.cpp HttpConnection.cpp ClientAddress.cpp RefusalLog.cpp)
 
 .PHONY: fuzz
 fuzz:
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/request-corpus
 	clang++ $(FUZZ_FLAGS) -Isrc $(FUZZ_SOURCES) -lcrypto -pthread -o $(FUZZ_BUILD)/save_game_fuzz
-	clang++ $(FUZZ_FLAGS) $$(pkg-config --cflags cpp-httplib) -Iserver/src $(FUZZ_SERVER_SOURCES) \
-		$$(pkg-config --libs cpp-httplib) -lssl -lcrypto -pthread -o $(FUZZ_BUILD)/highscore_request_fuzz
+	clang++ $(FUZZ_FLAGS) -Iserver/src $(FUZZ_SERVER_SOURCES) \
+		-lcrypto -pthread -o $(FUZZ_BUILD)/highscore_request_fuzz
 	$(FUZZ_BUILD)/save_game_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus fuzz/corpus
 	$(FUZZ_BUILD)/highscore_request_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the highscore service as one request head, the way its event loops hand
-// a head to the request handling, and checks what came back: a well-formed HTTP answer; the end
+// Feeds arbitrary bytes to the highscore service as the start of a connection, the way its event
+// loops delimit a head (HttpHead::FindEnd) and hand it to the request handling, and checks what
+// came back: a well-formed HTTP answer; the end
 // marker only on a 200 that the store answered, with the store's own numbers; nothing stored
 // unless the answer says so; and only results a campaign can reach ever reach the store.
 #include <fcntl.h>
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "BufferStream.h"
 #include "CampaignLimits.h"
 #include "HighscoreServer.h"
+#include "HttpHead.h"
 #include "ResultStore.h"
 #include "ServiceLog.h"
 
@@ -51,7 +52,6 @@ public:
     }
     bool StoreBatch(const std::vector<RunResult>&) override { return false; }
     bool IsHealthy() override { return true; }
-    bool KeepsRanksInMemory() const override { return true; }
     bool AnswersRanksFromMemory() const override { return true; }
 
     long m_posts = 0, m_asked = 0;
@@ -69,13 +69,13 @@ struct Service
         if (devNull >= 0) ServiceLog::StartBackground(devNull);
         config.m_queriesPerMinute = 0; // limits would soon answer everything with 429
         config.m_postsPerMinute = 0;
-        config.m_eventLoops = 0;
+        config.m_eventLoops = 1;
         server = std::make_unique<HighscoreServer>(config, store);
     }
     ServiceConfig config;
     CountingStore store;
     std::unique_ptr<HighscoreServer> server;
-    BufferStream::Addresses addresses{"192.0.2.7", 40000, "127.0.0.1", 8642};
+    const std::string peer = "192.0.2.7";
 };
 } // namespace
 
@@ -86,14 +86,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
     const long postsBefore = s_service.store.m_posts;
     const long askedBefore = s_service.store.m_asked;
 
+    // As a connection reads it: a head ends at its blank line, within the byte limit, and a CR or LF
+    // out of place or a head past the limit is refused there.
+    const std::size_t limit = static_cast<std::size_t>(s_service.config.m_maxRequestBytes);
     std::string answer;
-    BufferStream stream(input, answer, s_service.addresses);
-    bool close = false;
-    s_service.server->AnswerRequest(stream, false, close);
+    std::size_t searched = 0;
+    bool bad = false;
+    const std::size_t length = HttpHead::FindEnd(std::string_view(input).substr(0, limit), searched, bad);
+    if (bad || (length == 0 && input.size() >= limit))
+    {
+        HttpHead unread;
+        const int status = bad ? 400 : HttpHead::StatusForOversized(std::string_view(input).substr(0, limit));
+        s_service.server->Answer(unread, status, s_service.peer, true, HighscoreServer::Clock::now(), answer);
+    }
+    else if (length > 0)
+        s_service.server->AnswerHead(std::string_view(input).substr(0, length), s_service.peer, false,
+                                     answer);
 
     if (answer.empty())
     {
-        // The library writes nothing only for a head it could not read at all.
+        // Only a head still incomplete gets no answer yet.
+        if (length != 0) Fail("a complete head got no answer", answer);
         if (s_service.store.m_asked != askedBefore) Fail("the store was asked, and nothing answered", answer);
         return 0;
     }
@@ -106,11 +119,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
 
     const bool asked = s_service.store.m_asked != askedBefore;
     const bool posted = s_service.store.m_posts != postsBefore;
+    HttpHead probe;
+    const bool readable = length > 0 && probe.Parse(std::string_view(input).substr(0, length)) == 0;
+    if (asked && !readable) Fail("the store was asked for a head that is not read strictly", answer);
+    if (readable)
+    {
+        // What a lax reading would let through never reaches the store.
+        const std::string head = input.substr(0, length);
+        if (head.find('\0') != std::string::npos || head.find("\r\n ") != std::string::npos ||
+            head.find("\r\n\t") != std::string::npos)
+            Fail("a head with a NUL byte or a folded line was read", answer);
+    }
     if (input.rfind("HEAD ", 0) == 0)
     {
-        // The head of a GET's answer, no body; and HEAD changes nothing. (A 400 may be the
-        // library's for a request line it could not read: then it never knew it was a HEAD.)
-        if (!body.empty() && status != 400) Fail("a body in a HEAD answer", answer);
+        // The head of a GET's answer, no body; and HEAD changes nothing. (A head refused as
+        // unreadable never counted as a HEAD: its refusal has a body.)
+        if (!body.empty() && readable) Fail("a body in a HEAD answer", answer);
         if (posted) Fail("a HEAD stored a result", answer);
         return 0;
     }

@@ -2,6 +2,8 @@
 // end, and the write-back into the roster with its survive-or-fall draw.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "battle/BattleControl.h"
 #include "battle/CharacterControl.h"
 #include "campaign/GUIMainMenu.h"
@@ -12,6 +14,7 @@
 #include "localisation/LNG.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
+#include "platform/ClickHandler.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -22,6 +25,7 @@
 #include "presentation/AnimatedMessage.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "scene/SceneParts.h"
 
 namespace
 {
@@ -108,8 +112,13 @@ TEST_F(BattleControlTest, SetUpPlacesTheLivingSoldiersThenTheEnemiesInDrawOrder)
     EXPECT_EQ(left[0]->GetObject().GetName(), "soldierPlayer");
     EXPECT_EQ(left[0]->m_soldierName, "soldier0");
     EXPECT_EQ(left[1]->m_soldierName, "soldier2");
-    EXPECT_FLOAT_EQ(left[0]->GetObject().GetPosition().x, 175.6f);
-    EXPECT_FLOAT_EQ(left[1]->GetObject().GetPosition().y, -0.6f);
+    // The draws are made, but the soldiers stand in a rank at the front, one above the other.
+    const Vec3 first = left[0]->GetObject().GetPosition(), second = left[1]->GetObject().GetPosition();
+    EXPECT_FLOAT_EQ(first.x, battle->m_leftMaxSpawn.x);
+    EXPECT_FLOAT_EQ(second.x, battle->m_leftMaxSpawn.x);
+    EXPECT_GT(first.y, second.y);
+    EXPECT_NEAR((first.y + second.y) / 2, (battle->m_leftMinSpawn.y + battle->m_leftMaxSpawn.y) / 2, 1e-4f);
+    EXPECT_FLOAT_EQ(right[0]->GetObject().GetPosition().x, 180.0f) << "enemies stand where they are drawn";
     EXPECT_EQ(right[0]->m_soldierName, Soldiers::GetEnemyDef(2)->m_name) << "force 1 + r 1";
     EXPECT_EQ(battle->GetPhase(), "formation");
 }
@@ -311,13 +320,14 @@ TEST_F(BattleControlTest, StartWithoutFightersStaysIdle)
     EXPECT_EQ(battle->GetPhase(), "idle");
 }
 
-TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameInsideTheLeftRectangle)
+TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameAndADropOutsideSlidesOntoTheEdge)
 {
     Roster({100});
     Random::Script({176.0, -2.0, 179.0, -2.0, 0});
     battle->InitBattlefield(loop->GetSoldiers(), 1);
     scene.Tick(c_frame);
     SceneObject& soldier = Fighters(true)[0]->GetObject();
+    const float startX = soldier.GetPosition().x;
     Camera* cam = scene.GetMainCamera();
     auto screenOf = [&](const Vec3& a_world) {
         const Vec3 s = cam->WorldToScreenPoint(a_world);
@@ -329,14 +339,33 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameInsideTheLeftR
         scene.Tick(c_frame);
     };
     frame(press, true);
-    EXPECT_FLOAT_EQ(soldier.GetPosition().x, 176.0f) << "the first frame of a drag does not move";
-    frame(screenOf({177.0f, -1.0f, 0}), true);
-    EXPECT_NEAR(soldier.GetPosition().x, 177.0f, 0.01f);
+    EXPECT_FLOAT_EQ(soldier.GetPosition().x, startX) << "the first frame of a drag does not move";
+    frame(screenOf({176.0f, -1.0f, 0}), true);
+    EXPECT_NEAR(soldier.GetPosition().x, 176.0f, 0.01f);
     EXPECT_NEAR(soldier.GetPosition().y, -1.25f, 0.01f) << "held a little below the finger";
+    SpriteView* area = battle->m_formationArea.Get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->GetObject().IsActiveInHierarchy()) << "the area is drawn while dragging";
+    const Color inside = area->m_color;
+
+    // Past the rectangle the soldier follows a little way and the area says so; the drop slides
+    // it back onto the edge, visibly, over a few frames.
     frame(screenOf({179.5f, 3.0f, 0}), true);
-    EXPECT_FLOAT_EQ(soldier.GetPosition().x, battle->m_leftMaxSpawn.x) << "pinned to the rectangle";
-    EXPECT_FLOAT_EQ(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
+    EXPECT_GT(soldier.GetPosition().x, battle->m_leftMaxSpawn.x);
+    EXPECT_GT(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
+    EXPECT_NE(area->m_color, inside);
     frame(screenOf({179.5f, 3.0f, 0}), false);
+    EXPECT_TRUE(battle->IsFormationMoving());
+    frame(screenOf({179.5f, 3.0f, 0}), false);
+    const Vec3 sliding = soldier.GetPosition();
+    EXPECT_GT(sliding.x, battle->m_leftMaxSpawn.x) << "not there at once";
+    EXPECT_LT(sliding.y, battle->m_leftMaxSpawn.y + 0.6f) << "but on its way";
+    for (int i = 0; i < 15; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    EXPECT_FALSE(battle->IsFormationMoving());
+    EXPECT_FLOAT_EQ(soldier.GetPosition().x, battle->m_leftMaxSpawn.x) << "on the rectangle's edge";
+    EXPECT_FLOAT_EQ(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
+    for (int i = 0; i < 30; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    EXPECT_FALSE(area->GetObject().IsActiveInHierarchy()) << "and the area fades away";
 
     battle->StartBattle();
     const Vec3 before = soldier.GetPosition();
@@ -367,8 +396,10 @@ TEST_F(BattleControlTest, AFighterWithAnyHealthLeftIsAliveForTheEndOfTheFight)
 TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
 {
     Roster({100, 100});
-    Random::Script({176.0, -2.0, 176.0, -3.0, 179.0, -2.0, 0});
     battle->InitBattlefield(loop->GetSoldiers(), 1);
+    // Apart, so that each can be caught on its own.
+    Fighters(true)[0]->GetObject().SetPosition({176.0f, -2.0f, 0});
+    Fighters(true)[1]->GetObject().SetPosition({176.0f, -3.0f, 0});
     scene.Tick(c_frame);
     Camera* cam = scene.GetMainCamera();
     auto frame = [&](const Vec3& a_world, bool a_down)
@@ -393,4 +424,124 @@ TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
     frame(secondAt + Vec3(0, 0.75f, 0), true);
     frame({177.0f, -1.0f, 0}, true);
     EXPECT_NEAR(second.GetPosition().x, 177.0f, 0.01f);
+}
+
+TEST_F(BattleControlTest, EachPresetTapPlacesTheWholeSquadInsideTheAreaWithoutOverlap)
+{
+    auto roster = std::make_shared<SoldierList>();
+    for (int i = 0; i < 24; ++i)
+        roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, i % 16, -1, -1));
+    loop->Init(loop->GetDay(), roster, nullptr);
+    battle->InitBattlefield(roster, 21);
+    scene.Tick(c_frame);
+    for (const char* button : {"BtnFormationWedge", "BtnFormationLine"})
+    {
+        SCOPED_TRACE(button);
+        SceneObject* tap = SceneParts::Find(scene, button);
+        ASSERT_NE(tap, nullptr);
+        Sounds();
+        tap->GetComponent<ClickHandler>()->OnPointerDown();
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"click"});
+        EXPECT_TRUE(battle->IsFormationMoving()) << "the squad is seen walking over";
+        for (int i = 0; i < 20; ++i)
+            scene.Tick(c_frame);
+        EXPECT_FALSE(battle->IsFormationMoving());
+        const auto left = Fighters(true);
+        ASSERT_EQ(left.size(), 24u);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            const Vec3 p = left[i]->GetObject().GetPosition();
+            EXPECT_GE(p.x, battle->m_leftMinSpawn.x);
+            EXPECT_LE(p.x, battle->m_leftMaxSpawn.x);
+            EXPECT_GE(p.y, battle->m_leftMinSpawn.y);
+            EXPECT_LE(p.y, battle->m_leftMaxSpawn.y);
+            // Apart by more than the fighters' own push distance, depth included.
+            for (size_t j = i + 1; j < left.size(); ++j)
+                EXPECT_GE((p - left[j]->GetObject().GetPosition()).SqrMagnitude(), 0.25f) << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(BattleControlTest, TheLastFormationIsKeptForTheNextBattleOfTheCampaign)
+{
+    auto roster = Roster({100, 100, 100, 100, 100});
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    battle->BtnFormationWedge();
+    for (int i = 0; i < 20; ++i)
+        scene.Tick(c_frame);
+    Fighters(true)[2]->GetObject().SetPosition({175.7f, -3.1f, 0}); // dragged into a corner
+    scene.Tick(c_frame);
+    std::map<std::string, Vec3> kept;
+    for (CharacterControl* c : Fighters(true))
+        kept[c->m_soldierName] = c->GetObject().GetPosition();
+    battle->StartBattle();
+    Fighters(false)[0]->m_healthPoints = 0;
+    ASSERT_GE(RunUntilWrittenBack(), 0);
+    ASSERT_EQ(battle->GetKeptFormation().size(), 5u);
+
+    // One has fallen since, a recruit has joined.
+    (*roster)[1]->m_hp = 0;
+    roster->push_back(std::make_shared<SoldierDef>("recruit", 1, 0, 0, -1, -1));
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    const auto left = Fighters(true);
+    ASSERT_EQ(left.size(), 5u);
+    for (CharacterControl* c : left)
+    {
+        const Vec3 p = c->GetObject().GetPosition();
+        if (c->m_soldierName == "recruit")
+        {
+            for (const auto& [name, at] : kept)
+                if (name != "soldier1")
+                {
+                    EXPECT_GE((p.x - at.x) * (p.x - at.x) + 2 * (p.y - at.y) * (p.y - at.y), 0.25f)
+                        << "the recruit stands clear of " << name;
+                }
+            continue;
+        }
+        EXPECT_FLOAT_EQ(p.x, kept[c->m_soldierName].x) << c->m_soldierName;
+        EXPECT_FLOAT_EQ(p.y, kept[c->m_soldierName].y) << c->m_soldierName;
+    }
+
+    // A campaign of its own (new records, even under the same names) starts from the rows.
+    for (CharacterControl* c : battle->GetSetUpFighters())
+        scene.DestroyImmediate(&c->GetObject());
+    auto fresh = Roster({100, 100, 100, 100, 100});
+    battle->InitBattlefield(fresh, 1);
+    scene.Tick(c_frame);
+    const std::vector<Vec2> rows = FormationLayout::Arrange(eFormation::eSpread, std::vector<bool>(5, false),
+                                                            battle->m_leftMinSpawn, battle->m_leftMaxSpawn);
+    const auto again = Fighters(true);
+    ASSERT_EQ(again.size(), 5u);
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(again[i]->GetObject().GetPosition().x, rows[i].x);
+        EXPECT_FLOAT_EQ(again[i]->GetObject().GetPosition().y, rows[i].y);
+    }
+}
+
+TEST_F(BattleControlTest, BeginWhileThePresetIsUnderWayStartsFromItsPlaces)
+{
+    auto roster = Roster({100, 100, 100, 100, 100, 100, 100});
+    battle->InitBattlefield(roster, 1);
+    scene.Tick(c_frame);
+    battle->BtnFormationWedge();
+    scene.Tick(c_frame);
+    ASSERT_TRUE(battle->IsFormationMoving());
+    battle->StartBattle();
+    EXPECT_FALSE(battle->IsFormationMoving());
+    const std::vector<Vec2> wedge = FormationLayout::Arrange(eFormation::eWedge, std::vector<bool>(7, false),
+                                                             battle->m_leftMinSpawn, battle->m_leftMaxSpawn);
+    const auto left = Fighters(true);
+    ASSERT_EQ(left.size(), wedge.size());
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(left[i]->GetObject().GetPosition().x, wedge[i].x) << i;
+        EXPECT_FLOAT_EQ(left[i]->GetObject().GetPosition().y, wedge[i].y) << i;
+    }
+    const std::vector<std::pair<std::shared_ptr<SoldierDef>, Vec2>> kept = battle->GetKeptFormation();
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(kept[3].first, (*roster)[3]);
+    EXPECT_FLOAT_EQ(kept[3].second.y, wedge[3].y);
 }

@@ -96,9 +96,9 @@ TEST_F(CharacterControlTest, ArmourRaisesHealthAndTheBarShowsBelowThreeQuarters)
     EXPECT_FALSE(bar->IsActiveSelf());
     s->ChangeHealth(-0.2f); // 97.4
     EXPECT_TRUE(bar->IsActiveSelf());
-    EXPECT_EQ(s->m_hpBar->m_sprite, "gui_hpbar_2");
+    EXPECT_EQ(s->m_hpBar->m_sprite, "gui_hpbar_left_2");
     s->ChangeHealth(-70); // 27.4: below a quarter
-    EXPECT_EQ(s->m_hpBar->m_sprite, "gui_hpbar_0");
+    EXPECT_EQ(s->m_hpBar->m_sprite, "gui_hpbar_left_0");
     EXPECT_TRUE(s->ChangeHealth(-100));
     EXPECT_EQ(s->GetHealthPoints(), 0) << "never below 0";
     EXPECT_FALSE(bar->IsActiveSelf()) << "the dead show no bar";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "scene/CameraViews.h"
+#include "platform/ScreenView.h"
 #include "scene/GameScene.h"
+#include "scene/SceneParts.h"
 #include "scene/SceneLayers.h"
 
 namespace
@@ -184,8 +187,36 @@ TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonAndNothingOnceTheFigh
             });
         return names;
     };
-    EXPECT_EQ(buttonsInView(), std::vector<std::string>{"BtnBeginBattle"}) << "no way out of the formation";
+    EXPECT_EQ(buttonsInView(), (std::vector<std::string>{"BtnFormationLine", "BtnFormationWedge", "BtnBeginBattle"}))
+        << "the presets and begin, no way out of the formation";
     menu->BtnBeginBattle();
     scene.Tick(c_frame);
     EXPECT_TRUE(buttonsInView().empty());
+}
+
+TEST_F(GameSceneTest, TheFormationPresetsAreFingerSizedAndInViewOnATallPhone)
+{
+    menu->BtnNewGame();
+    menu->BtnBackToIngame();
+    scene.Tick(c_frame);
+    menu->BtnBattleTravel();
+    for (int i = 0; i < 240; ++i)
+        scene.Tick(c_frame); // the camera arrives at the battle
+    scene.Input().BeginFrame({{0, 0}, false, false}, 390, 844);
+    const std::optional<ScreenView> view = ScreenView::Of(scene.GetMainCamera(), 390, 844);
+    ASSERT_TRUE(view);
+    for (const char* name : {"BtnFormationLine", "BtnFormationWedge"})
+    {
+        SCOPED_TRACE(name);
+        SceneObject* button = SceneParts::Find(scene, name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsActiveInHierarchy());
+        const Vec3 half = Vec3::Scale(button->GetComponent<BoxCollider>()->m_size, button->GetLossyScale()) * 0.5f;
+        const Vec2 topLeft = view->ToScreen(button->GetPosition() + Vec3(-half.x, half.y, 0));
+        const Vec2 bottomRight = view->ToScreen(button->GetPosition() + Vec3(half.x, -half.y, 0));
+        EXPECT_GE(bottomRight.y - topLeft.y, 40.0f) << "pixels tall";
+        EXPECT_GE(topLeft.x, 0.0f);
+        EXPECT_LE(bottomRight.x, 390.0f);
+        EXPECT_GE(topLeft.y, 0.0f);
+    }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "battle/CharacterControl.h"
+#include "battle/FighterMarker.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIRest.h"
 #include "campaign/GameLoop.h"
@@ -63,6 +64,12 @@ std::set<std::string> SceneArtNames()
             if (const CharacterControl* fighter = a_object.GetComponent<CharacterControl>())
                 for (const std::string& s : fighter->m_hpBarSprites)
                     add(s);
+            if (const FighterMarker* marks = a_object.GetComponent<FighterMarker>())
+            {
+                add(marks->m_bossMarkerSprite);
+                for (const std::string& s : marks->m_bossBarSprites)
+                    add(s);
+            }
             if (const GUIRest* rest = a_object.GetComponent<GUIRest>())
                 for (const LootPlace& place : rest->m_places)
                     add(place.look);
@@ -108,7 +115,7 @@ TEST(GuiArt, EveryInterfaceSpriteOfTheSceneIsDrawn)
     const std::set<std::string> names = SceneArtNames();
     // Each place the names come from was reached: sprite views, health bars, rest pictures, lists.
     for (const char* expected :
-         {"gui_map", "gui_panel", "gui_hpbar_3", "rest_place_5", "gui_hp_dead", "gui_stars_5"})
+         {"gui_map", "gui_panel", "gui_hpbar_left_3", "gui_hpbar_boss_0", "gui_side_marker_boss", "rest_place_5", "gui_hp_dead", "gui_stars_5"})
         EXPECT_EQ(names.count(expected), 1u) << expected;
     for (const std::string& name : names)
     {

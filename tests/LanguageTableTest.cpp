@@ -202,7 +202,7 @@ TEST(LanguageTable, KeysAreTheGameKeysInTableOrder)
         "SECTOR_TOO_FAR", "SECTOR_IMPASSABLE", "MAP_INFO", "SOLDIERS", "SOLDIERS_DEAD", "MAP", "INVENTORY",
         "RESUME", "VOLUME", "VOLUME_MUSIC", "COMMENT_LOSE", "COMMENT_WIN_3", "COMMENT_WIN_2",
         "COMMENT_WIN_1", "COMMENT_WIN_0", "REST_GUI_BTN", "BATTLE_INFO", "INVENTORY_DESC", "BEGIN_BATTLE",
-        "EXIT"};
+        "EXIT", "FORMATION_LINE", "FORMATION_WEDGE", "END_BOSS"};
     // clang-format on
 
     std::vector<std::string> actualShared;
@@ -357,7 +357,8 @@ TEST(LanguageTable, ButtonCaptionsFitTheirButtons)
     constexpr int c_maxButtonColumns = 18; // the widest caption a menu button holds
     const char* buttons[] = {"TRAVEL",   "REST",   "ATTACK",    "BEGIN_BATTLE",   "EXIT",
                              "MENU",     "RESUME", "NEW_GAME",  "LOAD_GAME",      "SAVE_GAME",
-                             "SETTINGS", "ABOUT",  "MAIN_MENU", "PRIVACY_POLICY", "ACHIEVEMENTS"};
+                             "SETTINGS", "ABOUT",  "MAIN_MENU", "PRIVACY_POLICY", "ACHIEVEMENTS",
+                             "FORMATION_LINE", "FORMATION_WEDGE"};
     for (const char* key : buttons)
         for (eLanguage language :
              {eLanguage::eEnglish, eLanguage::eGerman, eLanguage::eRussian, eLanguage::eChinese})

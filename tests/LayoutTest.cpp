@@ -45,6 +45,8 @@ constexpr double c_slack = 0.5;       // pixels of rounding
 constexpr double c_captionMargin = 2; // pixels between a button's caption and its edge
 // The log display is for developers, not read by players.
 constexpr const char* c_diagnostics = "menu_debug_text";
+// The squad's fighters stand where the formation puts them and walk where the fight takes them.
+constexpr const char* c_fighters = "soldierPlayer";
 
 struct Box
 {
@@ -141,7 +143,8 @@ protected:
             if (b.object == c_diagnostics) continue;
             ++seen;
             const std::string what = a_screen + ": " + b.kind + " " + b.object + " \"" + b.text + "\"";
-            if (b.x0 < -c_slack || b.y0 < -c_slack || b.x1 > m_width + c_slack || b.y1 > m_height + c_slack)
+            if (b.object != c_fighters &&
+                (b.x0 < -c_slack || b.y0 < -c_slack || b.x1 > m_width + c_slack || b.y1 > m_height + c_slack))
                 Problem(what + " runs off the window", b);
             if (b.kind == "text")
             {
@@ -184,7 +187,9 @@ protected:
                 const Box &a = texts[i], &b = texts[j];
                 const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
                 const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-                if (w > 1 && h > 1)
+                // A drop shadow lies under its own text.
+                const bool shadow = a.text == b.text && w * h > 0.6 * (a.x1 - a.x0) * (a.y1 - a.y0);
+                if (w > 1 && h > 1 && !shadow)
                     Problem(a_screen + ": \"" + a.text + "\" (" + a.object + ") overlaps \"" + b.text +
                                 "\" (" + b.object + ")",
                             a);

@@ -1,10 +1,5 @@
 #include "BoundedTaskQueue.h"
 
-namespace
-{
-thread_local bool t_shedding = false;
-}
-
 BoundedTaskQueue::BoundedTaskQueue(int a_threads, int a_queueLimit)
     : m_queueLimit(static_cast<std::size_t>(a_queueLimit < 0 ? 0 : a_queueLimit))
 {
@@ -14,33 +9,19 @@ BoundedTaskQueue::BoundedTaskQueue(int a_threads, int a_queueLimit)
 
 BoundedTaskQueue::~BoundedTaskQueue()
 {
-    shutdown();
+    Shutdown();
 }
 
-bool BoundedTaskQueue::IsShedding()
+bool BoundedTaskQueue::TryEnqueue(std::function<void()> a_task)
 {
-    return t_shedding;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stopping || m_tasks.size() >= m_queueLimit + (m_threads.size() - m_active)) return false;
+    m_tasks.push_back(std::move(a_task));
+    m_wake.notify_one();
+    return true;
 }
 
-void BoundedTaskQueue::enqueue(std::function<void()> a_task)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_stopping && m_tasks.size() < m_queueLimit + (m_threads.size() - m_active))
-        {
-            m_tasks.push_back(std::move(a_task));
-            m_waiting.store(static_cast<int>(m_tasks.size()));
-            m_wake.notify_one();
-            return;
-        }
-    }
-    // The task owns an accepted socket: it must run to close it, but in its shedding form.
-    t_shedding = true;
-    a_task();
-    t_shedding = false;
-}
-
-void BoundedTaskQueue::shutdown()
+void BoundedTaskQueue::Shutdown()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -64,7 +45,6 @@ void BoundedTaskQueue::WorkerLoop()
             if (m_tasks.empty()) return;
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
-            m_waiting.store(static_cast<int>(m_tasks.size()));
             ++m_active;
         }
         task();

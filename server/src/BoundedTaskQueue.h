@@ -1,11 +1,8 @@
-// The HTTP server's worker pool: a fixed number of threads and a bounded queue of accepted
-// connections waiting for one. When the queue is full the connection is shed on the accepting
-// thread: IsShedding() tells the connection handler to answer 503 and close without reading.
+// The service's worker pool: a fixed number of threads for the requests that may wait on the
+// database, and a bounded queue of tasks waiting for one. A full queue refuses the task, and the
+// caller answers 503 at once instead of letting the client wait without bound.
 #pragma once
 
-#include <httplib.h>
-
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,20 +10,19 @@
 #include <thread>
 #include <vector>
 
-class BoundedTaskQueue : public httplib::TaskQueue
+class BoundedTaskQueue
 {
 public:
     BoundedTaskQueue(int a_threads, int a_queueLimit);
-    ~BoundedTaskQueue() override;
+    ~BoundedTaskQueue();
+    BoundedTaskQueue(const BoundedTaskQueue&) = delete;
+    BoundedTaskQueue& operator=(const BoundedTaskQueue&) = delete;
 
-    void enqueue(std::function<void()> a_task) override;
+    // Queues a_task for a worker; false (a_task dropped) when every worker is busy and the queue
+    // is full, or after Shutdown().
+    bool TryEnqueue(std::function<void()> a_task);
     // Finishes the queued tasks, then joins the threads.
-    void shutdown() override;
-
-    // Connections waiting for a worker.
-    int GetWaitingCount() const { return m_waiting.load(); }
-    // True on the thread that is shedding a connection right now.
-    static bool IsShedding();
+    void Shutdown();
 
 private:
     void WorkerLoop();
@@ -35,7 +31,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
-    std::atomic<int> m_waiting{0};
     std::size_t m_active = 0; // workers running a task
     bool m_stopping = false;
     std::vector<std::thread> m_threads;

@@ -1,38 +1,29 @@
 #include "HighscoreServer.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <boost/beast/core/buffers_range.hpp>
+#include <boost/beast/http/serializer.hpp>
+
 #include <sched.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <random>
 #include <thread>
 
-#include "BoundedTaskQueue.h"
-#include "ConnectionStream.h"
-#include "EventFrontEnd.h"
+#include "ClientAddress.h"
 #include "HighscoreQuery.h"
+#include "HttpHead.h"
+#include "HttpListener.h"
 #include "ResultStore.h"
 #include "ServiceLog.h"
 
+namespace http = boost::beast::http;
+
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-constexpr int c_listenBacklog = 1024;
 constexpr double c_burstMinutes = 0.1; // a burst may spend six seconds' worth at once
 constexpr double c_minBurst = 5;
 constexpr std::size_t c_maxClients = 100000;
-constexpr std::size_t c_maxBodyBytes = 1024; // our requests have none
-constexpr int c_maxAutoLoops = 8;            // past this, more loops only compete with the workers
-
-// What the current request turned out to be, for its log line; set by the handlers.
-thread_local const char* t_kind = "-";
-thread_local Clock::time_point t_started;
-// The request left bytes we will not read: the connection cannot carry another one.
-thread_local bool t_mustClose = false;
+constexpr int c_maxAutoLoops = 8; // past this, more loops only compete with the workers
 
 // The CPUs this process may run on (fewer than the machine's under taskset or a container's limit).
 int UsableCpus()
@@ -43,27 +34,21 @@ int UsableCpus()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-// Answers are a few bytes: compressing them only costs time, and a part of one is no answer at
-// all (the library would send ranges as multipart under a 200).
-void AnswerWholeAndPlain(httplib::Request& a_request)
-{
-    a_request.headers.erase("Accept-Encoding");
-    a_request.headers.erase("Range");
-    a_request.ranges.clear();
-}
-
 double BurstOf(double a_perMinute)
 {
     return std::max(c_minBurst, a_perMinute * c_burstMinutes);
 }
 
-void SetText(httplib::Response& a_response, int a_status, const std::string& a_body)
+std::string RandomSalt()
 {
-    a_response.status = a_status;
-    a_response.set_content(a_body, "text/plain");
+    std::random_device device;
+    std::string salt;
+    for (int i = 0; i < 4; ++i)
+        salt += std::to_string(device());
+    return salt;
 }
 
-std::string StatusText(int a_status)
+const char* StatusText(int a_status)
 {
     switch (a_status)
     {
@@ -75,317 +60,319 @@ std::string StatusText(int a_status)
         return "request too large\n";
     case 414:
         return "request line too long\n";
+    case 505:
+        return "HTTP version not supported\n";
     default:
         return "error\n";
     }
 }
 
-bool IsPlainMethod(const std::string& a_method)
+void SetText(http::response<http::string_body>& a_message, int a_status, std::string a_body)
 {
-    for (const char* method : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"})
-        if (a_method == method) return true;
-    return false;
+    a_message.result(static_cast<unsigned>(a_status));
+    a_message.set(http::field::content_type, "text/plain");
+    a_message.body() = std::move(a_body);
 }
 
-// A full queue: say so without reading the request and close.
-void Shed(int a_socket)
+// The answer's bytes through Beast's serializer; a HEAD gets the head alone (its Content-Length
+// still the GET's).
+void AppendMessage(http::response<http::string_body>& a_message, bool a_headOnly, std::string& a_out)
 {
-    static constexpr char c_busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
-                                     "Content-Length: 5\r\nRetry-After: 1\r\nConnection: close\r\n\r\nbusy\n";
-    const ssize_t sent = ::send(a_socket, c_busy, sizeof c_busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    (void)sent; // a client that cannot take even this is gone either way
-    ::shutdown(a_socket, SHUT_WR);
-    // Closing with unread input would reset the connection and could drop the answer before the
-    // client reads it; take what already arrived, without waiting for more.
-    char input[4096];
-    for (int i = 0; i < 16 && ::recv(a_socket, input, sizeof input, MSG_DONTWAIT) > 0; ++i)
+    http::serializer<false, http::string_body> serializer(a_message);
+    serializer.split(a_headOnly);
+    boost::beast::error_code error;
+    do
     {
-    }
-    ::close(a_socket);
-    ServiceLog::Write("- - 503 busy 0.00 ms");
+        serializer.next(error,
+                        [&](boost::beast::error_code&, const auto& a_buffers)
+                        {
+                            std::size_t bytes = 0;
+                            for (const auto buffer : boost::beast::buffers_range_ref(a_buffers))
+                            {
+                                a_out.append(static_cast<const char*>(buffer.data()), buffer.size());
+                                bytes += buffer.size();
+                            }
+                            serializer.consume(bytes);
+                        });
+    } while (!error && !(a_headOnly ? serializer.is_header_done() : serializer.is_done()));
 }
 } // namespace
+
+const HighscoreServer::Route HighscoreServer::c_routes[] = {
+    {c_scriptPath, &HighscoreServer::AnswerScript, false},
+    {c_healthPath, &HighscoreServer::AnswerHealth, true},
+};
 
 HighscoreServer::HighscoreServer(const ServiceConfig& a_config, ResultStore& a_store)
     : m_config(a_config), m_store(a_store),
       m_queryLimit(a_config.m_queriesPerMinute, BurstOf(a_config.m_queriesPerMinute), c_maxClients),
-      m_postLimit(a_config.m_postsPerMinute, BurstOf(a_config.m_postsPerMinute), c_maxClients)
+      m_postLimit(a_config.m_postsPerMinute, BurstOf(a_config.m_postsPerMinute), c_maxClients),
+      m_refusals(RandomSalt())
 {
-    int loops = m_config.m_eventLoops;
-    // Not whether the copy is fresh this moment: a large aggregate's first read outlasts the freshness
-    // allowance, and the layer would then be chosen by the database's size.
-    if (loops < 0) loops = m_store.KeepsRanksInMemory() ? std::min(UsableCpus(), c_maxAutoLoops) : 0;
-    if (loops > 0)
-    {
-        m_eventLoops = loops;
-        ServiceConfig config = m_config;
-        config.m_eventLoops = loops;
-        m_events = std::make_unique<EventFrontEnd>(
-            config,
-            [this](httplib::Stream& a_stream, bool a_last, bool& a_close)
-            { AnswerRequest(a_stream, a_last, a_close); },
-            [this](std::string_view a_head) { return MayBlock(a_head); });
-    }
-    new_task_queue = [this]
-    {
-        auto* queue = new BoundedTaskQueue(m_config.m_workers, m_config.m_queueLimit);
-        m_queue.store(queue);
-        return queue;
-    };
-    set_read_timeout(m_config.m_readTimeoutMs / 1000, m_config.m_readTimeoutMs % 1000 * 1000);
-    set_write_timeout(m_config.m_writeTimeoutMs / 1000, m_config.m_writeTimeoutMs % 1000 * 1000);
-    set_payload_max_length(c_maxBodyBytes);
-    // Only for the Keep-Alive header the library writes; the connection loop below enforces them.
-    set_keep_alive_timeout(std::max(1, m_config.m_keepAliveMs / 1000));
-    set_keep_alive_max_count(static_cast<std::size_t>(m_config.m_maxRequestsPerConnection));
-    set_tcp_nodelay(true);
-    // Address reuse for quick restarts, but no shared ports: a second instance on a taken port
-    // must fail instead of splitting the traffic.
-    set_socket_options(
-        [](socket_t a_socket)
-        {
-            const int yes = 1;
-            ::setsockopt(a_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
-
-    set_pre_routing_handler(
-        [](const httplib::Request& a_request, httplib::Response& a_response)
-        {
-            // Our requests carry no body; one that comes with a body is not one of ours, and its
-            // unread bytes would be taken for the next request.
-            const std::string length = a_request.get_header_value("Content-Length");
-            if ((!length.empty() && length != "0") || a_request.has_header("Transfer-Encoding"))
-            {
-                t_mustClose = true;
-                a_response.set_header("Connection", "close");
-                SetText(a_response, 413, "request too large\n");
-                return HandlerResponse::Handled;
-            }
-            if (a_request.method == "GET" || a_request.method == "HEAD") return HandlerResponse::Unhandled;
-            // The browser build calls us from a page of another origin and may ask first.
-            if (a_request.method == "OPTIONS" &&
-                (a_request.path == c_scriptPath || a_request.path == c_healthPath))
-            {
-                t_kind = "preflight";
-                a_response.status = 204;
-                a_response.set_header("Access-Control-Allow-Origin", "*");
-                a_response.set_header("Access-Control-Allow-Methods", "GET");
-                a_response.set_header("Access-Control-Max-Age", "86400");
-                return HandlerResponse::Handled;
-            }
-            a_response.set_header("Allow", "GET, HEAD");
-            SetText(a_response, 405, "method not allowed\n");
-            return HandlerResponse::Handled;
-        });
-    Get(c_scriptPath, [this](const httplib::Request& a_request, httplib::Response& a_response)
-        { AnswerScript(a_request, a_response); });
-    Get(c_healthPath,
-        [this](const httplib::Request&, httplib::Response& a_response) { AnswerHealth(a_response); });
-    // Answers the library makes itself (404, 400, 413, 414) get a short text too.
-    set_error_handler(HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& a_response)
-        {
-            if (!a_response.body.empty()) return HandlerResponse::Unhandled;
-            SetText(a_response, a_response.status, StatusText(a_response.status));
-            return HandlerResponse::Handled;
-        }));
-    set_exception_handler(
-        [](const httplib::Request&, httplib::Response& a_response, std::exception_ptr)
-        {
-            // Never the exception's text: it is not for clients.
-            a_response.headers.clear();
-            SetText(a_response, 500, "internal error\n");
-        });
-    set_logger([this](const httplib::Request& a_request, const httplib::Response& a_response)
-               { LogRequest(a_request, a_response); });
-}
-
-bool HighscoreServer::Bind()
-{
-    if (m_config.m_port == 0)
-    {
-        const int port = bind_to_any_port(m_config.m_host);
-        if (port <= 0) return false;
-        m_port = port;
-    }
-    else
-    {
-        if (!bind_to_port(m_config.m_host, m_config.m_port)) return false;
-        m_port = m_config.m_port;
-    }
-    // The library listens with a tiny backlog; a burst of new connections should wait, not fail.
-    ::listen(svr_sock_, c_listenBacklog);
-    return true;
+    m_eventLoops = m_config.m_eventLoops > 0 ? m_config.m_eventLoops : std::min(UsableCpus(), c_maxAutoLoops);
+    m_listener = std::make_unique<HttpListener>(m_config, *this, m_eventLoops);
 }
 
 HighscoreServer::~HighscoreServer() = default;
 
+bool HighscoreServer::Bind()
+{
+    return m_listener->Bind(m_config.m_host, m_config.m_port);
+}
+
+int HighscoreServer::GetPort() const
+{
+    return m_listener->GetPort();
+}
+
 bool HighscoreServer::Serve()
 {
-    if (!m_events) return listen_after_bind();
-    const bool served = m_events->Run(svr_sock_);
-    const socket_t listener = svr_sock_.exchange(INVALID_SOCKET);
-    if (listener != INVALID_SOCKET) ::close(listener);
-    return served;
+    return m_listener->Run();
 }
 
 void HighscoreServer::Stop()
 {
-    if (m_events)
-        m_events->Stop();
+    m_listener->Stop();
+}
+
+bool HighscoreServer::AnswerHead(std::string_view a_head, const std::string& a_peer, bool a_last,
+                                 std::string& a_out)
+{
+    const Clock::time_point started = Clock::now();
+    HttpHead head;
+    const int refusal = head.Parse(a_head);
+    return Answer(head, refusal, a_peer, a_last, started, a_out);
+}
+
+bool HighscoreServer::MayBlock(const HttpHead& a_head) const
+{
+    const Route* route = FindRoute(a_head.GetPath());
+    if (!route) return false;
+    return route->mayBlock || !m_store.AnswersRanksFromMemory() ||
+           HighscoreQuery::AsksToPost(a_head.GetParams());
+}
+
+bool HighscoreServer::Answer(const HttpHead& a_head, int a_refusal, const std::string& a_peer, bool a_last,
+                             Clock::time_point a_started, std::string& a_out)
+{
+    Reply reply;
+    reply.message.version(11);
+    if (a_refusal != 0)
+    {
+        // What follows a head we could not read cannot be trusted to start a request.
+        reply.kind = "malformed";
+        reply.close = true;
+        SetText(reply.message, a_refusal, StatusText(a_refusal));
+    }
     else
-        stop();
-}
-
-void HighscoreServer::AnswerRequest(httplib::Stream& a_stream, bool a_last, bool& a_close)
-{
-    t_started = Clock::now();
-    t_kind = "-";
-    t_mustClose = false;
-    bool closed = false;
-    const bool ok = process_request(a_stream, a_last, closed, AnswerWholeAndPlain);
-    a_close = !ok || closed || t_mustClose || a_last;
-}
-
-bool HighscoreServer::MayBlock(std::string_view a_head) const
-{
-    if (!m_store.AnswersRanksFromMemory()) return true;
-    const std::string_view line = a_head.substr(0, a_head.find('\r'));
-    // Any mention counts, and so does an escape (it could spell either): a request that is
-    // refused anyway costs only a worker's turn.
-    return line.find("postit") != std::string_view::npos ||
-           line.find(c_healthPath) != std::string_view::npos || line.find('%') != std::string_view::npos;
-}
-
-bool HighscoreServer::process_and_close_socket(socket_t a_socket)
-{
-    if (BoundedTaskQueue::IsShedding())
     {
-        Shed(a_socket);
-        return false;
-    }
-    const int one = 1;
-    ::setsockopt(a_socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-
-    ConnectionStream stream(a_socket, m_config.m_readTimeoutMs, m_config.m_writeTimeoutMs);
-    bool ok = true;
-    for (int served = 0; served < m_config.m_maxRequestsPerConnection; ++served)
-    {
-        // An idle connection gives its worker up as soon as another connection waits for one.
-        const auto giveUp = [this, served]
+        try
         {
-            if (svr_sock_ == INVALID_SOCKET) return true;
-            BoundedTaskQueue* queue = m_queue.load();
-            return served > 0 && queue && queue->GetWaitingCount() > 0;
-        };
-        if (!stream.WaitForRequest(served == 0 ? m_config.m_readTimeoutMs : m_config.m_keepAliveMs, giveUp))
-            break;
-
-        t_started = Clock::now();
-        t_kind = "-";
-        t_mustClose = false;
-        stream.BeginRequest(static_cast<std::size_t>(m_config.m_maxRequestBytes),
-                            t_started + std::chrono::milliseconds(m_config.m_requestDeadlineMs));
-        bool closed = false;
-        const bool last = served + 1 == m_config.m_maxRequestsPerConnection || svr_sock_ == INVALID_SOCKET;
-        ok = process_request(stream, last, closed, AnswerWholeAndPlain);
-        ok = stream.Flush() && ok;
-        if (!ok || closed || t_mustClose) break;
+            Dispatch(a_head, a_peer, reply);
+        }
+        catch (const std::exception&)
+        {
+            // Never the exception's text: it is not for clients.
+            reply.message = Response();
+            reply.message.version(11);
+            reply.kind = "failed";
+            SetText(reply.message, 500, "internal error\n");
+        }
     }
-    ::shutdown(a_socket, SHUT_RDWR);
-    ::close(a_socket);
-    return ok;
+    return Finish(a_head, a_refusal, reply, a_peer, a_last, a_started, a_out);
 }
 
-std::string HighscoreServer::ClientOf(const httplib::Request& a_request) const
+bool HighscoreServer::PostsWithoutWaiting(const HttpHead& a_head) const
 {
-    if (!m_config.m_clientAddressHeader.empty() &&
-        a_request.has_header(m_config.m_clientAddressHeader.c_str()))
+    return a_head.GetMethod() == "GET" && a_head.GetPath() == c_scriptPath &&
+           HighscoreQuery::AsksToPost(a_head.GetParams());
+}
+
+void HighscoreServer::AnswerPost(std::shared_ptr<const HttpHead> a_head, const std::string& a_peer,
+                                 bool a_last, Clock::time_point a_started, AnswerDone a_done)
+{
+    auto reply = std::make_shared<Reply>();
+    reply->message.version(11);
+    RunResult result;
+    bool post = false;
+    if (!CheckScript(*a_head, a_peer, *reply, result, post))
     {
-        std::string value = a_request.get_header_value(m_config.m_clientAddressHeader.c_str());
-        value = value.substr(0, value.find(','));
-        const auto first = value.find_first_not_of(' ');
-        const auto last = value.find_last_not_of(' ');
-        if (first != std::string::npos) return value.substr(first, last - first + 1);
+        std::string answer;
+        const bool close = Finish(*a_head, 0, *reply, a_peer, a_last, a_started, answer);
+        a_done(std::move(answer), close);
+        return;
     }
-    return a_request.remote_addr;
+    const int limit = std::max(1, m_config.m_workers + m_config.m_queueLimit);
+    if (m_postsInFlight.fetch_add(1) >= limit)
+    {
+        m_postsInFlight.fetch_sub(1);
+        CountRefusal(a_peer, 503, "busy");
+        a_done(std::string(c_busyAnswer), true);
+        return;
+    }
+    m_store.PostWithoutWaiting(result,
+                               [this, a_head, reply, peer = a_peer, a_last, a_started,
+                                done = std::move(a_done)](std::optional<RankAnswer> a_answer)
+                               {
+                                   m_postsInFlight.fetch_sub(1);
+                                   SetRank(*reply, a_answer);
+                                   std::string answer;
+                                   const bool close =
+                                       Finish(*a_head, 0, *reply, peer, a_last, a_started, answer);
+                                   done(std::move(answer), close);
+                               });
 }
 
-void HighscoreServer::AnswerScript(const httplib::Request& a_request, httplib::Response& a_response)
+bool HighscoreServer::Finish(const HttpHead& a_head, int a_refusal, Reply& a_reply, const std::string& a_peer,
+                             bool a_last, Clock::time_point a_started, std::string& a_out)
 {
-    a_response.set_header("Cache-Control", "no-store");
-    a_response.set_header("Access-Control-Allow-Origin", "*");
-    const bool post = HighscoreQuery::AsksToPost(a_request.params);
-    t_kind = post ? "post" : "rank";
-    if (post && a_request.method == "HEAD")
+    // After any refusal as unreadable the connection ends: a client that sends such requests is
+    // not the game, and nothing it sends next needs to be trusted.
+    const int status = static_cast<int>(a_reply.message.result_int());
+    a_reply.close = a_reply.close || status == 400 || a_last || !a_head.WantsKeepAlive();
+    a_reply.message.keep_alive(!a_reply.close);
+    a_reply.message.prepare_payload();
+    AppendMessage(a_reply.message, a_refusal == 0 && a_head.IsHead(), a_out);
+
+    if (status == 429 || status == 503 || a_refusal != 0)
+        m_refusals.Count(status == 429 ? ClientOf(a_head, a_peer) : a_peer, status, a_reply.kind);
+    else
+        Log(a_head, a_reply, a_started);
+    return a_reply.close;
+}
+
+void HighscoreServer::CountRefusal(const std::string& a_peer, int a_status, const char* a_kind)
+{
+    m_refusals.Count(a_peer, a_status, a_kind);
+}
+
+const HighscoreServer::Route* HighscoreServer::FindRoute(std::string_view a_path)
+{
+    for (const Route& route : c_routes)
+        if (route.path == a_path) return &route;
+    return nullptr;
+}
+
+void HighscoreServer::Dispatch(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
+{
+    const Route* route = FindRoute(a_head.GetPath());
+    const std::string& method = a_head.GetMethod();
+    if (method == "GET" || method == "HEAD")
+    {
+        if (route)
+            (this->*route->answer)(a_head, a_peer, a_reply);
+        else
+            SetText(a_reply.message, 404, StatusText(404));
+        return;
+    }
+    // The browser build calls us from a page of another origin and may ask first.
+    if (method == "OPTIONS" && route)
+    {
+        a_reply.kind = "preflight";
+        a_reply.message.result(http::status::no_content);
+        a_reply.message.set(http::field::access_control_allow_origin, "*");
+        a_reply.message.set(http::field::access_control_allow_methods, "GET");
+        a_reply.message.set(http::field::access_control_max_age, "86400");
+        return;
+    }
+    a_reply.message.set(http::field::allow, "GET, HEAD");
+    SetText(a_reply.message, 405, "method not allowed\n");
+}
+
+std::string HighscoreServer::ClientOf(const HttpHead& a_head, const std::string& a_peer) const
+{
+    if (m_config.m_clientAddressHeader.empty()) return a_peer;
+    return ClientAddress::FromForwarded(a_head.GetField(m_config.m_clientAddressHeader),
+                                        m_config.m_trustedProxyHops, a_peer);
+}
+
+void HighscoreServer::AnswerScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
+{
+    RunResult result;
+    bool post = false;
+    if (CheckScript(a_head, a_peer, a_reply, result, post)) SetRank(a_reply, m_store.Rank(result, post));
+}
+
+bool HighscoreServer::CheckScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply,
+                                  RunResult& a_result, bool& a_post)
+{
+    a_reply.message.set(http::field::cache_control, "no-store");
+    a_reply.message.set(http::field::access_control_allow_origin, "*");
+    const bool post = HighscoreQuery::AsksToPost(a_head.GetParams());
+    a_reply.kind = post ? "post" : "rank";
+    if (post && a_head.IsHead())
     {
         // HEAD must change nothing, and its answer could not carry the rank anyway.
-        t_kind = "refused";
-        a_response.set_header("Allow", "GET");
-        SetText(a_response, 405, "a post needs GET\n");
-        return;
+        a_reply.kind = "refused";
+        a_reply.message.set(http::field::allow, "GET");
+        SetText(a_reply.message, 405, "a post needs GET\n");
+        return false;
     }
     RateLimiter& limit = post ? m_postLimit : m_queryLimit;
-    if (!limit.Allow(ClientOf(a_request)))
+    if (!limit.Allow(ClientOf(a_head, a_peer)))
     {
-        t_kind = "limited";
-        a_response.set_header("Retry-After", post ? "60" : "10");
-        SetText(a_response, 429, "too many requests\n");
-        return;
+        a_reply.kind = "limited";
+        a_reply.message.set(http::field::retry_after, post ? "60" : "10");
+        SetText(a_reply.message, 429, "too many requests\n");
+        return false;
     }
     HighscoreQuery query;
     std::string refusal;
-    if (!HighscoreQuery::Parse(a_request.params, query, refusal))
+    if (!HighscoreQuery::Parse(a_head.GetParams(), query, refusal))
     {
-        t_kind = "refused";
-        SetText(a_response, 400, "refused: " + refusal + "\n");
-        return;
+        a_reply.kind = "refused";
+        SetText(a_reply.message, 400, "refused: " + refusal + "\n");
+        return false;
     }
-    const std::optional<RankAnswer> answer = m_store.Rank(query.m_result, query.m_post);
-    if (!answer)
-    {
-        t_kind = "failed";
-        SetText(a_response, 503, "unavailable\n");
-        return;
-    }
-    SetText(a_response, 200,
-            std::to_string(answer->m_rank) + "/" + std::to_string(answer->m_count) + c_endMarker);
+    a_result = query.m_result;
+    a_post = query.m_post;
+    return true;
 }
 
-void HighscoreServer::AnswerHealth(httplib::Response& a_response)
+void HighscoreServer::SetRank(Reply& a_reply, const std::optional<RankAnswer>& a_answer)
 {
-    t_kind = "health";
-    a_response.set_header("Cache-Control", "no-store");
-    a_response.set_header("Access-Control-Allow-Origin", "*");
+    if (!a_answer)
+    {
+        a_reply.kind = "failed";
+        SetText(a_reply.message, 503, "unavailable\n");
+        return;
+    }
+    SetText(a_reply.message, 200,
+            std::to_string(a_answer->m_rank) + "/" + std::to_string(a_answer->m_count) + c_endMarker);
+}
+
+void HighscoreServer::AnswerHealth(const HttpHead&, const std::string&, Reply& a_reply)
+{
+    a_reply.kind = "health";
+    a_reply.message.set(http::field::cache_control, "no-store");
+    a_reply.message.set(http::field::access_control_allow_origin, "*");
     if (m_store.IsHealthy())
-        SetText(a_response, 200, "ok\n");
+        SetText(a_reply.message, 200, "ok\n");
     else
-        SetText(a_response, 503, "database unavailable\n");
+        SetText(a_reply.message, 503, "database unavailable\n");
 }
 
-void HighscoreServer::LogRequest(const httplib::Request& a_request, const httplib::Response& a_response)
+void HighscoreServer::Log(const HttpHead& a_head, const Reply& a_reply, Clock::time_point a_started)
 {
-    // Called once the answer is made, also for the ones the library makes itself. When it refused
-    // the request's framing (no handler ran), what follows on the connection cannot be trusted.
-    if (t_kind[0] == '-' &&
-        (a_response.status == 400 || a_response.status == 413 || a_response.status == 414))
-        t_mustClose = true;
-
     // Only our own paths go into the log: anything else a client sends could carry anything.
-    const bool known = a_request.path == c_scriptPath || a_request.path == c_healthPath;
+    const bool known = FindRoute(a_head.GetPath()) != nullptr;
     const long long micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t_started).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - a_started).count();
     // Hundredths of a millisecond, by hand: printf's floating-point path is slow.
     const long long hundredths = (micros + 5) / 10;
-    char fraction[3] = {static_cast<char>('0' + hundredths / 10 % 10),
-                        static_cast<char>('0' + hundredths % 10), 0};
-    std::string line = IsPlainMethod(a_request.method) ? a_request.method : "-";
+    const char fraction[3] = {static_cast<char>('0' + hundredths / 10 % 10),
+                              static_cast<char>('0' + hundredths % 10), 0};
+    static constexpr std::string_view c_methods[] = {"GET",    "HEAD",  "POST",   "PUT",
+                                                     "DELETE", "PATCH", "OPTIONS"};
+    const bool plain =
+        std::find(std::begin(c_methods), std::end(c_methods), a_head.GetMethod()) != std::end(c_methods);
+    std::string line = plain ? a_head.GetMethod() : std::string("-");
     line += ' ';
-    line += known ? a_request.path : std::string("-");
+    line += known ? a_head.GetPath() : std::string("-");
     line += ' ';
-    line += std::to_string(a_response.status);
+    line += std::to_string(a_reply.message.result_int());
     line += ' ';
-    line += t_kind;
+    line += a_reply.kind;
     line += ' ';
     line += std::to_string(hundredths / 100);
     line += '.';

@@ -82,12 +82,21 @@ PostgresResultStore::PostgresResultStore(const std::string& a_url, int a_maxConn
                      return nullptr;
                  }
              }),
+      m_groupCommit(
+          [this](const std::vector<PendingPost*>& a_batch)
+          {
+              CommitPosts(a_batch);
+              // Before any of them is answered: this instance's ranks count its acknowledged posts.
+              Refresh();
+          }),
       m_refreshInterval(a_refreshMs < 1 ? 1 : a_refreshMs), m_url(a_url)
 {
 }
 
 PostgresResultStore::~PostgresResultStore()
 {
+    // The committing thread uses the pool, the copy and the refresh connection.
+    m_groupCommit.Stop();
     {
         std::lock_guard<std::mutex> lock(m_stopMutex);
         m_stopping = true;
@@ -291,14 +300,13 @@ std::optional<RankAnswer> PostgresResultStore::RankFromDatabase(std::int64_t a_k
 
 std::optional<RankAnswer> PostgresResultStore::Post(const RunResult& a_result, std::int64_t a_key)
 {
-    return m_groupCommit.Post(a_result, a_key,
-                              [this](const std::vector<PendingPost*>& a_batch)
-                              {
-                                  CommitPosts(a_batch);
-                                  // Before any of them is answered: this instance's ranks count
-                                  // its acknowledged posts.
-                                  Refresh();
-                              });
+    return m_groupCommit.Post(a_result, a_key);
+}
+
+void PostgresResultStore::PostWithoutWaiting(const RunResult& a_result, PostDone a_done)
+{
+    const std::int64_t key = RankTree::KeyOf(a_result);
+    if (key < 0 || !m_groupCommit.Submit(a_result, key, a_done)) a_done(std::nullopt);
 }
 
 void PostgresResultStore::CommitPosts(const std::vector<PendingPost*>& a_posts)

@@ -47,9 +47,9 @@ public:
     std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) override;
     bool StoreBatch(const std::vector<RunResult>& a_results) override;
     bool IsHealthy() override;
-    bool KeepsRanksInMemory() const override { return true; }
     // False while the copy is not fresh enough: then ranks wait for the database.
     bool AnswersRanksFromMemory() const override;
+    void PostWithoutWaiting(const RunResult& a_result, PostDone a_done) override;
     // Reads the aggregate rows changed since the last refresh into the copy (what the refresh
     // thread does every interval). False (logged once until it works again) when it failed.
     bool Refresh();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,13 +27,18 @@ public:
     // answer comes only once the store has made it durable. None when the store failed (logged).
     // Safe to call from several threads at once.
     virtual std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) = 0;
+    // Called with a post's answer once it is durable (none when the store failed).
+    using PostDone = std::function<void(std::optional<RankAnswer>)>;
+    // Stores a_result like Rank() with a post, without waiting: a_done is called with its answer,
+    // from the store's committing thread where it has one (both stores do), else at once here.
+    virtual void PostWithoutWaiting(const RunResult& a_result, PostDone a_done)
+    {
+        a_done(Rank(a_result, true));
+    }
     // Stores many valid results in one transaction (seeding a store for a benchmark).
     virtual bool StoreBatch(const std::vector<RunResult>& a_results) = 0;
     // The store answers a trivial query.
     virtual bool IsHealthy() = 0;
-    // True when the store keeps a copy of the rank aggregate in memory, so ranks usually need no
-    // database: it decides the connection layer, once, at start.
-    virtual bool KeepsRanksInMemory() const { return false; }
     // True when Rank() without a post does not wait for the database right now (it is answered
     // from memory). It may change from one moment to the next where the copy is kept fresh.
     virtual bool AnswersRanksFromMemory() const { return false; }

@@ -102,11 +102,16 @@ struct SqliteResultStore::Connection
 };
 
 SqliteResultStore::SqliteResultStore(std::unique_ptr<Connection> a_connection, RankCounts a_counts)
-    : m_connection(std::move(a_connection)), m_counts(std::move(a_counts))
+    : m_connection(std::move(a_connection)), m_counts(std::move(a_counts)),
+      m_groupCommit([this](const std::vector<PendingPost*>& a_batch) { CommitPosts(a_batch); })
 {
 }
 
-SqliteResultStore::~SqliteResultStore() = default;
+SqliteResultStore::~SqliteResultStore()
+{
+    // The committing thread uses the connection and the counts.
+    m_groupCommit.Stop();
+}
 
 std::unique_ptr<SqliteResultStore> SqliteResultStore::Open(const std::string& a_path)
 {
@@ -187,8 +192,13 @@ std::optional<RankAnswer> SqliteResultStore::Rank(const RunResult& a_result, boo
         return m_counts.RankOf(key);
     }
 
-    return m_groupCommit.Post(a_result, key,
-                              [this](const std::vector<PendingPost*>& a_batch) { CommitPosts(a_batch); });
+    return m_groupCommit.Post(a_result, key);
+}
+
+void SqliteResultStore::PostWithoutWaiting(const RunResult& a_result, PostDone a_done)
+{
+    const std::int64_t key = RankTree::KeyOf(a_result);
+    if (key < 0 || !m_groupCommit.Submit(a_result, key, a_done)) a_done(std::nullopt);
 }
 
 bool SqliteResultStore::CommitPosts(const std::vector<PendingPost*>& a_posts)

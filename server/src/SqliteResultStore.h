@@ -27,8 +27,8 @@ public:
     std::optional<RankAnswer> Rank(const RunResult& a_result, bool a_post) override;
     bool StoreBatch(const std::vector<RunResult>& a_results) override;
     bool IsHealthy() override;
-    bool KeepsRanksInMemory() const override { return true; }
     bool AnswersRanksFromMemory() const override { return true; }
+    void PostWithoutWaiting(const RunResult& a_result, PostDone a_done) override;
 
     struct Connection;
 

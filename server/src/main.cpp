@@ -68,16 +68,22 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
     app.add_option("--event-loops", config.m_eventLoops,
-                   "Threads serving many connections each; 0 = a worker thread per connection. "
-                   "Default: the usable CPUs (at most 8)")
-        ->check(CLI::Range(0, 64));
+                   "Threads serving the connections. Default: the usable CPUs (at most 8)")
+        ->check(CLI::Range(1, 64));
+    app.add_option("--max-connections", config.m_maxConnections,
+                   "Connections held at once; when full, idle ones make way for new ones")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--connections-per-client", config.m_connectionsPerClient,
+                   "Connections one address may hold at once (0 = no cap; behind a proxy, fit its pool)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000000));
     app.add_option("--pg-refresh-ms", config.m_pgRefreshMs,
                    "PostgreSQL: pause between reads of the rank rows other instances changed")
         ->capture_default_str()
         ->check(CLI::Range(1, 60000));
-    app.add_option(
-           "--queue", config.m_queueLimit,
-           "Requests that may wait for a worker; beyond, 503. Connections held at once: workers + queue")
+    app.add_option("--queue", config.m_queueLimit,
+                   "Requests that may wait for a worker (and posts in flight beyond --workers); beyond, 503")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     app.add_option("--queries-per-minute", config.m_queriesPerMinute,
@@ -88,7 +94,16 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     app.add_option("--client-address-header", config.m_clientAddressHeader,
-                   "Header a trusted proxy puts the client's address in (e.g. X-Forwarded-For)");
+                   "Header trusted proxies append the client's address to (e.g. X-Forwarded-For)");
+    app.add_option("--trusted-proxy-hops", config.m_trustedProxyHops,
+                   "Trusted proxies in front, each appending to that header: the client is the entry "
+                   "this far from its end")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--refusal-log-ms", config.m_refusalLogMs,
+                   "Refusals (429, 503, unreadable requests) are logged summed up per client this often")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
     app.add_option("--read-timeout-ms", config.m_readTimeoutMs, "Silence allowed while a request is read")
         ->capture_default_str()
         ->check(CLI::Range(1, 600000));
@@ -146,8 +161,7 @@ int main(int argc, char** argv)
         config.m_host.find(':') == std::string::npos ? config.m_host : "[" + config.m_host + "]";
     ServiceLog::Write("skirmora-highscore: listening on " + host + ":" + std::to_string(server.GetPort()) +
                       ", database " + ResultStore::Describe(config.m_db) + ", " +
-                      (server.GetEventLoops() > 0 ? std::to_string(server.GetEventLoops()) + " event loops"
-                                                  : std::string("a thread per connection")));
+                      std::to_string(server.GetEventLoops()) + " event loops");
     const bool served = server.Serve();
 
     // Wakes the stopper when serving ended for another reason; after a signal it is gone already.

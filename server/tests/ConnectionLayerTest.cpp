@@ -1,8 +1,11 @@
-// Which connection layer the service picks for a store, when none is asked for on the command line.
+// Which requests the event loops answer themselves and which go to a worker, for what the store
+// says of its copy of the aggregate; and how many loops serve when none is asked for.
 #include <gtest/gtest.h>
 
 #include "HighscoreServer.h"
+#include "HttpHead.h"
 #include "ResultStore.h"
+#include "TestRequests.h"
 
 namespace
 {
@@ -10,45 +13,54 @@ namespace
 class MemoryClaims : public ResultStore
 {
 public:
-    MemoryClaims(bool a_keeps, bool a_answersNow) : m_keeps(a_keeps), m_answersNow(a_answersNow) {}
+    explicit MemoryClaims(bool a_answersNow) : m_answersNow(a_answersNow) {}
     std::optional<RankAnswer> Rank(const RunResult&, bool) override { return std::nullopt; }
     bool StoreBatch(const std::vector<RunResult>&) override { return false; }
     bool IsHealthy() override { return true; }
-    bool KeepsRanksInMemory() const override { return m_keeps; }
     bool AnswersRanksFromMemory() const override { return m_answersNow; }
 
 private:
-    bool m_keeps, m_answersNow;
+    bool m_answersNow;
 };
 } // namespace
 
-TEST(ConnectionLayerTest, FollowsWhatTheStoreKeepsNotHowFreshItIsAtStart)
+TEST(ConnectionLayerTest, RequestsThatMayWaitOnTheDatabaseGoToAWorker)
 {
     struct Case
     {
         const char* what;
-        bool keeps, answersNow;
-        int asked; // --event-loops; -1: not given
-        bool loops;
+        std::string target;
+        bool answersNow; // the store's copy answers ranks right now
+        bool blocks;
     };
+    const RunResult sample{60, 420, 3};
     const Case cases[] = {
-        // A PostgreSQL store whose first read of a large aggregate outlasted the freshness
-        // allowance: its copy is still the way ranks are answered.
-        {"a copy that is not fresh yet", true, false, -1, true},
-        {"a fresh copy", true, true, -1, true},
-        {"no copy", false, false, -1, false},
-        {"a thread per connection asked for", true, true, 0, false},
-        {"loops asked for without a copy", false, false, 3, true},
+        {"a rank from a fresh copy", ScriptTarget(sample, false), true, false},
+        // A PostgreSQL copy that is not fresh (a large aggregate's first read, a lagging refresh).
+        {"a rank while the copy is not fresh", ScriptTarget(sample, false), false, true},
+        {"a post", ScriptTarget(sample, true), true, true},
+        {"a post spelt with escapes", std::string(HighscoreServer::c_scriptPath) + "?%70ostit=1", true, true},
+        {"the health check", HighscoreServer::c_healthPath, true, true},
+        {"another path", "/other", false, false},
     };
     for (const Case& c : cases)
     {
-        MemoryClaims store(c.keeps, c.answersNow);
-        ServiceConfig config;
-        config.m_eventLoops = c.asked;
-        HighscoreServer server(config, store);
-        if (c.asked > 0)
-            EXPECT_EQ(server.GetEventLoops(), c.asked) << c.what;
-        else
-            EXPECT_EQ(server.GetEventLoops() > 0, c.loops) << c.what;
+        MemoryClaims store(c.answersNow);
+        HighscoreServer server(ServiceConfig{}, store);
+        HttpHead head;
+        ASSERT_EQ(head.Parse("GET " + c.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), 0) << c.what;
+        EXPECT_EQ(server.MayBlock(head), c.blocks) << c.what;
     }
+}
+
+TEST(ConnectionLayerTest, LoopsAsAskedOrOnePerUsableCpu)
+{
+    MemoryClaims store(true);
+    ServiceConfig config;
+    config.m_eventLoops = 3;
+    EXPECT_EQ(HighscoreServer(config, store).GetEventLoops(), 3);
+    config.m_eventLoops = -1;
+    const int chosen = HighscoreServer(config, store).GetEventLoops();
+    EXPECT_GE(chosen, 1);
+    EXPECT_LE(chosen, 8);
 }

@@ -1,6 +1,6 @@
-// The skirmora-highscore program over loopback, once per backend and connection layer (event loops,
-// a worker thread per connection): the game's requests, refusals, rate limits, request limits,
-// time-outs, the worker pool, the log and shutting down.
+// The skirmora-highscore program over loopback, once per backend and with one and with two event
+// loops: the game's requests, refusals, rate limits, request limits, time-outs, the connection
+// bounds, the log and shutting down.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -22,7 +24,7 @@
 
 namespace
 {
-// The backend and the --event-loops value (0: a worker thread per connection).
+// The backend and the --event-loops value.
 using ServiceSetup = std::tuple<eBackend, int>;
 
 class HighscoreServiceTest : public ::testing::TestWithParam<ServiceSetup>
@@ -52,8 +54,8 @@ protected:
 std::string SetupName(const ::testing::TestParamInfo<ServiceSetup>& a_info)
 {
     const int loops = std::get<1>(a_info.param);
-    return std::string(TestDatabase::NameOf(std::get<0>(a_info.param))) +
-           (loops == 0 ? "ThreadPerConnection" : "EventLoops" + std::to_string(loops));
+    return std::string(TestDatabase::NameOf(std::get<0>(a_info.param))) + "EventLoops" +
+           std::to_string(loops);
 }
 
 const RunResult c_sample{60, 420, 3};
@@ -197,6 +199,79 @@ TEST_P(HighscoreServiceTest, RateLimitsEachClient)
         << "the refused post was stored";
 }
 
+TEST_P(HighscoreServiceTest, CountsTheClientTheTrustedProxiesAppended)
+{
+    // Whatever a client writes into the header itself comes before what the proxies append: a
+    // client that forges a new first entry every time is still the same client.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        std::string appended; // what the trusted proxies append after the forged entry
+        std::string other;    // another client, through the same proxies
+    };
+    const std::vector<Case> cases = {
+        {"one proxy", {}, "203.0.113.7", "198.51.100.2"},
+        {"two proxies", {"--trusted-proxy-hops", "2"}, "203.0.113.7, 10.0.0.1", "198.51.100.2, 10.0.0.1"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"--queries-per-minute", "1", "--client-address-header",
+                                         "X-Forwarded-For"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::unique_ptr<ServiceProcess> service = Start(args);
+        const int port = service->GetPort();
+        const auto forged = [&](int a_i, const std::string& a_appended) {
+            return httplib::Headers{
+                {"X-Forwarded-For", "192.0.2." + std::to_string(a_i) + ", " + a_appended}};
+        };
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(Fetch(port, ScriptTarget(c_sample, false), forged(i, c.appended)).status, 200)
+                << c.what << i;
+        EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false), forged(99, c.appended)).status, 429)
+            << c.what << ": a forged first entry made a new client";
+        EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false), forged(99, c.other)).status, 200)
+            << c.what << ": another client, its own bucket";
+    }
+}
+
+TEST_P(HighscoreServiceTest, LogsRefusalsSummedUpPerClient)
+{
+    constexpr int c_refused = 100;
+    std::unique_ptr<ServiceProcess> service = Start({"--queries-per-minute", "1", "--refusal-log-ms", "200"});
+    httplib::Client client("127.0.0.1", service->GetPort());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Fetch(client, ScriptTarget(c_sample, false)).status, 200) << i;
+    for (int i = 0; i < c_refused; ++i)
+        ASSERT_EQ(Fetch(client, ScriptTarget(c_sample, false)).status, 429) << i;
+    ASSERT_TRUE(service->WaitForLogLine(" 429 limited refused "));
+    // Every refusal is in a summary, one line per interval, and the client is no address.
+    long long counted = 0;
+    int lines = 0;
+    std::set<std::string> clients;
+    const auto sum = [&]
+    {
+        counted = 0;
+        lines = 0;
+        for (const std::string& line : service->GetLogLines())
+        {
+            if (line.find(" 429 ") == std::string::npos) continue;
+            ++lines;
+            EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+            const std::string::size_type at = line.find(" refused ");
+            ASSERT_NE(at, std::string::npos) << "a refusal logged alone: " << line;
+            counted += std::stoll(line.substr(at + 9));
+            clients.insert(line.substr(line.rfind(' ') + 1));
+        }
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + ServiceProcess::c_patience;
+    for (sum(); counted < c_refused && std::chrono::steady_clock::now() < giveUp; sum())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(counted, c_refused);
+    EXPECT_LT(lines, 20) << "not summed up";
+    EXPECT_EQ(clients.size(), 1u) << "one client, one pseudonym";
+}
+
 TEST_P(HighscoreServiceTest, BoundsRequestSizes)
 {
     std::unique_ptr<ServiceProcess> service = Start();
@@ -219,7 +294,7 @@ TEST_P(HighscoreServiceTest, BoundsRequestSizes)
         {"too many header bytes", Request("/healthz", longHeaders), "HTTP/1.1 400"},
         {"a body on a GET", Request("/healthz", "Content-Length: 5000\r\n") + std::string(5000, 'b'),
          "HTTP/1.1 413"},
-        {"a request line past every bound", Request("/healthz?" + std::string(40000, 'a')), nullptr},
+        {"a request line past every bound", Request("/healthz?" + std::string(40000, 'a')), "HTTP/1.1 414"},
     };
     for (const Case& c : cases)
     {
@@ -255,10 +330,9 @@ TEST_P(HighscoreServiceTest, ClosesSilentAndTricklingConnections)
 
 TEST_P(HighscoreServiceTest, IdleConnectionsMakeWayForWaitingOnes)
 {
-    // One worker, connections kept for ten minutes: a second client is served only if the idle
-    // first connection gives the worker up.
-    std::unique_ptr<ServiceProcess> service =
-        Start({"--workers", "1", "--queue", "4", "--keep-alive-ms", "600000"});
+    // Room for one connection, kept for ten minutes: a second client is served only if the idle
+    // first connection makes way.
+    std::unique_ptr<ServiceProcess> service = Start({"--max-connections", "1", "--keep-alive-ms", "600000"});
     const int port = service->GetPort();
     RawConnection idle(port);
     ASSERT_TRUE(idle.Send(Request("/healthz")));
@@ -270,14 +344,16 @@ TEST_P(HighscoreServiceTest, IdleConnectionsMakeWayForWaitingOnes)
     const std::string answer = second.ReadToClose(timedOut);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_EQ(idle.ReadToClose(timedOut), "");
+    EXPECT_FALSE(timedOut) << "the idle connection was kept";
 }
 
-TEST_P(HighscoreServiceTest, ShedsConnectionsBeyondTheQueue)
+TEST_P(HighscoreServiceTest, ShedsConnectionsBeyondTheClientsShare)
 {
     std::unique_ptr<ServiceProcess> service =
-        Start({"--workers", "1", "--queue", "0", "--read-timeout-ms", "60000"});
+        Start({"--connections-per-client", "1", "--read-timeout-ms", "60000"});
     const int port = service->GetPort();
-    RawConnection holder(port); // accepted first, it takes the only worker, which waits for its request
+    RawConnection holder(port); // the address's one connection, waiting to send its request
     ASSERT_TRUE(holder.IsConnected());
 
     RawConnection shed(port);
@@ -342,7 +418,7 @@ TEST_P(HighscoreServiceTest, StopsCleanlyOnSigterm)
 
 INSTANTIATE_TEST_SUITE_P(Setups, HighscoreServiceTest,
                          ::testing::Combine(::testing::Values(eBackend::eSqlite, eBackend::ePostgres),
-                                            ::testing::Values(0, 2)),
+                                            ::testing::Values(1, 2)),
                          SetupName);
 
 TEST(HighscoreProgramTest, CommandLine)

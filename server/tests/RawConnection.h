@@ -16,11 +16,20 @@
 class RawConnection
 {
 public:
-    explicit RawConnection(int a_port)
+    // a_from: the loopback address to connect from (127.x.y.z), so that tests can play several
+    // clients; empty for the system's choice.
+    explicit RawConnection(int a_port, const std::string& a_from = "")
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
         timeval patience{static_cast<time_t>(ServiceProcess::c_patience.count()), 0};
         setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        if (!a_from.empty())
+        {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            inet_pton(AF_INET, a_from.c_str(), &source.sin_addr);
+            if (bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

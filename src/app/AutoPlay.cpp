@@ -51,6 +51,7 @@ constexpr int c_pollFrames = 6;            // frames between two tries while wai
 constexpr int c_marchFrames = 61;          // the map is blocked for a second after a march
 constexpr int c_searchFrames = 240;        // a rest's dice roll and findings before it closes
 constexpr int c_battlePollFrames = 60;     // frames between two looks at a running battle
+constexpr int c_presetFrames = 20;         // the soldiers glide to a preset's places
 constexpr double c_maxBattleSeconds = 900; // a battle that runs longer counts as stuck
 constexpr int c_maxStepsPerDay = 400;
 
@@ -657,7 +658,15 @@ void AutoPlay::OnRest(const json& a_state)
 
 void AutoPlay::OnFormation(const json& a_state)
 {
-    ArrangeFormation(a_state);
+    // The line preset first: every battle's plan then starts from rows with the last soldier at
+    // the foot of its rank, whatever formation the last fight left behind.
+    if (Tap("BtnFormationLine"))
+    {
+        Frames(c_presetFrames);
+        ArrangeFormation(State());
+    }
+    else
+        ArrangeFormation(a_state);
     if (!Tap("BtnBeginBattle"))
     {
         Fail("the battle cannot be begun");

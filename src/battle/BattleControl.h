@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/CharacterControl.h"
+#include "battle/FormationLayout.h"
 #include "data/SoldierDef.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -19,6 +20,7 @@ class AudioBox;
 class GUIMap;
 class GameLoop;
 class LoadSaveGame;
+class SpriteView;
 
 using SoldierList = std::vector<std::shared_ptr<SoldierDef>>;
 
@@ -35,6 +37,7 @@ public:
     Vec2 m_leftMinSpawn, m_leftMaxSpawn;
     Vec2 m_rightMinSpawn, m_rightMaxSpawn;
     float m_dragHeightOffset = 0.25f;
+    Handle<SpriteView> m_formationArea; // drawn over the left rectangle while soldiers are moved
 
     void Start() override;
     void Update() override;
@@ -63,8 +66,44 @@ public:
     // Fighters set up and not yet started (the formation).
     std::vector<CharacterControl*> GetSetUpFighters() const;
 
+    // The presets: every soldier of the set-up moves to its place in the formation.
+    void BtnFormationLine();
+    void BtnFormationWedge();
+    void ApplyFormation(eFormation a_kind);
+    // Where the soldiers stood at the last start, by roster record.
+    std::vector<std::pair<std::shared_ptr<SoldierDef>, Vec2>> GetKeptFormation() const;
+    // Soldiers gliding to a place: a drop outside the rectangle or a preset, as the player sees it.
+    bool IsFormationMoving() const { return !m_glides.empty(); }
+
 private:
+    struct SetUpSoldier
+    {
+        Handle<SceneObject> object;
+        std::weak_ptr<SoldierDef> record;
+    };
+    struct KeptPlace
+    {
+        std::weak_ptr<SoldierDef> record;
+        Vec2 pos;
+    };
+    struct Glide
+    {
+        Handle<SceneObject> object;
+        Vec2 from, to;
+        float progress = 0; // 0..1
+    };
+
     SceneObject* SpawnFighter(const SceneObject& a_template, const Vec2& a_min, const Vec2& a_max);
+    void FormationDrag();
+    // --- formation: set-up places, drops, presets and the area's drawing
+    std::vector<SetUpSoldier> LivingSetUp() const;
+    void ArrangeSetUp();
+    void GlideTo(SceneObject& a_soldier, const Vec2& a_to);
+    void StepGlides(float a_dt);
+    void FinishGlides();
+    void KeepFormation();
+    void DropSoldier(SceneObject* a_soldier);
+    void ShowFormationArea(float a_dt);
 
     std::shared_ptr<FighterList> m_chars;
     std::shared_ptr<SoldierList> m_soldierDefs;
@@ -76,6 +115,10 @@ private:
     float m_damageDoneByPlayer = 0, m_damageDoneByEnemy = 0;
     int m_playerSectorIndex = 0;
     Handle<SceneObject> m_dragDropSoldier;
+    std::vector<SetUpSoldier> m_setUp;
+    std::vector<KeptPlace> m_keptFormation;
+    std::vector<Glide> m_glides;
+    float m_areaAlpha = 0;
     Vec3 m_mousePos{0, 0, 0};
     Handle<GUI3dMaster> m_guiMaster;
     Handle<AudioBox> m_audioBox;

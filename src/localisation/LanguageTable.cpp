@@ -499,6 +499,21 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
         "Beenden",
         "Выход",
         "退出"},
+    {"FORMATION_LINE",
+        "Line",
+        "Linie",
+        "Линия",
+        "横队"},
+    {"FORMATION_WEDGE",
+        "Wedge",
+        "Keil",
+        "Клин",
+        "楔形阵"},
+    {"END_BOSS",
+        "Warlord",
+        "Kriegsherr",
+        "Вождь",
+        "军阀"},
 }};
 
 // Names are compared after lower-casing; "en" is the stored default.

@@ -66,7 +66,7 @@ class LanguageTable
 {
 public:
     static constexpr std::size_t c_sharedKeyCount = 34;
-    static constexpr std::size_t c_languageKeyCount = 78;
+    static constexpr std::size_t c_languageKeyCount = 81;
     static constexpr std::size_t c_languageNameCount = 15;
 
     // In table order; texts may hold build-setting placeholders (see FillBuildSettings).

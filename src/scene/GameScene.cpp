@@ -65,7 +65,7 @@ void GameScene::Build(Scene& a_scene)
     }
     if (SceneObject* begin = SceneParts::Find(a_scene, "BtnBeginBattle"))
         MenuScreen::Bind(*begin, *menu, &GUIMainMenu::BtnBeginBattle);
-    for (const char* name : {"BtnBeginBattle", "battle_info"})
+    for (const char* name : {"BtnBeginBattle", "battle_info", "battle_presets"})
         if (SceneObject* o = SceneParts::Find(a_scene, name)) menu->m_preBattleGui.push_back(o->GetHandle());
     if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows"))
         menu->m_soldierBtnParent = rows->GetHandle();

@@ -1,5 +1,5 @@
 """Small pictures: the map's selector, markers and fog, the busy hourglass, the health hearts
-and skull, the rank stars, the fighters' health bars and the firework spark."""
+and skull, the rank stars and the firework spark."""
 
 import math
 
@@ -270,24 +270,6 @@ def stars(lit):
         else:
             paint(c, shape.grow(2.0), with_alpha(INK, 0.35))
             paint(c, shape, with_alpha(rgb('#c9c2b0'), 0.28))
-    return c
-
-
-HPBAR_LEVELS = [(0.25, rgb('#d8362a')), (0.5, rgb('#ec8a2a')), (0.75, rgb('#e8d03a')), (1.0, rgb('#4cc23c'))]
-
-
-def hpbar(level):
-    """A fighter's health bar: dark trough, outline, filled a quarter to full."""
-    w, h = 128, 20
-    share, color = HPBAR_LEVELS[level]
-    c = new_canvas(w, h)
-    outer = Box(1, 1, w - 1, h - 1, 6)
-    paint(c, outer, rgb('#120e0c'))
-    trough = Box(4, 4, w - 4, h - 4, 4)
-    paint(c, trough, rgb('#3a3230'))
-    fill = trough & Box(0, 0, 4 + (w - 8) * share, h)
-    paint(c, fill, vertical(4, scaled(color, 0.7), h - 4, scaled(color, 1.15)))
-    paint(c, fill & Box(0, h - 9, w, h - 6), with_alpha((1, 1, 1, 1), 0.35))
     return c
 
 

@@ -11,6 +11,7 @@ its view's box, so a canvas only needs that box's aspect."""
 import os
 import sys
 
+import battle_marks
 import icons
 import scenes
 import sector_map
@@ -47,7 +48,11 @@ SPRITES = {
 }
 SPRITES.update({'gui_hp_%d' % n: (icons.hp_heart, (n,), 1) for n in range(len(icons.HEART_LEVELS))})
 SPRITES.update({'gui_stars_%d' % n: (icons.stars, (n,), 1) for n in range(1, 6)})
-SPRITES.update({'gui_hpbar_%d' % n: (icons.hpbar, (n,), 1) for n in range(len(icons.HPBAR_LEVELS))})
+# The two sides of a battle and its end boss.
+SPRITES.update({'gui_side_marker_%s' % side: (battle_marks.side_marker, (side,), 1) for side in ('left', 'right', 'boss')})
+SPRITES.update({'gui_hpbar_%s_%d' % (side, n): (battle_marks.side_hpbar, (side, n), 1)
+                for side in ('left', 'right', 'boss') for n in range(len(battle_marks.HPBAR_SHARES))})
+SPRITES['gui_formation_area'] = (battle_marks.formation_area, (), 1)
 SPRITES.update({'rest_place_%d' % n: (scenes.rest_place, (n,), 1) for n in range(len(scenes.PLACES))})
 
 # The full height of each banded picture, to cut it into bands.

@@ -1,10 +1,11 @@
-// The event-loop connection layer of skirmora-highscore over loopback, once per backend: requests
+// The connections of skirmora-highscore (its event loops) over loopback, once per backend: requests
 // pipelined and in pieces, head limits, time-outs of idle and half-sent connections, many
 // connections per loop and stopping with connections open.
 #include <gtest/gtest.h>
 
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <memory>
@@ -18,7 +19,7 @@
 
 namespace
 {
-class EventFrontEndTest : public BackendTest
+class HttpConnectionTest : public BackendTest
 {
 protected:
     // Two loops, so that connections share a loop and the hand-out between loops is used.
@@ -58,7 +59,7 @@ std::string HeadOfSize(std::size_t a_bytes)
 }
 } // namespace
 
-TEST_P(EventFrontEndTest, AnswersPipelinedRequestsInOrder)
+TEST_P(HttpConnectionTest, AnswersPipelinedRequestsInOrder)
 {
     std::unique_ptr<ServiceProcess> service = Start();
     RawConnection connection(service->GetPort());
@@ -101,7 +102,7 @@ TEST_P(EventFrontEndTest, AnswersPipelinedRequestsInOrder)
         << "the request after Connection: close was carried out";
 }
 
-TEST_P(EventFrontEndTest, ReadsRequestsThatArriveInPieces)
+TEST_P(HttpConnectionTest, ReadsRequestsThatArriveInPieces)
 {
     std::unique_ptr<ServiceProcess> service = Start();
     RawConnection connection(service->GetPort());
@@ -136,7 +137,7 @@ TEST_P(EventFrontEndTest, ReadsRequestsThatArriveInPieces)
     }
 }
 
-TEST_P(EventFrontEndTest, BoundsTheHeadAtItsLimit)
+TEST_P(HttpConnectionTest, BoundsTheHeadAtItsLimit)
 {
     std::unique_ptr<ServiceProcess> service = Start();
     struct Case
@@ -177,7 +178,7 @@ TEST_P(EventFrontEndTest, BoundsTheHeadAtItsLimit)
     EXPECT_EQ(Fetch(service->GetPort(), "/healthz").status, 200) << "the service survived";
 }
 
-TEST_P(EventFrontEndTest, ClosesIdleAndHalfSentConnections)
+TEST_P(HttpConnectionTest, ClosesIdleAndHalfSentConnections)
 {
     // Time-outs short enough to pass while the test waits; the patience of a read is far longer.
     std::unique_ptr<ServiceProcess> service = Start({"--read-timeout-ms", "200", "--keep-alive-ms", "300"});
@@ -213,11 +214,12 @@ TEST_P(EventFrontEndTest, ClosesIdleAndHalfSentConnections)
     }
 }
 
-TEST_P(EventFrontEndTest, AnswersManyKeptConnectionsAtOnce)
+TEST_P(HttpConnectionTest, AnswersManyKeptConnectionsAtOnce)
 {
     constexpr int c_connections = 48; // within the default bound of workers and queue
     constexpr int c_rounds = 3;
-    std::unique_ptr<ServiceProcess> service = Start();
+    // All from one address: more than one client's share.
+    std::unique_ptr<ServiceProcess> service = Start({"--connections-per-client", "64"});
     std::vector<std::unique_ptr<RawConnection>> connections;
     for (int i = 0; i < c_connections; ++i)
     {
@@ -250,7 +252,7 @@ TEST_P(EventFrontEndTest, AnswersManyKeptConnectionsAtOnce)
     }
 }
 
-TEST_P(EventFrontEndTest, StopsOnSigtermWithConnectionsOpen)
+TEST_P(HttpConnectionTest, StopsOnSigtermWithConnectionsOpen)
 {
     std::unique_ptr<ServiceProcess> service =
         Start({"--keep-alive-ms", "600000", "--read-timeout-ms", "600000"});
@@ -277,4 +279,156 @@ TEST_P(EventFrontEndTest, StopsOnSigtermWithConnectionsOpen)
     EXPECT_EQ(Fetch(again->GetPort(), ScriptTarget(c_sample, false)).body, AnswerText(1, 1));
 }
 
-SKIRMORA_FOR_EACH_BACKEND(EventFrontEndTest);
+TEST_P(HttpConnectionTest, RefusesLaxHeadsAndCloses)
+{
+    // Behind a proxy that reads these otherwise, each could smuggle a request past it; what follows
+    // a refused head on the same connection must never run either.
+    std::unique_ptr<ServiceProcess> service = Start();
+    const int port = service->GetPort();
+    const std::string script = HighscoreServer::c_scriptPath;
+    struct Case
+    {
+        const char* what;
+        std::string head; // "POST-TARGET" stands for a post of a result of the case's own
+        const char* statusLine;
+    };
+    const std::string host = "Host: 127.0.0.1\r\n";
+    const std::vector<Case> cases = {
+        {"two Content-Length headers",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a Content-Length list", "GET POST-TARGET HTTP/1.1\r\n" + host + "Content-Length: 0, 0\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"Content-Length with a space before the colon",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + "Content-Length : 0\r\n\r\n", "HTTP/1.1 400"},
+        {"Transfer-Encoding with a space before the colon",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + "Transfer-Encoding : chunked\r\n\r\n", "HTTP/1.1 400"},
+        {"a folded header line", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note: one\r\n two\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a folded line with a tab", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note: one\r\n\ttwo\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a line without a colon", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note\r\n\r\n", "HTTP/1.1 400"},
+        {"a NUL byte in a value",
+         "GET POST-TARGET HTTP/1.1\r\n" + host + std::string("X-Note: a\0b\r\n\r\n", 16), "HTTP/1.1 400"},
+        {"HTTP/1.1 without Host", "GET POST-TARGET HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
+        {"two Host headers", "GET POST-TARGET HTTP/1.1\r\n" + host + host + "\r\n", "HTTP/1.1 400"},
+        {"a fragment in the target", "GET POST-TARGET#top HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 400"},
+        {"a repeated identical key", "GET POST-TARGET&days=DAYS HTTP/1.1\r\n" + host + "\r\n",
+         "HTTP/1.1 400"},
+        {"bare line feeds", "GET POST-TARGET HTTP/1.1\n" + host.substr(0, host.size() - 2) + "\n\n",
+         "HTTP/1.1 400"},
+        {"a bare carriage return", "GET POST-TARGET HTTP/1.1\r\n" + host + "X-Note: a\rb\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"two spaces in the request line", "GET  POST-TARGET HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 400"},
+        {"a request line over 16 KiB",
+         "GET POST-TARGET&x=" + std::string(17000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 414"},
+    };
+    int days = 100;
+    for (const Case& c : cases)
+    {
+        ++days;
+        std::string head = c.head;
+        const std::string post = ScriptTarget({days, 420, 3}, true);
+        head.replace(head.find("POST-TARGET"), 11, post);
+        if (head.find("DAYS") != std::string::npos) head.replace(head.find("DAYS"), 4, std::to_string(days));
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.IsConnected()) << c.what;
+        // A second post right behind it, as a smuggled request would come.
+        connection.Send(head + Request(ScriptTarget({days + 1000, 420, 3}, true)));
+        bool timedOut = false;
+        const std::string answer = connection.ReadToClose(timedOut);
+        EXPECT_FALSE(timedOut) << c.what << ": the connection stayed open";
+        EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << c.what << ": " << answer.substr(0, 60);
+        EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.what << ": a second answer";
+    }
+    EXPECT_EQ(Fetch(port, ScriptTarget(c_sample, false)).body, AnswerText(1, 0))
+        << "a lax request was stored";
+}
+
+TEST_P(HttpConnectionTest, AFloodFromOneAddressLeavesOthersServed)
+{
+    // Room for 48 connections. One address opens 100 that trickle a head and never finish it; then
+    // 40 addresses hold one such connection each, more than the room left. Another client must
+    // still be served every time.
+    constexpr int c_flood = 100;
+    constexpr int c_crowd = 40;
+    constexpr int c_asks = 30;
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--max-connections", "48", "--read-timeout-ms", "60000", "--keep-alive-ms", "60000"});
+    const int port = service->GetPort();
+    std::vector<std::unique_ptr<RawConnection>> flood;
+    for (int i = 0; i < c_flood; ++i)
+    {
+        flood.push_back(std::make_unique<RawConnection>(port, "127.0.0.2"));
+        ASSERT_TRUE(flood.back()->IsConnected()) << i;
+        flood.back()->Send("GET /healthz HTTP/1.1\r\nHo");
+    }
+    int floodRefused = 0;
+    for (const std::unique_ptr<RawConnection>& connection : flood)
+    {
+        // The ones over the address's share are answered 503 and closed; the others stay open,
+        // so only a short look: a refusal has come by the time a later client is served.
+        timeval brief{0, 200000};
+        setsockopt(connection->GetSocket(), SOL_SOCKET, SO_RCVTIMEO, &brief, sizeof brief);
+        bool timedOut = false;
+        floodRefused += connection->ReadToClose(timedOut).rfind("HTTP/1.1 503", 0) == 0;
+    }
+    EXPECT_GE(floodRefused, c_flood - 16) << "one address held more than its share";
+
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < c_crowd; ++i)
+    {
+        crowd.push_back(std::make_unique<RawConnection>(port, "127.0.1." + std::to_string(i + 1)));
+        ASSERT_TRUE(crowd.back()->IsConnected()) << i;
+        crowd.back()->Send("GET /healthz HTTP/1.1\r\nHo");
+    }
+    int served = 0;
+    for (int i = 0; i < c_asks; ++i)
+    {
+        RawConnection other(port, "127.0.0.3");
+        ASSERT_TRUE(other.IsConnected());
+        other.Send(Request(ScriptTarget(c_sample, false), "Connection: close\r\n"));
+        bool timedOut = false;
+        served += other.ReadToClose(timedOut).rfind("HTTP/1.1 200", 0) == 0;
+    }
+    EXPECT_EQ(served, c_asks) << "another client was turned away";
+}
+
+TEST_P(HttpConnectionTest, HoldsThousandsOfConnectionsOnTwoThreads)
+{
+    // Each connection here and in the service takes a descriptor: as many as this process may open.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int count =
+        static_cast<int>(std::min<rlim_t>(3000, limit.rlim_cur > 200 ? limit.rlim_cur - 200 : 0));
+    ASSERT_GE(count, 500) << "too few descriptors to hold many connections";
+    std::unique_ptr<ServiceProcess> service =
+        Start({"--keep-alive-ms", "60000", "--read-timeout-ms", "60000"});
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < count; ++i)
+    {
+        // Ten connections per address, within one client's share.
+        connections.push_back(
+            std::make_unique<RawConnection>(service->GetPort(), "127.2." + std::to_string(i / 2500) + "." +
+                                                                    std::to_string(i / 10 % 250 + 1)));
+        ASSERT_TRUE(connections.back()->IsConnected()) << i;
+        ASSERT_TRUE(connections.back()->Send(Request(ScriptTarget(c_sample, false)))) << i;
+    }
+    // All of them open at once and kept: each is answered, and answers again.
+    for (int round = 0; round < 2; ++round)
+    {
+        int answered = 0;
+        for (const std::unique_ptr<RawConnection>& connection : connections)
+        {
+            const std::vector<std::string> answers = connection->ReadAnswers(1);
+            answered += answers.size() == 1 && BodyOf(answers[0]) == AnswerText(1, 0);
+            if (round == 0) connection->Send(Request(ScriptTarget(c_worse, false)));
+        }
+        EXPECT_EQ(answered, count) << "round " << round;
+    }
+}
+
+SKIRMORA_FOR_EACH_BACKEND(HttpConnectionTest);
