@@ -228,6 +228,19 @@ TEST_F(GameLoopListsTest, ThePhoneListsRunInOneColumnAndThreeCardsALinePagedByWh
     EXPECT_FALSE(tappable(0));
     list->PreviousPage();
     EXPECT_EQ(list->GetPage(), list->GetPageCount() - 2);
+    // The page buttons: back to the first page, where only the one onwards shows.
+    for (int i = 0; i < list->GetPageCount(); ++i)
+        if (SceneObject* up = scene.FindObject("BtnRosterPageUp"))
+        {
+            Tap(up->GetPosition());
+            scene.Input().BeginFrame({}, 1080, 1920);
+            scene.Tick(1.0f / 60);
+        }
+    EXPECT_EQ(list->GetPage(), 0);
+    EXPECT_EQ(scene.FindObject("BtnRosterPageUp"), nullptr);
+    ASSERT_NE(scene.FindObject("BtnRosterPageDown"), nullptr);
+    Tap(scene.FindObject("BtnRosterPageDown")->GetPosition());
+    EXPECT_EQ(list->GetPage(), 1);
 
     std::vector<std::pair<eItemType, int>> items;
     for (int id = 0; id < 4; ++id)

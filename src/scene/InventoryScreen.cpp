@@ -110,12 +110,7 @@ void InventoryScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
                                   {0, 0, -0.1f}, 3.2f, MenuScreen::CaptionBox({c_pageButton, c_pageButton}));
             arrow->m_color = MenuScreen::c_text;
             arrow->m_sortingOrder = 2;
-            Handle<PagedList> handle = room->GetComponentHandle<PagedList>();
-            b->GetComponent<ClickHandler>()->m_onClick = [handle, next]
-            {
-                if (PagedList* l = handle.Get()) next ? l->NextPage() : l->PreviousPage();
-            };
-            (next ? list->m_nextButton : list->m_prevButton) = b->GetHandle();
+            SceneParts::TurnsPage(*b, *list, next);
         }
     }
     SceneObject* back = MenuScreen::TextButton(a_scene, "BtnBackToIngame", root, "MAP", c_backPos, c_backSize,

@@ -68,11 +68,7 @@ SceneObject* PageButton(Scene& a_scene, const std::string& a_name, SceneObject* 
     RowLabel(a_scene, a_name + "_text", button, {0, 0, -0.1f}, 3.0f,
              MenuScreen::CaptionBox({c_barHeight, c_barHeight}), TextAlign::eCenter, Color::White())
         ->m_text = a_arrow;
-    Handle<PagedList> list = a_list.GetObject().GetComponentHandle<PagedList>();
-    button->GetComponent<ClickHandler>()->m_onClick = [list, a_next]
-    {
-        if (PagedList* l = list.Get()) a_next ? l->NextPage() : l->PreviousPage();
-    };
+    SceneParts::TurnsPage(*button, a_list, a_next);
     return button;
 }
 
@@ -143,8 +139,6 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
         PageButton(a_scene, "BtnRosterPageUp", panel, {-arrowX, barY, 0}, "\u25b2", *list, false);
     SceneObject* down =
         PageButton(a_scene, "BtnRosterPageDown", panel, {arrowX, barY, 0}, "\u25bc", *list, true);
-    list->m_prevButton = up->GetHandle();
-    list->m_nextButton = down->GetHandle();
     const float switchWidth = 2 * (arrowX - c_barHeight / 2 - c_margin);
     SceneObject* button = SceneParts::Button(a_scene, "BtnDeadAliveSwitch", panel, "gui_button_switch",
                                              {0, barY, 0}, {switchWidth, c_barHeight}, SceneLayers::c_ui);

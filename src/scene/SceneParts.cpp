@@ -6,6 +6,7 @@
 #include "platform/ClickHandler.h"
 #include "platform/ClipArea.h"
 #include "platform/EdgeAnchor.h"
+#include "platform/PagedList.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
@@ -99,4 +100,16 @@ Vec2 SceneParts::FullBleed(float a_orthoSize)
 {
     return {2 * a_orthoSize * CameraViews::c_widestAspect + 1,
             2 * a_orthoSize * CameraViews::c_designAspect / CameraViews::c_narrowestAspect + 1};
+}
+
+void SceneParts::TurnsPage(SceneObject& a_button, PagedList& a_list, bool a_next)
+{
+    Handle<PagedList> list = a_list.GetObject().GetComponentHandle<PagedList>();
+    ClickHandler* click = a_button.GetComponent<ClickHandler>();
+    if (!click) click = a_button.AddComponent<ClickHandler>();
+    click->m_onClick = [list, a_next]
+    {
+        if (PagedList* l = list.Get()) a_next ? l->NextPage() : l->PreviousPage();
+    };
+    (a_next ? a_list.m_nextButton : a_list.m_prevButton) = a_button.GetHandle();
 }

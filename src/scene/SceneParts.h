@@ -8,6 +8,7 @@
 class Scene;
 class SceneObject;
 class TextLabel;
+class PagedList;
 
 class SceneParts
 {
@@ -26,6 +27,9 @@ public:
     // Anchors the direct children of a screen root above a_topFrom to the top edge and below
     // a_bottomFrom to the bottom edge (local y), so that bars stay at the edges of a tall phone.
     static void AnchorEdges(SceneObject& a_root, float a_topFrom, float a_bottomFrom);
+    // Makes a_button turn a_list a page on (a_next) or back when tapped, shown only while there is
+    // such a page.
+    static void TurnsPage(SceneObject& a_button, PagedList& a_list, bool a_next);
     // The size that covers a screen of a_orthoSize on every shape the game supports (9:21 to 3:4).
     static Vec2 FullBleed(float a_orthoSize);
     // The first object of that name, depth-first, active or not (for wiring the scene).
