@@ -63,11 +63,13 @@ serve-web: web
 
 # The browser build played in headless Chromium.
 test-web: web
-	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node --test tests/web/game.test.mjs
+	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node --test tests/web/game.test.mjs tests/web/transfer.test.mjs
 
-# Download size, first frame and battle frame time in headless Chromium.
+# Download size, first frame and battle frame time in headless Chromium, then Lighthouse's
+# performance audit at its mobile profile.
 bench-web: web
 	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node bench/web/browser_bench.mjs
+	SKIRMORA_WEB_BUILD=$(CURDIR)/$(WEBBUILD) node bench/web/lighthouse.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

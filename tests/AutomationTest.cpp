@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -247,4 +248,92 @@ TEST_F(Automation, DefaultDataDirectoryFollowsXdgDataHome)
                             " --headless --script - < /dev/null > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::is_directory(dir / "xdg" / "skirmora"));
+}
+
+TEST_F(Automation, KeysGoBackAndUnknownKeysAreRefused)
+{
+    RunResult r = Script("tap BtnNewGame\nwait 1\nkey Escape\nwait 0.5\nstate\nkey back\nwait 1.5\nstate\n"
+                         "key F11\nkey Nope\nkey\n");
+    ASSERT_EQ(r.status, 0) << Stderr();
+    ASSERT_EQ(r.lines.size(), 4u) << r.out;
+    EXPECT_EQ(r.lines[0]["view"], "ingame") << "Escape on the intro is its OK";
+    EXPECT_EQ(r.lines[1]["view"], "menu") << "the back gesture on the map opens the menu";
+    EXPECT_EQ(r.lines[2].value("error", ""), "key needs Escape, Back, F11 or Close");
+    EXPECT_TRUE(r.lines[3].contains("error"));
+}
+
+TEST_F(Automation, NamesListTheRestPlacesAndTheQuestionsButtons)
+{
+    RunResult r =
+        Script("tap BtnNewGame\nwait 1\ntap BtnBackToIngame\ntapsector 56\ntap BtnBattleTravel\nnames\n"
+               "tap rest_btn_0\nwait 5\nkey Escape\nwait 1.5\ntap BtnExit\nnames\nstate\n");
+    ASSERT_EQ(r.status, 0) << Stderr();
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    const json rest = r.lines[0]["names"];
+    for (const char* place : {"rest_btn_0", "rest_btn_1", "rest_btn_2"})
+        EXPECT_NE(std::find(rest.begin(), rest.end(), place), rest.end()) << place << " in " << rest.dump();
+    // Two days in, Exit asks; only the question's own buttons (and the blocker) can be tapped.
+    const json asking = r.lines[1]["names"];
+    EXPECT_NE(std::find(asking.begin(), asking.end(), "BtnConfirm"), asking.end()) << asking.dump();
+    EXPECT_NE(std::find(asking.begin(), asking.end(), "BtnCancel"), asking.end()) << asking.dump();
+    EXPECT_EQ(std::find(asking.begin(), asking.end(), "BtnNewGame"), asking.end()) << asking.dump();
+    EXPECT_EQ(r.lines[2]["dialog"]["open"], true);
+    EXPECT_EQ(r.lines[2]["dialog"]["caption"], "Quit Skirmora?");
+}
+
+namespace
+{
+// The texts a `texts` line reports, as (object, text) pairs in no particular order.
+std::multiset<std::pair<std::string, std::string>> TextSet(const json& a_line)
+{
+    std::multiset<std::pair<std::string, std::string>> out;
+    for (const json& t : a_line.value("texts", json::array()))
+        out.insert({t.value("object", ""), t.value("text", "")});
+    return out;
+}
+} // namespace
+
+// Switching to German in the settings renames every visible text at once: the screens then read as
+// they read in a game started in German.
+TEST_F(Automation, ALanguageSwitchRenamesEveryVisibleTextAtOnce)
+{
+    const std::string toSettings =
+        "tap BtnNewGame\nwait 1\ntap BtnBackToIngame\ntap BtnMenu\ntap BtnSettings\n";
+    const std::string back =
+        "texts\nkey Escape\ntexts\ntap BtnResume\nwait 1.5\ntexts\ntap BtnHelmet\ntexts\n";
+    RunResult live = Script(toSettings + "tap OnLngChange_de\n" + back);
+    ASSERT_EQ(live.status, 0) << Stderr();
+    fs::remove_all(dir / "data");
+    RunResult german = Script(toSettings + back, "--lang de");
+    ASSERT_EQ(german.status, 0) << Stderr();
+    ASSERT_EQ(live.lines.size(), 4u) << live.out;
+    ASSERT_EQ(german.lines.size(), 4u) << german.out;
+    const char* screens[] = {"settings page", "main page", "map", "inventory"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(screens[i]);
+        EXPECT_EQ(TextSet(live.lines[i]), TextSet(german.lines[i]));
+        EXPECT_GT(TextSet(live.lines[i]).size(), 2u);
+    }
+}
+
+TEST_F(Automation, TheLogDisplayIsShownOnlyWithDebug)
+{
+    // A slot that cannot be read logs why; players never see that line.
+    std::ofstream(dir / "prefs.json") << R"({"sg_1": {"s": "damaged{1[0000"}})";
+    fs::create_directories(dir / "data");
+    fs::copy_file(dir / "prefs.json", dir / "data" / "prefs.json");
+    const std::string script = "tap BtnLoadGame\nwait 1\ntap BtnLoadSaveGame_1\ntexts\n";
+    RunResult plain = Script(script);
+    ASSERT_EQ(plain.status, 0) << Stderr();
+    ASSERT_EQ(plain.lines.size(), 1u) << plain.out;
+    for (const auto& [object, text] : TextSet(plain.lines[0]))
+        EXPECT_EQ(text.find("LoadSaveGame"), std::string::npos) << object;
+    RunResult debug = Script(script, "--debug");
+    ASSERT_EQ(debug.lines.size(), 1u) << debug.out;
+    bool shown = false;
+    for (const auto& [object, text] : TextSet(debug.lines[0]))
+        shown |=
+            object == "menu_debug_text" && text.find("LoadSaveGame: slot 1 rejected") != std::string::npos;
+    EXPECT_TRUE(shown) << debug.out;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "SettledView.h"
 #include "battle/BattleControl.h"
 #include "battle/CharacterControl.h"
 #include "campaign/GUIMainMenu.h"
@@ -56,6 +57,7 @@ protected:
         loop->Init(0, nullptr, nullptr);
         map->InitMap(nullptr, GUIMap::c_startSector);
         scene.Tick(c_frame);
+        WaitForSettledView(scene); // the battlefield takes drags once it is in view
     }
 
     // A roster of soldiers with these health points, all with a sword and nothing else.
@@ -92,7 +94,8 @@ protected:
     std::vector<std::string> Sounds()
     {
         std::vector<std::string> out;
-        for (auto& p : dynamic_cast<HeadlessAudio&>(scene.Audio()).TakePlayed()) out.push_back(p.clip);
+        for (auto& p : dynamic_cast<HeadlessAudio&>(scene.Audio()).TakePlayed())
+            out.push_back(p.clip);
         return out;
     }
 };
@@ -128,7 +131,8 @@ TEST_F(BattleControlTest, NinthAndSeventeenthEnemiesAreEndBossesScaledUp)
     Roster({100});
     for (int force : {8, 9, 17})
     {
-        for (CharacterControl* c : battle->GetSetUpFighters()) scene.DestroyImmediate(&c->GetObject());
+        for (CharacterControl* c : battle->GetSetUpFighters())
+            scene.DestroyImmediate(&c->GetObject());
         battle->InitBattlefield(loop->GetSoldiers(), force);
         scene.Commit();
         int bosses = 0;
@@ -145,7 +149,8 @@ TEST_F(BattleControlTest, NinthAndSeventeenthEnemiesAreEndBossesScaledUp)
 
 TEST_F(BattleControlTest, PropsDependOnTheSectorOnlyAndTheDaySeedIsRestored)
 {
-    auto layout = [&] {
+    auto layout = [&]
+    {
         std::vector<float> out;
         SceneObject* props = battle->m_propParent.Get();
         for (size_t i = 0; i < props->GetChildCount(); ++i)
@@ -177,7 +182,8 @@ TEST_F(BattleControlTest, PropsDependOnTheSectorOnlyAndTheDaySeedIsRestored)
 TEST_F(BattleControlTest, AFightIsDecidedByTheFightersAndWrittenBackThreeSecondsLater)
 {
     auto roster = Roster({100, 100, 100});
-    for (auto& s : *roster) s->m_weaponId = 8; // axes against a single weak enemy
+    for (auto& s : *roster)
+        s->m_weaponId = 8; // axes against a single weak enemy
     battle->InitBattlefield(roster, 1);
     scene.Tick(c_frame);
     Sounds();
@@ -187,7 +193,8 @@ TEST_F(BattleControlTest, AFightIsDecidedByTheFightersAndWrittenBackThreeSeconds
 
     // Fight until the end is detected: the fighting flag drops first, the battle flag 3 s later.
     int frames = 0;
-    while (battle->IsFightingActive() && frames++ < 3600) scene.Tick(c_frame);
+    while (battle->IsFightingActive() && frames++ < 3600)
+        scene.Tick(c_frame);
     ASSERT_LT(frames, 3600);
     EXPECT_TRUE(battle->IsBattleActive());
     EXPECT_EQ(battle->GetPhase(), "ending");
@@ -224,9 +231,9 @@ namespace
 struct WriteBackCase
 {
     const char* what;
-    std::vector<float> endHp;       // per soldier fighter at the end
-    std::vector<double> draws;      // the write-back's draws
-    std::vector<int> recordHp;      // roster hp afterwards
+    std::vector<float> endHp;  // per soldier fighter at the end
+    std::vector<double> draws; // the write-back's draws
+    std::vector<int> recordHp; // roster hp afterwards
     int deaths;
 };
 } // namespace
@@ -247,14 +254,17 @@ TEST_P(WriteBack, ClampsHealthAndDrawsSurviveOrFallFirst)
     battle->StartBattle();
     auto left = Fighters(true);
     ASSERT_EQ(left.size(), c.endHp.size());
-    for (size_t i = 0; i < left.size(); ++i) left[i]->m_healthPoints = c.endHp[i];
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i]->m_healthPoints = c.endHp[i];
 
     // The write-back's own draws, and nothing else, in the order they are made.
-    for (double d : c.draws) Random::Script({d});
+    for (double d : c.draws)
+        Random::Script({d});
     battle->EndBattle();
     EXPECT_EQ(Random::ScriptLeft(), 0u) << c.what;
     std::vector<int> hp;
-    for (auto& s : *roster) hp.push_back(s->m_hp);
+    for (auto& s : *roster)
+        hp.push_back(s->m_hp);
     EXPECT_EQ(hp, c.recordHp) << c.what;
     EXPECT_EQ(static_cast<int>(battle->GetDeadSoldiers().size()), c.deaths) << c.what;
     EXPECT_EQ(stats->GetAllTimeDeaths(), c.deaths) << c.what;
@@ -265,10 +275,12 @@ TEST_P(WriteBack, ClampsHealthAndDrawsSurviveOrFallFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteBack,
-    ::testing::Values(WriteBackCase{"armour above 100 is dropped", {130}, {}, {100}, 0},
-                      WriteBackCase{"0.4 hp alive in battle, 0 after: survives on a low draw", {0.4f, 50}, {0.3, 5}, {5, 50}, 0},
-                      WriteBackCase{"falls on a high draw while others live", {0.4f, 50}, {0.7}, {0, 50}, 1},
-                      WriteBackCase{"the last soldier never falls", {0, 0}, {0.9, 0.9, 7}, {0, 7}, 1}));
+    ::testing::Values(
+        WriteBackCase{"armour above 100 is dropped", {130}, {}, {100}, 0},
+        WriteBackCase{
+            "0.4 hp alive in battle, 0 after: survives on a low draw", {0.4f, 50}, {0.3, 5}, {5, 50}, 0},
+        WriteBackCase{"falls on a high draw while others live", {0.4f, 50}, {0.7}, {0, 50}, 1},
+        WriteBackCase{"the last soldier never falls", {0, 0}, {0.9, 0.9, 7}, {0, 7}, 1}));
 
 TEST_F(BattleControlTest, TwoRecordsOfOneNameTakeBothFightersIntoTheFirst)
 {
@@ -329,12 +341,14 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameAndADropOutsid
     SceneObject& soldier = Fighters(true)[0]->GetObject();
     const float startX = soldier.GetPosition().x;
     Camera* cam = scene.GetMainCamera();
-    auto screenOf = [&](const Vec3& a_world) {
+    auto screenOf = [&](const Vec3& a_world)
+    {
         const Vec3 s = cam->WorldToScreenPoint(a_world);
         return Vec2{s.x, s.y};
     };
     const Vec2 press = screenOf(soldier.GetPosition() + Vec3(0, 0.75f, 0));
-    auto frame = [&](const Vec2& a_at, bool a_down) {
+    auto frame = [&](const Vec2& a_at, bool a_down)
+    {
         scene.Input().BeginFrame({a_at, a_down, false}, 1080, 1920);
         scene.Tick(c_frame);
     };
@@ -360,11 +374,13 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameAndADropOutsid
     const Vec3 sliding = soldier.GetPosition();
     EXPECT_GT(sliding.x, battle->m_leftMaxSpawn.x) << "not there at once";
     EXPECT_LT(sliding.y, battle->m_leftMaxSpawn.y + 0.6f) << "but on its way";
-    for (int i = 0; i < 15; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    for (int i = 0; i < 15; ++i)
+        frame(screenOf({179.5f, 3.0f, 0}), false);
     EXPECT_FALSE(battle->IsFormationMoving());
     EXPECT_FLOAT_EQ(soldier.GetPosition().x, battle->m_leftMaxSpawn.x) << "on the rectangle's edge";
     EXPECT_FLOAT_EQ(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
-    for (int i = 0; i < 30; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    for (int i = 0; i < 30; ++i)
+        frame(screenOf({179.5f, 3.0f, 0}), false);
     EXPECT_FALSE(area->GetObject().IsActiveInHierarchy()) << "and the area fades away";
 
     battle->StartBattle();
@@ -404,6 +420,7 @@ TEST_F(BattleControlTest, ASoldierDestroyedWhileDraggedIsLetGo)
     Camera* cam = scene.GetMainCamera();
     auto frame = [&](const Vec3& a_world, bool a_down)
     {
+        WaitForSettledView(scene);
         const Vec3 s = cam->WorldToScreenPoint(a_world);
         scene.Input().BeginFrame({{s.x, s.y}, a_down, false}, 1080, 1920);
         scene.Tick(c_frame);
@@ -457,7 +474,8 @@ TEST_F(BattleControlTest, EachPresetTapPlacesTheWholeSquadInsideTheAreaWithoutOv
             EXPECT_LE(p.y, battle->m_leftMaxSpawn.y);
             // Apart by more than the fighters' own push distance, depth included.
             for (size_t j = i + 1; j < left.size(); ++j)
-                EXPECT_GE((p - left[j]->GetObject().GetPosition()).SqrMagnitude(), 0.25f) << i << " and " << j;
+                EXPECT_GE((p - left[j]->GetObject().GetPosition()).SqrMagnitude(), 0.25f)
+                    << i << " and " << j;
         }
     }
 }

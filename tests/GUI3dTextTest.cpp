@@ -10,6 +10,7 @@
 #include "localisation/LNG.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/DrawList.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/MeshText.h"
 #include "platform/Prefs.h"
@@ -140,6 +141,20 @@ TEST_F(GUI3dTextTest, DropShadowIsAnUnclickableBlackCopyAtTheOffset)
     EXPECT_EQ(shadow->GetLocalRotation(), Quat::Identity());
     ExpectNear(shadow->GetLocalScale(), {1, 1, 1});
     ExpectNear(shadow->GetPosition(), object.TransformPoint({-1, -2, 0}));
+}
+
+TEST_F(GUI3dTextTest, TheShadowIsDrawnBehindItsText)
+{
+    GUI3dText* label = AddLabel("title", "Skirmora", true);
+    Mesh(label->GetObject()).m_sortingOrder = 4;
+    Frame();
+    ASSERT_EQ(label->GetObject().GetChildCount(), 1u);
+    const MeshText* text = &Mesh(label->GetObject());
+    const MeshText* shadow = &Mesh(*label->GetObject().GetChild(0));
+    std::vector<const MeshText*> order;
+    for (const DrawItem& item : DrawList::Collect(scene))
+        if (item.meshText == text || item.meshText == shadow) order.push_back(item.meshText);
+    EXPECT_EQ(order, (std::vector<const MeshText*>{shadow, text}));
 }
 
 TEST_F(GUI3dTextTest, ShadowKeepsTheLabelsSizeUnderAScaledParent)

@@ -3,11 +3,15 @@
 // advertising hooks, and one click per button handler.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BuildSettings.h"
+#include "SettledView.h"
+#include "app/Tapping.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GUIRest.h"
@@ -25,8 +29,10 @@
 #include "platform/RichText.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
+#include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "presentation/AnimatedMessage.h"
+#include "presentation/ConfirmPopup.h"
 #include "presentation/TextAnim.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
@@ -123,7 +129,7 @@ protected:
         Random::InitState(1);
         WebRequest::SetClient(&http);
         WebRequest::m_result = "";
-        GameScene::Build(scene);
+        GameScene::Build(scene, GameSceneOptions{true}); // these tests read the log display
         scene.Tick(c_frame);
         menu = scene.FindComponent<GUIMainMenu>();
         loop = scene.FindComponent<GameLoop>();
@@ -170,6 +176,7 @@ protected:
     {
         SceneObject* o = Object(a_name);
         ASSERT_TRUE(o && o->IsActiveInHierarchy()) << a_name;
+        WaitForSettledView(scene);
         const Vec3 s =
             scene.GetMainCamera()->WorldToScreenPoint(o->GetComponent<BoxCollider>()->GetWorldCenter());
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
@@ -356,7 +363,9 @@ TEST_F(GUIMainMenuMenuTest, SlotButtonsSaveAndLoadWithAMessage)
     Run(1.5f);
     TakeClicks();
     Tap("BtnLoadSaveGame_4");
-    EXPECT_EQ(TakeClicks(), 1);
+    // Two days went by since the save: loading asks first.
+    Tap("BtnConfirm");
+    EXPECT_EQ(TakeClicks(), 2);
     EXPECT_EQ(loop->GetDay(), savedDay);
     EXPECT_EQ(menu->m_dayCaption->m_text, "Day " + std::to_string(savedDay));
     EXPECT_EQ(ActiveMessages(), std::vector<std::string>{"Game Loaded!"});
@@ -450,7 +459,8 @@ TEST_F(GUIMainMenuMenuTest, ASaveTheStoreCannotWriteSaysWhyAndListsOnlyWhatIsOnD
         TakeClicks();
         ActiveMessages();
         Tap("BtnLoadSaveGame_4");
-        EXPECT_EQ(TakeClicks(), 1);
+        Tap("BtnConfirm"); // saving over a used slot asks first
+        EXPECT_EQ(TakeClicks(), 2);
         EXPECT_TRUE(ActiveMessages().empty()) << "no \"Game Saved!\" for a save that was not kept";
         EXPECT_EQ(menu->GetMenuPage(), "SAVE_GAME");
 
@@ -757,6 +767,11 @@ TEST_F(GUIMainMenuMenuTest, EveryButtonHandlerClicksExactlyOnce)
         EXPECT_EQ(TakeClicks(), c.clicks) << c.name;
     }
     EXPECT_TRUE(menu->IsBattleRunning()) << "the travel button attacked and the battle began";
+    // A campaign runs: Exit asks first, and its answer clicks once more.
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    menu->m_confirmPopup->Confirm();
+    EXPECT_EQ(TakeClicks(), 1);
     EXPECT_TRUE(scene.App().IsQuitRequested());
 }
 
@@ -783,4 +798,270 @@ TEST_F(GUIMainMenuMenuTest, MenuButtonsAreBoundByName)
     menu->SwitchMenu("MAIN_MENU");
     Tap("BtnExit");
     EXPECT_TRUE(scene.App().IsQuitRequested());
+}
+
+// Each way a tap could lose a campaign, asked about: the set-up, the tap that asks, and whether the
+// campaign was given up when the answer was yes.
+struct QuestionCase
+{
+    const char* what;
+    const char* captionKey;
+    void (*setUp)(GUIMainMenu&, GameLoop&, LoadSaveGame&);
+    const char* tap;
+    // After the answer: true when what the tap does was done.
+    bool (*done)(Scene&, GameLoop&, LoadSaveGame&);
+};
+
+const QuestionCase c_questions[] = {
+    {"new game over a running campaign", "QUESTION_NEW_GAME",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame&)
+     {
+         l.NewDay(); // day 2
+         m.BtnMenu();
+     },
+     "BtnNewGame", [](Scene&, GameLoop& l, LoadSaveGame&) { return l.GetDay() == 1; }},
+    {"exit", "QUESTION_QUIT",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame&)
+     {
+         l.NewDay();
+         m.BtnMenu();
+     },
+     "BtnExit", [](Scene& s, GameLoop&, LoadSaveGame&) { return s.App().IsQuitRequested(); }},
+    {"the main page's close button", "QUESTION_QUIT",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame&)
+     {
+         l.NewDay();
+         m.BtnMenu();
+     },
+     "BtnCloseLoadSaveSettingsAbout",
+     [](Scene& s, GameLoop&, LoadSaveGame&) { return s.App().IsQuitRequested(); }},
+    {"loading over unsaved progress", "QUESTION_LOAD",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame& store)
+     {
+         store.SaveGame(3); // day 1
+         l.NewDay();
+         m.BtnLoadGame();
+     },
+     "BtnLoadSaveGame_3", [](Scene&, GameLoop& l, LoadSaveGame&) { return l.GetDay() == 1; }},
+    {"overwriting a used slot", "QUESTION_OVERWRITE",
+     [](GUIMainMenu& m, GameLoop& l, LoadSaveGame& store)
+     {
+         l.NewDay();
+         store.SaveGame(3); // day 2
+         l.NewDay();
+         m.BtnSaveGame();
+     },
+     "BtnLoadSaveGame_3",
+     [](Scene&, GameLoop&, LoadSaveGame& store)
+     { return store.GetSavedGameName(3).find("Day 3") != std::string::npos; }},
+};
+
+class Questions : public GUIMainMenuMenuTest, public ::testing::WithParamInterface<std::tuple<size_t, bool>>
+{
+};
+
+TEST_P(Questions, ATapThatWouldLoseACampaignAsksAndCancelLeavesAllAsItWas)
+{
+    const QuestionCase& c = c_questions[std::get<0>(GetParam())];
+    const bool confirm = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(c.what) + (confirm ? ", confirmed" : ", cancelled"));
+    NewGame();
+    menu->BtnBackToIngame();
+    Run(0.5f);
+    c.setUp(*menu, *loop, *store);
+    Run(1.5f);
+    const int day = loop->GetDay();
+    Tap(c.tap);
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(menu->m_confirmPopup->GetCaptionKey(), c.captionKey);
+    EXPECT_FALSE(c.done(scene, *loop, *store)) << "nothing happens before the answer";
+    EXPECT_EQ(loop->GetDay(), day);
+    // While it asks, nothing under it takes a tap.
+    EXPECT_FALSE(Tapping::ScreenPointOfNamed(scene, "BtnSettings").has_value());
+    Tap(confirm ? "BtnConfirm" : "BtnCancel");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(c.done(scene, *loop, *store), confirm);
+    if (!confirm)
+    {
+        EXPECT_EQ(loop->GetDay(), day);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, Questions,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(c_questions)),
+                                            ::testing::Bool()));
+
+TEST_F(GUIMainMenuMenuTest, NothingIsAskedWhenNothingCanBeLost)
+{
+    // No campaign yet: new game at once.
+    Tap("BtnNewGame");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(loop->GetDay(), 1);
+    // A fresh campaign, saved into an empty slot, then loaded again: nothing changed in between.
+    menu->BtnSaveGame();
+    Run(1.5f);
+    Tap("BtnLoadSaveGame_2");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_FALSE(store->GetSavedGameName(2).empty());
+    menu->BtnLoadGame();
+    Run(1.5f);
+    Tap("BtnLoadSaveGame_2");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(ActiveMessages(), std::vector<std::string>{"Game Loaded!"});
+    // Day one of a new campaign loses nothing: Exit quits.
+    menu->BtnMenu();
+    Run(1.5f);
+    Tap("BtnExit");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+}
+
+TEST_F(GUIMainMenuMenuTest, TheWindowsCloseButtonAsksWhileACampaignRunsAndASecondPressCloses)
+{
+    NewGame();
+    loop->NewDay();
+    Run(0.2f);
+    scene.Input().SetKeys({Key::eClose});
+    scene.Tick(c_frame);
+    scene.Input().SetKeys({});
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(menu->m_confirmPopup->GetCaptionKey(), "QUESTION_QUIT");
+    EXPECT_NE(menu->m_confirmPopup->m_body->m_text.find("lost"), std::string::npos)
+        << "two days in and never saved: the question says what is lost";
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+    scene.Input().SetKeys({Key::eClose});
+    scene.Tick(c_frame);
+    EXPECT_TRUE(scene.App().IsQuitRequested());
+}
+
+// What Escape (and the back gesture) does on each screen.
+TEST_F(GUIMainMenuMenuTest, EscapeGoesBackOneStep)
+{
+    auto press = [&](Key a_key)
+    {
+        WaitForSettledView(scene);
+        scene.Input().SetKeys({a_key});
+        scene.Tick(c_frame);
+        scene.Input().SetKeys({});
+        Run(1.5f);
+    };
+    NewGame();
+    Run(1.0f);
+    press(Key::eEscape); // the intro popup: like OK
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+    press(Key::eBack); // the map: the menu
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_menu));
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    menu->BtnSettings();
+    press(Key::eEscape); // a page: the main page
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    loop->NewDay();
+    menu->BtnExit();
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    press(Key::eEscape); // a question: cancel
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_FALSE(scene.App().IsQuitRequested());
+    press(Key::eEscape); // the main page with a campaign: back to it
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+    menu->BtnWeapon();
+    press(Key::eEscape); // the inventory: the map
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+    // A key during a glide counts for the screen the camera is heading to: the menu's main page,
+    // whose way back is the campaign.
+    menu->BtnMenu();
+    scene.Tick(c_frame);
+    scene.Input().SetKeys({Key::eEscape});
+    scene.Tick(c_frame);
+    scene.Input().SetKeys({});
+    Run(1.5f);
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame));
+}
+
+TEST_F(GUIMainMenuMenuTest, TheHelpExplainsTheMapInsteadOfClearingTheSelection)
+{
+    NewGame();
+    menu->BtnBackToIngame();
+    Run(0.5f);
+    const int selected = scene.FindComponent<GUIMap>()->GetSelectedSectorIndex();
+    Tap("OnBtnMenu");
+    ASSERT_TRUE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(menu->m_confirmPopup->GetCaptionKey(), "HELP_CAPTION");
+    EXPECT_FALSE(menu->m_confirmPopup->m_btnCancel->IsActiveSelf()) << "a notice has one button";
+    const std::string help = menu->m_confirmPopup->m_body->m_text;
+    for (const char* word : {"Fog", "heart", "+N", "spare", "Recruit and loot chance"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    Tap("BtnConfirm");
+    EXPECT_FALSE(menu->m_confirmPopup->IsOpen());
+    EXPECT_EQ(scene.FindComponent<GUIMap>()->GetSelectedSectorIndex(), selected);
+    EXPECT_TRUE(scene.FindComponent<GUIMap>()->m_txtSectorInfo->GetObject().IsActiveSelf());
+}
+
+TEST_F(GUIMainMenuMenuTest, TheAboutAndPrivacyPagesLinkToTheMakersPages)
+{
+    auto* app = dynamic_cast<HeadlessApp*>(&scene.App());
+    ASSERT_NE(app, nullptr);
+    menu->BtnAbout();
+    Run(1.5f);
+    Tap("link_website");
+    menu->BtnPrivacyPolicy();
+    Run(1.5f);
+    Tap("link_privacy");
+    EXPECT_EQ(app->GetOpenedUrls(),
+              (std::vector<std::string>{BuildSettings::c_makerWebsite, BuildSettings::c_privacyUrl}));
+}
+
+TEST_F(GUIMainMenuMenuTest, ATapOnAPopupStillSpellingShowsItWholeAndALanguageSwitchRenamesIt)
+{
+    NewGame(); // the intro: a long text, spelt out at 30 letters a second
+    Run(0.5f);
+    TextLabel* body = Object("popup_body")->GetComponent<TextLabel>();
+    const std::string intro = LNG::Get("INTRO_TEXT");
+    ASSERT_LT(body->m_text.size(), intro.size());
+    Tap("popup_panel");
+    EXPECT_EQ(body->m_text, intro);
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_popup)) << "the tap reveals; it does not close";
+
+    LNG::Init("de");
+    scene.Tick(c_frame);
+    EXPECT_EQ(menu->m_popupCaption->m_text, LNG::Get("INTRO_CAPTION"));
+    EXPECT_EQ(body->m_text, LNG::Get("INTRO_TEXT"));
+    EXPECT_NE(body->m_text, intro);
+}
+
+namespace
+{
+// A browser tab: the game cannot end itself there.
+class TabApp : public HeadlessApp
+{
+public:
+    TabApp() : HeadlessApp("test") {}
+    bool CanQuit() const override { return false; }
+};
+} // namespace
+
+TEST(GUIMainMenuInATab, NoWayToQuitIsOfferedButTheCloseButtonStillClosesPages)
+{
+    Prefs::Use(std::make_shared<MemoryPrefStore>());
+    LNG::Init("en");
+    Services services = Services::Headless();
+    services.app = std::make_shared<TabApp>();
+    Scene scene(std::move(services));
+    GameScene::Build(scene);
+    scene.Tick(c_frame);
+    GUIMainMenu* menu = scene.FindComponent<GUIMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    SceneObject* exit = SceneParts::Find(scene, "BtnExit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_FALSE(exit->IsActiveSelf());
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf()) << "on the main page it would quit";
+    menu->BtnSettings();
+    EXPECT_TRUE(menu->m_closeBtn->IsActiveSelf()) << "on a page it closes the page";
+    menu->BtnCloseLoadSaveSettingsAbout();
+    EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+    for (int i = 0; i < 60; ++i)
+        scene.Tick(c_frame);
+    EXPECT_FALSE(menu->m_closeBtn->IsActiveSelf()) << "and stays away once back on the main page";
+    menu->BtnExit();
+    menu->RequestQuit();
+    EXPECT_FALSE(scene.App().IsQuitRequested());
 }

@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "SettledView.h"
 #include "battle/CharAnim.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GameLoop.h"
 #include "data/Items.h"
+#include "data/ResourceControl.h"
 #include "localisation/LNG.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/ResourceFolder.h"
 #include "platform/Scene.h"
+#include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "scene/CameraViews.h"
@@ -94,6 +98,7 @@ protected:
     void Tap(SceneObject* a_object)
     {
         ASSERT_NE(a_object, nullptr);
+        WaitForSettledView(scene);
         const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(
             a_object->GetComponent<BoxCollider>()->GetWorldCenter());
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
@@ -102,6 +107,11 @@ protected:
         scene.Tick(c_frame);
     }
     void Tap(const std::string& a_name) { Tap(ActiveObject(a_name)); }
+    void Run(float a_seconds)
+    {
+        for (float t = 0; t < a_seconds; t += c_frame)
+            scene.Tick(c_frame);
+    }
 };
 } // namespace
 
@@ -336,4 +346,92 @@ TEST_F(GUIMainMenuSoldierPanelTest, OtherTappedObjectsAreLeftToTheirOwners)
     EXPECT_EQ(menu->GetSelectedSoldier(), 1);
     EXPECT_EQ(TakeClicks(), 1) << "the map's own click only";
     EXPECT_EQ(menu->GetMenuPage(), "MAIN_MENU");
+}
+
+// The panel's figure wears the items with the generated art loaded.
+class SoldierPanelWithArt : public GUIMainMenuSoldierPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        ResourceFolder::SetRoot(SKIRMORA_GENERATED_ASSETS);
+        ResourceControl::Reset();
+        GUIMainMenuSoldierPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ResourceFolder::SetRoot("");
+        ResourceControl::Reset();
+        GUIMainMenuSoldierPanelTest::TearDown();
+    }
+    const TextLabel& Stats(const char* a_slot)
+    {
+        return *ActiveObject(std::string(a_slot) + "_stats")->GetComponent<TextLabel>();
+    }
+    const SpriteView& Preview(const char* a_slot)
+    {
+        return *ActiveObject(std::string(a_slot) + "_preview")->GetComponent<SpriteView>();
+    }
+};
+
+TEST_F(SoldierPanelWithArt, TheSlotsShowTheWornItemsAndTheirFigures)
+{
+    SetRoster({100});
+    SoldierDef& s = *(*loop->GetSoldiers())[0];
+    s.m_weaponId = 0;  // the sword: 25 DPS
+    s.m_shieldId = 7;  // the epic shield: 50 ARM
+    s.m_helmetId = -1; // nothing on the head
+    menu->SelectSoldier(0);
+    menu->UpdateSoldierMenu();
+    Run(0.1f); // the previews follow in the fixed step
+    EXPECT_EQ(Preview("BtnWeapon").m_sprite, "chars_weapons_0");
+    EXPECT_EQ(Stats("BtnWeapon").m_text, "<color=#444444>DPS\n25</color>");
+    EXPECT_EQ(Preview("BtnShield").m_sprite, "chars_shields_7");
+    EXPECT_EQ(Stats("BtnShield").m_text, "<color=#6666FF>ARM\n50</color>");
+    EXPECT_TRUE(Preview("BtnHelmet").m_sprite.empty()) << "nothing worn, nothing shown";
+    EXPECT_EQ(Stats("BtnHelmet").m_text, "");
+
+    // Taking the weapon off shows it gone from the slot.
+    menu->BtnWeapon();
+    menu->BtnBackToIngame();
+    Run(0.1f);
+    EXPECT_EQ(Preview("BtnWeapon").m_sprite, "gui_slot") << "a slot emptied shows the empty frame";
+    EXPECT_EQ(Stats("BtnWeapon").m_text, "");
+}
+
+TEST_F(GUIMainMenuSoldierPanelTest, TheFallenCannotBeEquippedSoNoItemIsLostOnThem)
+{
+    auto items = std::make_shared<ItemList>();
+    auto sword = std::make_shared<ItemDef>(*Items::GetItemDef(eWeapon, 0));
+    sword->amount = 2;
+    items->push_back(sword);
+    SetRoster({0, 100}, items);
+    menu->SelectSoldier(0);
+    menu->UpdateSoldierMenu();
+    menu->UpdateItemCounters();
+    ASSERT_EQ(Counter(eWeapon), "2");
+
+    Tap("BtnWeapon");
+    EXPECT_TRUE(CameraViews::Same(CameraPos(), CameraViews::c_ingame)) << "no inventory for the fallen";
+    // Even asked directly, the item stays in stock.
+    loop->AssignItemToPlayer(0, 0);
+    EXPECT_EQ((*loop->GetSoldiers())[0]->m_weaponId, -1);
+    menu->UpdateItemCounters();
+    EXPECT_EQ(Counter(eWeapon), "2");
+    // The living still can.
+    loop->AssignItemToPlayer(1, 0);
+    EXPECT_EQ((*loop->GetSoldiers())[1]->m_weaponId, 0);
+}
+
+TEST_F(GUIMainMenuSoldierPanelTest, BackOnTheLivingListThePanelLeavesTheFallen)
+{
+    SetRoster({0, 100, 100});
+    menu->SelectSoldier(1);
+    menu->UpdateSoldierMenu();
+    Tap("BtnDeadAliveSwitch");
+    Tap("soldierlist_0");
+    ASSERT_EQ(menu->m_txtSoldierName->m_text, "s0");
+    Tap("BtnDeadAliveSwitch");
+    EXPECT_EQ(menu->GetSelectedSoldier(), 1);
+    EXPECT_EQ(menu->m_txtSoldierName->m_text, "s1") << "the panel shows one of the listed";
 }

@@ -75,7 +75,8 @@ protected:
     }
     void Frames(int a_n)
     {
-        for (int i = 0; i < a_n; ++i) scene.Tick(c_frame);
+        for (int i = 0; i < a_n; ++i)
+            scene.Tick(c_frame);
     }
     Vec3 CameraPos() const { return scene.GetMainCamera()->GetObject().GetPosition(); }
     bool At(const Vec3& a_view) const { return CameraViews::Same(CameraPos(), a_view); }
@@ -90,7 +91,8 @@ protected:
     std::vector<int> Hp() const
     {
         std::vector<int> out;
-        for (auto& s : *loop->GetSoldiers()) out.push_back(s->m_hp);
+        for (auto& s : *loop->GetSoldiers())
+            out.push_back(s->m_hp);
         return out;
     }
     // Plays the battle set up on the selected sector to a win by removing the enemies.
@@ -99,7 +101,8 @@ protected:
         menu->BtnBeginBattle();
         for (CharacterControl* c : battle->GetSetUpFighters())
             if (!c->m_teamLeft) c->m_healthPoints = 0;
-        for (int i = 0; i < 600 && menu->IsBattleRunning(); ++i) Frames(1);
+        for (int i = 0; i < 600 && menu->IsBattleRunning(); ++i)
+            Frames(1);
     }
 };
 } // namespace
@@ -159,7 +162,8 @@ TEST_F(TurnTest, AnAttackDayHealsOnceAndNeitherSavesNorRollsBeforeTheBattle)
     EXPECT_FALSE(Prefs::HasKey("sg_0"));
     EXPECT_EQ(map->GetPlayerSectorIndex(), 56) << "the squad moves only after a win";
     EXPECT_EQ(battle->GetPhase(), "formation");
-    for (auto& h : menu->m_preBattleGui) EXPECT_TRUE(h->IsActiveSelf());
+    for (auto& h : menu->m_preBattleGui)
+        EXPECT_TRUE(h->IsActiveSelf());
 }
 
 TEST_F(TurnTest, AWonBattleMovesTheSquadInAndReportsIt)
@@ -174,7 +178,8 @@ TEST_F(TurnTest, AWonBattleMovesTheSquadInAndReportsIt)
     const std::string body = menu->m_popupTxt->GetText();
     EXPECT_EQ(body.rfind("Damage Inflicted: ", 0), 0u) << body;
     EXPECT_NE(body.find("\nDamage Received: 0\n\nFlawless victory!"), std::string::npos) << body;
-    for (auto& h : menu->m_preBattleGui) EXPECT_FALSE(h->IsActiveSelf());
+    for (auto& h : menu->m_preBattleGui)
+        EXPECT_FALSE(h->IsActiveSelf());
 }
 
 struct CommentCase
@@ -194,11 +199,12 @@ TEST_P(Comments, FollowTheDamageRatioStrictly)
     EXPECT_STREQ(GUIMainMenu::GetCommentKey(c.won, c.done, c.received), c.key) << c.done << "/" << c.received;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Comments,
-                         ::testing::Values(CommentCase{true, 90, 30, "COMMENT_WIN_2"}, CommentCase{true, 91, 30, "COMMENT_WIN_3"},
-                                           CommentCase{true, 60, 30, "COMMENT_WIN_1"}, CommentCase{true, 61, 30, "COMMENT_WIN_2"},
-                                           CommentCase{true, 30, 30, "COMMENT_WIN_0"}, CommentCase{true, 10, 0, "COMMENT_WIN_3"},
-                                           CommentCase{true, 0, 0, "COMMENT_WIN_0"}, CommentCase{false, 500, 1, "COMMENT_LOSE"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Comments,
+    ::testing::Values(CommentCase{true, 90, 30, "COMMENT_WIN_2"}, CommentCase{true, 91, 30, "COMMENT_WIN_3"},
+                      CommentCase{true, 60, 30, "COMMENT_WIN_1"}, CommentCase{true, 61, 30, "COMMENT_WIN_2"},
+                      CommentCase{true, 30, 30, "COMMENT_WIN_0"}, CommentCase{true, 10, 0, "COMMENT_WIN_3"},
+                      CommentCase{true, 0, 0, "COMMENT_WIN_0"}, CommentCase{false, 500, 1, "COMMENT_LOSE"}));
 
 TEST_F(TurnTest, WinningTheLastEnemySectorEndsTheCampaignBehindTheEndScreen)
 {
@@ -289,7 +295,8 @@ TEST_F(TurnTest, TheCameraGlidesWithItsLookSetAtOnceAndNeverOvershoots)
     scene.Tick(c_frame);
     const float firstStep = (CameraPos() - CameraViews::c_menu).Magnitude();
     EXPECT_NEAR(firstStep, (CameraViews::c_battle - CameraViews::c_menu).Magnitude() * c_frame * 5, 0.01f);
-    for (int i = 0; i < 300 && !At(CameraViews::c_battle); ++i) scene.Tick(c_frame);
+    for (int i = 0; i < 300 && !At(CameraViews::c_battle); ++i)
+        scene.Tick(c_frame);
     EXPECT_TRUE(At(CameraViews::c_battle));
     // A frame of half a second would carry a step factor of 2.5: it stops at the target.
     menu->MoveCamera(CameraViews::c_menu, true);
@@ -360,7 +367,8 @@ TEST_F(TurnTest, TheLetterRevealShowsOneLetterAFrameAtMostWithAClickEach)
     EXPECT_GE(frames, 119);
     EXPECT_LE(frames, 181);
     int clicks = 0;
-    for (auto& p : audio.TakePlayed()) clicks += (p.clip == "click" && p.volume == 0.1f);
+    for (auto& p : audio.TakePlayed())
+        clicks += (p.clip == "click" && p.volume == 0.1f);
     EXPECT_EQ(clicks, 60);
 
     // Letters are whole characters, never half a UTF-8 sequence; an empty text stops the reveal.
@@ -417,4 +425,82 @@ TEST_F(TurnTest, AClosedPopupStopsRevealingAndTheNextOneRevealsAgain)
     Frames(30);
     EXPECT_FALSE(menu->m_popupTxt->IsRevealing());
     EXPECT_EQ(letterClicks(), 0);
+}
+
+TEST_F(TurnTest, AWonBattleIsAutosavedOnceWrittenBackAndALostOneIsNot)
+{
+    StartCampaign();
+    Select(57);
+    menu->BtnBattleTravel();
+    EXPECT_FALSE(Prefs::HasKey("sg_0")) << "nothing is saved before the fight";
+    WinBattle();
+    ASSERT_TRUE(Prefs::HasKey("sg_0"));
+    EXPECT_FALSE(menu->HasUnsavedProgress()) << "quitting after the report loses nothing";
+    const std::string won = Prefs::GetString("sg_0");
+
+    // The autosave holds the won sector: loading it puts the squad there.
+    map->SetPlayerSector(56);
+    ASSERT_TRUE(save->LoadGame(0));
+    EXPECT_EQ(map->GetPlayerSectorIndex(), 57);
+
+    // A lost battle keeps the day before, the retry hint's way back.
+    menu->BtnBackToIngame();
+    Frames(1);
+    Select(58);
+    menu->BtnBattleTravel();
+    menu->BtnBeginBattle();
+    for (CharacterControl* c : battle->GetSetUpFighters())
+        if (c->m_teamLeft) c->m_healthPoints = 0;
+    for (int i = 0; i < 600 && menu->IsBattleRunning(); ++i)
+        Frames(1);
+    ASSERT_FALSE(battle->IsBattleWon());
+    EXPECT_EQ(Prefs::GetString("sg_0"), won);
+    EXPECT_TRUE(menu->HasUnsavedProgress());
+}
+
+TEST_F(TurnTest, AScreenJustShownTakesNoTapsSoAQuickTapNeverBeginsAnUnseenBattle)
+{
+    StartCampaign();
+    for (int i = 0; i < 30; ++i)
+        Frames(1);
+    Select(57);
+    SceneObject* begin = nullptr;
+    for (auto& h : menu->m_preBattleGui)
+        if (h->GetName() == "BtnBeginBattle") begin = h.Get();
+    ASSERT_NE(begin, nullptr);
+    auto press = [&](bool a_down)
+    {
+        // Where the begin button stands, with the battlefield in view.
+        const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(begin->GetPosition());
+        scene.Input().BeginFrame({{s.x, s.y}, a_down, false}, 1080, 1920);
+        Frames(1);
+    };
+    menu->BtnBattleTravel(); // Attack: the camera jumps to the formation
+    press(true);
+    press(false);
+    EXPECT_FALSE(menu->IsBattleRunning()) << "a tap in the first frames of a screen is not taken";
+    EXPECT_TRUE(menu->IsViewSettling());
+    for (float t = 0; t < GUIMainMenu::c_viewSettle; t += c_frame)
+        Frames(1);
+    EXPECT_FALSE(menu->IsViewSettling());
+    press(true);
+    press(false);
+    EXPECT_TRUE(menu->IsBattleRunning()) << "once the formation has been seen, begin works";
+}
+
+TEST_F(TurnTest, WhileTheCameraGlidesTheScreensTakeNoTaps)
+{
+    StartCampaign();
+    menu->BtnMenu(); // an animated glide up to the menu
+    Frames(2);
+    ASSERT_FALSE(At(CameraViews::c_menu));
+    EXPECT_TRUE(menu->IsViewSettling());
+    EXPECT_TRUE(menu->m_inputShield->IsActiveSelf());
+    for (int i = 0; i < 300 && !At(CameraViews::c_menu); ++i)
+        Frames(1);
+    ASSERT_TRUE(At(CameraViews::c_menu));
+    for (float t = 0; t <= GUIMainMenu::c_viewSettle; t += c_frame)
+        Frames(1);
+    EXPECT_FALSE(menu->IsViewSettling());
+    EXPECT_FALSE(menu->m_inputShield->IsActiveSelf());
 }

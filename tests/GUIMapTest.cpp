@@ -2,6 +2,7 @@
 // fog, chance consumption and recovery, the enemy's reconquest, and taps through the button layer.
 #include <gtest/gtest.h>
 
+#include "SettledView.h"
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GameLoop.h"
@@ -80,6 +81,7 @@ protected:
     // A tap at a world point through the real pointer path.
     void TapWorld(const Vec3& a_world)
     {
+        WaitForSettledView(scene);
         const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(a_world);
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
         scene.Tick(1.0f / 60);
@@ -414,6 +416,7 @@ TEST_F(GUIMapTest, TapsReachTheGridThroughMarkersFogAndSelectorAndCellsOutsideIt
         if (std::string(c.what) == "selector") Select(56);
         const int before = map->GetSelectedSectorIndex();
         audio.TakePlayed();
+        WaitForSettledView(scene);
         const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(c.at);
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
         scene.Tick(1.0f / 60);

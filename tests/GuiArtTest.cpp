@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SettledView.h"
 #include "battle/CharacterControl.h"
 #include "battle/FighterMarker.h"
 #include "campaign/GUIMainMenu.h"
@@ -114,8 +115,8 @@ TEST(GuiArt, EveryInterfaceSpriteOfTheSceneIsDrawn)
 {
     const std::set<std::string> names = SceneArtNames();
     // Each place the names come from was reached: sprite views, health bars, rest pictures, lists.
-    for (const char* expected :
-         {"gui_map", "gui_panel", "gui_hpbar_left_3", "gui_hpbar_boss_0", "gui_side_marker_boss", "rest_place_5", "gui_hp_dead", "gui_stars_5"})
+    for (const char* expected : {"gui_map", "gui_panel", "gui_hpbar_left_3", "gui_hpbar_boss_0",
+                                 "gui_side_marker_boss", "rest_place_5", "gui_hp_dead", "gui_stars_5"})
         EXPECT_EQ(names.count(expected), 1u) << expected;
     for (const std::string& name : names)
     {
@@ -400,6 +401,7 @@ TEST(GuiLayoutLinks, ATapOnTheLongRussianPrivacyWordOpensThePrivacyPage)
         SceneObject* line = SceneParts::Find(scene, "menu_links");
         ASSERT_TRUE(menu && line);
         const Vec3 at{CameraViews::c_menu.x + c.x, line->GetPosition().y, 0};
+        WaitForSettledView(scene);
         const Vec3 s = scene.GetMainCamera()->WorldToScreenPoint(at);
         scene.Input().BeginFrame({{s.x, s.y}, true, false}, 1080, 1920);
         scene.Tick(1.0f / 60);

@@ -33,22 +33,11 @@ struct LanguageKey
 
 // Rows the game shows in English on purpose.
 constexpr LanguageKey c_meantToBeEnglish[] = {
-    {eLanguage::eGerman, "LOAD_SAVE_INFO_TITLE"},
-    {eLanguage::eGerman, "KILLS"},
-    {eLanguage::eGerman, "AUTOSAVE_SLOT"},
-    {eLanguage::eGerman, "AUTOSAVE"},
-    {eLanguage::eRussian, "LOAD_SAVE_INFO_TITLE"},
-    {eLanguage::eRussian, "LOAD_SAVE_INFO"},
-    {eLanguage::eRussian, "AUTOSAVE"},
-    {eLanguage::eRussian, "ABOUT_CONTENT"},
-    {eLanguage::eRussian, "PRIVACY_CONTENT"},
-    {eLanguage::eChinese, "LOAD_SAVE_INFO_TITLE"},
-    {eLanguage::eChinese, "LOAD_SAVE_INFO"},
-    {eLanguage::eChinese, "EMPTY_SLOT"},
-    {eLanguage::eChinese, "AUTOSAVE_SLOT"},
-    {eLanguage::eChinese, "AUTOSAVE"},
-    {eLanguage::eChinese, "ABOUT_CONTENT"},
-    {eLanguage::eChinese, "PRIVACY_CONTENT"},
+    {eLanguage::eGerman, "LOAD_SAVE_INFO_TITLE"},  {eLanguage::eGerman, "KILLS"},
+    {eLanguage::eGerman, "AUTOSAVE_SLOT"},         {eLanguage::eGerman, "AUTOSAVE"},
+    {eLanguage::eRussian, "LOAD_SAVE_INFO_TITLE"}, {eLanguage::eRussian, "AUTOSAVE"},
+    {eLanguage::eChinese, "LOAD_SAVE_INFO_TITLE"}, {eLanguage::eChinese, "EMPTY_SLOT"},
+    {eLanguage::eChinese, "AUTOSAVE_SLOT"},        {eLanguage::eChinese, "AUTOSAVE"},
 };
 
 const char* LanguageLabel(eLanguage a_language)
@@ -202,7 +191,16 @@ TEST(LanguageTable, KeysAreTheGameKeysInTableOrder)
         "SECTOR_TOO_FAR", "SECTOR_IMPASSABLE", "MAP_INFO", "SOLDIERS", "SOLDIERS_DEAD", "MAP", "INVENTORY",
         "RESUME", "VOLUME", "VOLUME_MUSIC", "COMMENT_LOSE", "COMMENT_WIN_3", "COMMENT_WIN_2",
         "COMMENT_WIN_1", "COMMENT_WIN_0", "REST_GUI_BTN", "BATTLE_INFO", "INVENTORY_DESC", "BEGIN_BATTLE",
-        "EXIT", "FORMATION_LINE", "FORMATION_WEDGE", "END_BOSS"};
+        "EXIT", "FORMATION_LINE", "FORMATION_WEDGE", "END_BOSS",
+        // the save transfer's
+        "EXPORT", "IMPORT", "HAPTICS_ON", "HAPTICS_OFF", "STORAGE_KEPT", "STORAGE_AT_RISK",
+        "TRANSFER_SAVED_TO", "TRANSFER_CODE_HINT", "TRANSFER_CODE_COPIED", "TRANSFER_FROM_FILE",
+        "TRANSFER_PASTE_CODE", "TRANSFER_IMPORT_HINT", "TRANSFER_DROP_HINT", "TRANSFER_HOLDS",
+        "TRANSFER_ASK_FILE", "TRANSFER_ASK_CODE", "TRANSFER_SLOT", "TRANSFER_BEST_RUN",
+        "TRANSFER_NO_BEST_RUN", "TRANSFER_NO_SLOTS", "TRANSFER_REPLACE", "TRANSFER_CANCEL", "TRANSFER_CLOSE",
+        "TRANSFER_IMPORTED", "TRANSFER_EXPORT_FAILED", "TRANSFER_STORE_FAILED", "TRANSFER_REFUSED_FOREIGN",
+        "TRANSFER_REFUSED_DAMAGED", "TRANSFER_REFUSED_NEWER", "TRANSFER_REFUSED_BAD_SLOT",
+        "TRANSFER_REFUSED_UNREADABLE", "INSTALL_APP"};
     // clang-format on
 
     std::vector<std::string> actualShared;
@@ -355,10 +353,10 @@ TEST(LanguageTable, TranslationsKeepTheTokensTheScreensDependOn)
 TEST(LanguageTable, ButtonCaptionsFitTheirButtons)
 {
     constexpr int c_maxButtonColumns = 18; // the widest caption a menu button holds
-    const char* buttons[] = {"TRAVEL",   "REST",   "ATTACK",    "BEGIN_BATTLE",   "EXIT",
-                             "MENU",     "RESUME", "NEW_GAME",  "LOAD_GAME",      "SAVE_GAME",
-                             "SETTINGS", "ABOUT",  "MAIN_MENU", "PRIVACY_POLICY", "ACHIEVEMENTS",
-                             "FORMATION_LINE", "FORMATION_WEDGE"};
+    const char* buttons[] = {
+        "TRAVEL",    "REST",           "ATTACK",       "BEGIN_BATTLE",   "EXIT",           "MENU",
+        "RESUME",    "NEW_GAME",       "LOAD_GAME",    "SAVE_GAME",      "SETTINGS",       "ABOUT",
+        "MAIN_MENU", "PRIVACY_POLICY", "ACHIEVEMENTS", "FORMATION_LINE", "FORMATION_WEDGE"};
     for (const char* key : buttons)
         for (eLanguage language :
              {eLanguage::eEnglish, eLanguage::eGerman, eLanguage::eRussian, eLanguage::eChinese})
@@ -378,6 +376,15 @@ TEST(LanguageTable, ChineseTextsAreSimplified)
                 << row.key << " uses " << character;
 }
 
+// The given (non-empty) values, one a line.
+std::string JoinGiven(std::initializer_list<const char*> a_values)
+{
+    std::string out;
+    for (const char* v : a_values)
+        if (v[0] != '\0') out += (out.empty() ? "" : "\n") + std::string(v);
+    return out;
+}
+
 TEST(LanguageTable, FillBuildSettingsReplacesEveryPlaceholder)
 {
     using namespace BuildSettings;
@@ -388,10 +395,11 @@ TEST(LanguageTable, FillBuildSettingsReplacesEveryPlaceholder)
     };
     const Case cases[] = {
         {"Game By: %MAKER_NAME%", std::string("Game By: ") + c_makerName},
-        {"%MAKER_COMPANY%|%MAKER_ADDRESS%|%MAKER_PHONE%",
-         std::string(c_makerCompany) + "|" + c_makerAddress + "|" + c_makerPhone},
-        {"%MAKER_EMAIL% %MAKER_VAT% %MAKER_WEBSITE% %ENGINE_PRIVACY_URL%",
-         std::string(c_makerEmail) + " " + c_makerVat + " " + c_makerWebsite + " " + c_enginePrivacyUrl},
+        // One setting a line: a line whose setting the build leaves empty goes.
+        {"%MAKER_COMPANY%\n%MAKER_ADDRESS%\n%MAKER_PHONE%\n%MAKER_EMAIL%\n%MAKER_VAT%\n%MAKER_WEBSITE%\n%"
+         "ENGINE_PRIVACY_URL%",
+         JoinGiven({c_makerCompany, c_makerAddress, c_makerPhone, c_makerEmail, c_makerVat, c_makerWebsite,
+                    c_enginePrivacyUrl})},
         {"%MAKER_NAME%%MAKER_NAME%", std::string(c_makerName) + c_makerName},
         {"%%MAKER_NAME%", std::string("%") + c_makerName},
         {"{0}% Loot", "{0}% Loot"},
@@ -414,14 +422,26 @@ TEST(LanguageTable, ImprintAndPrivacyNoticeNameTheMaker)
     using namespace BuildSettings;
     const LanguageText& about = Row("ABOUT_CONTENT");
     const LanguageText& privacy = Row("PRIVACY_CONTENT");
-    for (eLanguage language : {eLanguage::eEnglish, eLanguage::eGerman})
+    for (eLanguage language :
+         {eLanguage::eEnglish, eLanguage::eGerman, eLanguage::eRussian, eLanguage::eChinese})
     {
         SCOPED_TRACE(LanguageLabel(language));
         const std::string imprint = LanguageTable::FillBuildSettings(about.In(language));
+        size_t given = 0;
         for (const char* value : {c_makerCompany, c_makerName, c_makerAddress, c_makerPhone, c_makerEmail,
                                   c_makerVat, c_makerWebsite})
+        {
             EXPECT_NE(imprint.find(value), std::string::npos) << value;
-        EXPECT_GE(Lines(imprint).size(), 7u);
+            given += value[0] != '\0';
+        }
+        // A line for every setting the build gives, and the blank line before the web site.
+        EXPECT_EQ(Lines(imprint).size(), given + 1);
+        for (const std::string& line : Lines(imprint))
+        {
+            EXPECT_EQ(line.find('['), std::string::npos) << "a placeholder left in: " << line;
+            EXPECT_FALSE(line.size() >= 2 && line.compare(line.size() - 2, 2, ": ") == 0)
+                << "an empty value: " << line;
+        }
 
         const std::string notice = LanguageTable::FillBuildSettings(privacy.In(language));
         const std::vector<std::string> lines = Lines(notice);
@@ -437,6 +457,18 @@ TEST(LanguageTable, ImprintAndPrivacyNoticeNameTheMaker)
         EXPECT_EQ(ColourTags(lines.back()).size(), 2u);
     }
     EXPECT_EQ(Lines(privacy.en).back(), "<color=#cc8800>Read More</color>");
+}
+
+TEST(LanguageTable, ALineWhoseSettingIsEmptyIsLeftOut)
+{
+    // The default build leaves the telephone line empty (a deployment fills it in).
+    if (BuildSettings::c_makerPhone[0] != '\0') GTEST_SKIP() << "this build names a telephone number";
+    EXPECT_EQ(LanguageTable::FillBuildSettings("a\nPhone: %MAKER_PHONE%\nb"), "a\nb");
+    EXPECT_EQ(LanguageTable::FillBuildSettings("a\nPhone: %MAKER_PHONE%"), "a");
+    EXPECT_EQ(LanguageTable::FillBuildSettings("Phone: %MAKER_PHONE%\nb"), "b");
+    EXPECT_EQ(LanguageTable::FillBuildSettings("%MAKER_NAME%\n\nc"),
+              std::string(BuildSettings::c_makerName) + "\n\nc")
+        << "blank lines of the text itself stay";
 }
 
 TEST(LanguageTable, LanguageNamesAreLowerCaseAndUnique)

@@ -138,6 +138,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextPlacementAlign,
                                            AlignCase{TextAlign::eCenter, -10, -20},
                                            AlignCase{TextAlign::eRight, 44, 24}));
 
+// A text spelt out letter by letter reserves its finished height: the first line stays put as more
+// lines appear, where an ordinary centred block would climb half a line with each new one.
+TEST_F(ScreenViewTest, AReservedTextKeepsTheFirstLineInPlace)
+{
+    const ScreenView view = View();
+    auto firstLineTop = [&](const std::string& a_shown, const std::string& a_reserved)
+    {
+        DrawItem item;
+        TextLabel* label = AddLabel(a_shown, {4, 4}, TextAlign::eCenter, item);
+        label->m_reservedText = a_reserved;
+        const TextBlock block = TextBlock::Of(item);
+        TextPlacement place;
+        EXPECT_TRUE(place.Begin(view, label->GetObject(), block, 2));
+        EXPECT_TRUE(place.Layout(TenPerChar));
+        return place.GetLineTop(0);
+    };
+    const std::string full = "ab\ncd\nef";
+    EXPECT_FLOAT_EQ(firstLineTop("a", full), -48);
+    EXPECT_FLOAT_EQ(firstLineTop("ab\nc", full), -48);
+    EXPECT_FLOAT_EQ(firstLineTop(full, full), -48);
+    // Without a reserve the block is centred on what it shows.
+    EXPECT_FLOAT_EQ(firstLineTop("a", ""), -16);
+    EXPECT_FLOAT_EQ(firstLineTop("ab\nc", ""), -32);
+}
+
 TEST_F(ScreenViewTest, TurnedTextFollowsTheObjectAndTinyOrFarTextIsSkipped)
 {
     DrawItem item;

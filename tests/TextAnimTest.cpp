@@ -108,3 +108,24 @@ TEST_F(TextAnimTest, EmptyTextStopAndAForeignLongerLabelEndTheReveal)
     EXPECT_EQ(label->m_text, "abc");
     EXPECT_FALSE(anim->IsRevealing());
 }
+
+TEST_F(TextAnimTest, ShowAllPutsUpTheWholeTextAndEndsTheReveal)
+{
+    anim->SetText("Three\nlines\nhere");
+    for (int i = 0; i < 3; ++i)
+        scene.Tick(c_frame);
+    ASSERT_TRUE(anim->IsRevealing());
+    ASSERT_LT(label->m_text.size(), 5u);
+    EXPECT_EQ(label->m_reservedText, "Three\nlines\nhere")
+        << "the finished text's room is kept from the start";
+    anim->ShowAll();
+    EXPECT_EQ(label->m_text, "Three\nlines\nhere");
+    EXPECT_FALSE(anim->IsRevealing());
+    Clicks();
+    scene.Tick(c_frame);
+    EXPECT_EQ(Clicks(), 0) << "no more letters, no more clicks";
+    // Once shown, a second call changes nothing.
+    label->m_text = "kept";
+    anim->ShowAll();
+    EXPECT_EQ(label->m_text, "kept");
+}

@@ -18,6 +18,7 @@
       server: params.get('server') || (meta && meta.content) || '',
       lang: params.get('lang') || '',
       seed: params.get('seed') || '',
+      debug: params.get('debug') || '',
     },
     files: null,
     queue: [],
@@ -25,6 +26,10 @@
     imagesPending: 0,
     screenshots: {},
     frames: 0,
+    gameFrames: 0,    // frames the game itself ran (none while the page is hidden or out of focus)
+    vibrations: [],   // buzzes asked for, in milliseconds (the tests read them)
+    copied: '',       // the last text put on the clipboard
+    installPrompt: null, // the browser's install offer, while it makes one
     firstFrameAt: 0,  // performance.now() of the first drawn frame
     frameTimes: [],   // milliseconds of game work of the latest frames
     ended: false,
@@ -35,7 +40,8 @@
       if (!line || line[0] === '#') return Promise.resolve(null);
       return new Promise(function (resolve) { sk.queue.push({command: line, resolve: resolve}); });
     },
-    onFrame: function (ms) {
+    onFrame: function (ms, gameFrame) {
+      if (gameFrame) sk.gameFrames++;
       if (sk.frames++ === 0) {
         sk.firstFrameAt = performance.now();
         status.style.display = 'none';
@@ -62,8 +68,11 @@
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     var scale = Math.min(window.devicePixelRatio || 1, c_maxHeight / h);
-    canvas.width = Math.max(1, Math.round(w * scale));
-    canvas.height = Math.max(1, Math.round(h * scale));
+    // Setting a size clears the canvas even when it stays the same, and the game redraws only
+    // frames that changed: set it only when it changes.
+    var cw = Math.max(1, Math.round(w * scale)), ch = Math.max(1, Math.round(h * scale));
+    if (canvas.width !== cw) canvas.width = cw;
+    if (canvas.height !== ch) canvas.height = ch;
   }
   fit();
   window.addEventListener('resize', fit);
@@ -89,8 +98,18 @@
   script.src = 'skirmora.js';
   document.body.appendChild(script);
 
+  // Installing as an app: the browser's offer is kept for the menu's own button, which shows only
+  // while there is one (never once installed).
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    sk.installPrompt = e;
+  });
+  window.addEventListener('appinstalled', function () { sk.installPrompt = null; });
+
+  // The offline cache fills itself once the game has started, so its downloads do not hold up the
+  // program's on a slow line.
   if ('serviceWorker' in navigator && !params.has('nocache')) {
-    window.addEventListener('load', function () {
+    sk.ready.then(function () {
       navigator.serviceWorker.register('sw.js').catch(function (err) {
         console.warn('page: no offline cache: ' + err.message);
       });

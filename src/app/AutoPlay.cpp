@@ -598,6 +598,12 @@ void AutoPlay::Reload()
         Fail("the autosave cannot be loaded");
         return;
     }
+    // The lost fight is unsaved progress: the game asks before loading over it.
+    if (IsTappable("BtnConfirm") && !Tap("BtnConfirm"))
+    {
+        Fail("the question before loading cannot be answered");
+        return;
+    }
     if (Trace()) *Trace() << "autoplay: loaded day " << State().value("day", 0) << "\n";
 }
 

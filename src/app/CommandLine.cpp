@@ -70,6 +70,7 @@ int CommandLine::Parse(int a_argc, const char* const* a_argv, Options& a_options
                                : std::string("must be WIDTHxHEIGHT, each 64 to 16384, e.g. 540x960");
                 });
     app.add_flag("--fullscreen", a_options.fullscreen, "Fill the screen");
+    app.add_flag("--debug", a_options.debug, "Show the game's diagnostics in the menu's corner");
 
     try
     {

@@ -20,10 +20,31 @@
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/OffscreenWindow.h"
+#include "persistence/ExportCodec.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlTransfer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
+
+namespace
+{
+constexpr const char* c_prefWindowX = "windowX";
+constexpr const char* c_prefWindowY = "windowY";
+constexpr const char* c_prefWindowWidth = "windowWidth";
+constexpr const char* c_prefWindowHeight = "windowHeight";
+
+// A window sized by --window is this run's only; one the player moved or sized is kept.
+void RememberWindow(const Window& a_window)
+{
+    WindowPlacement place;
+    if (!a_window.GetPlacement(place)) return;
+    Prefs::SetInt(c_prefWindowX, place.x);
+    Prefs::SetInt(c_prefWindowY, place.y);
+    Prefs::SetInt(c_prefWindowWidth, place.width);
+    Prefs::SetInt(c_prefWindowHeight, place.height);
+}
+} // namespace
 
 GameApp::GameApp(Options a_options) : m_options(std::move(a_options)) {}
 
@@ -58,6 +79,9 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     // The highscore service is reached for real, with or without a window.
     services.http = std::make_shared<CurlHttpClient>();
     WebRequest::SetClient(services.http.get());
+    // Exports go into the data directory, and an import takes the newest one found there.
+    auto transfer = std::make_shared<SdlTransfer>(m_options.dataDir, ExportCodec::IsExportFileName);
+    services.transfer = transfer;
     if (m_options.headless)
     {
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
@@ -71,11 +95,23 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err)
     config.height = m_options.windowHeight;
     config.sizeGiven = m_options.windowSizeGiven;
     config.fullscreen = m_options.fullscreen;
+    // Without --window the window comes back where the player left it, at the size it had.
+    if (!m_options.windowSizeGiven && Prefs::GetInt(c_prefWindowWidth, 0) > 0 &&
+        Prefs::GetInt(c_prefWindowHeight, 0) > 0)
+    {
+        config.width = Prefs::GetInt(c_prefWindowWidth, config.width);
+        config.height = Prefs::GetInt(c_prefWindowHeight, config.height);
+        config.placeGiven = true;
+        config.x = Prefs::GetInt(c_prefWindowX, 0);
+        config.y = Prefs::GetInt(c_prefWindowY, 0);
+    }
     config.assetDir = SKIRMORA_ASSET_DIR;
     std::string error;
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
     if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(SKIRMORA_SOUND_ASSET_DIR));
     if (window) services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
+    if (auto* sdl = dynamic_cast<SdlWindow*>(window.get()))
+        sdl->m_onDropFile = [transfer](const std::string& a_path) { transfer->ReceivePath(a_path); };
     if (!window)
     {
         a_err << "skirmora: cannot open a window: " << error
@@ -106,7 +142,7 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
     std::unique_ptr<Engine> engine = MakeEngine(a_err);
     if (!engine) return 1;
-    GameScene::Build(engine->GetScene());
+    GameScene::Build(engine->GetScene(), GameSceneOptions{m_options.debug});
     // The first frame fills the screen before any command or tap can arrive.
     engine->Frame();
 
@@ -142,5 +178,6 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
         const auto spent = std::chrono::steady_clock::now() - now;
         if (spent + c_slack < c_frameBudget) std::this_thread::sleep_for(c_frameBudget - spent);
     }
+    if (!m_options.windowSizeGiven) RememberWindow(engine->GetWindow());
     return 0;
 }

@@ -17,4 +17,5 @@ struct Options
     int windowHeight = 960;
     bool windowSizeGiven = false;
     bool fullscreen = false;
+    bool debug = false; // the log display in the menu
 };

@@ -7,9 +7,12 @@
 #include "app/LayoutReport.h"
 #include "app/StateReport.h"
 #include "app/Tapping.h"
+#include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "presentation/AnimBox.h"
 
 using nlohmann::json;
 
@@ -17,6 +20,7 @@ namespace
 {
 constexpr int c_dragFrames = 10; // frames the pointer takes to travel while dragging
 constexpr double c_maxWaitSeconds = 3600;
+constexpr double c_maxSettleSeconds = 3; // the camera's glide and the settle together take about 1 s
 
 std::string Trim(const std::string& a_s)
 {
@@ -91,6 +95,32 @@ void ScriptRunner::RunFrames(int a_frames)
     }
 }
 
+void ScriptRunner::WaitForSettledView()
+{
+    // A screen that has just come into view takes no taps for a moment; a script waits it out, as
+    // a player's eye would. Bounded: a camera that never arrives must not hang the script.
+    Scene& scene = m_engine.GetScene();
+    const GUIMainMenu* menu = scene.FindComponent<GUIMainMenu>();
+    // Buttons that glide into place (the rest screen's cards) are waited for too.
+    auto gliding = [&]
+    {
+        bool moving = false;
+        scene.Walk(
+            [&](SceneObject& o)
+            {
+                if (!o.IsActiveSelf() || moving) return false;
+                if (const AnimBox* box = o.GetComponent<AnimBox>();
+                    box && box->IsMoving() && o.GetComponent<BoxCollider>())
+                    moving = true;
+                return !moving;
+            });
+        return moving;
+    };
+    const int limit = static_cast<int>(std::ceil(c_maxSettleSeconds / Engine::c_headlessFrame));
+    for (int i = 0; i < limit && m_engine.IsRunning() && ((menu && menu->IsViewSettling()) || gliding()); ++i)
+        RunFrames(1);
+}
+
 void ScriptRunner::TapAt(const Vec2& a_screen)
 {
     Window& w = m_engine.GetWindow();
@@ -138,13 +168,23 @@ void ScriptRunner::Execute(const std::string& a_line)
     else if (cmd == "texts")
         Report(StateReport::Texts(m_engine.GetScene()));
     else if (cmd == "layout")
+    {
+        // The screen as the player meets it, once it has settled.
+        WaitForSettledView();
         Report(LayoutReport::Layout(m_engine.GetScene(), m_engine.GetWindow()));
+    }
     else if (cmd == "names")
+    {
+        // What can be tapped once the screen in view has settled, as a tap would find it.
+        WaitForSettledView();
         Report(StateReport::Names(m_engine.GetScene()));
+    }
     else if (cmd == "prefs")
         Report(StateReport::Prefs());
     else if (cmd == "screenshot")
         CmdScreenshot(args);
+    else if (cmd == "key")
+        CmdKey(args);
     else if (cmd == "quit")
         m_quit = true;
     else
@@ -154,6 +194,7 @@ void ScriptRunner::Execute(const std::string& a_line)
 void ScriptRunner::CmdTap(const std::string& a_name)
 {
     if (a_name.empty()) return Error("tap needs an object name");
+    WaitForSettledView();
     Tapping::BringIntoView(m_engine.GetScene(), a_name);
     bool seen = false;
     const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(m_engine.GetScene(), a_name, &seen);
@@ -167,6 +208,7 @@ void ScriptRunner::CmdTapXY(const std::string& a_args)
     float x, y;
     if (w.size() != 2 || !ParseFloat(w[0], x) || !ParseFloat(w[1], y))
         return Error("tapxy needs X Y (world units)");
+    WaitForSettledView();
     std::string err;
     if (!PressWorld({x, y, 0}, err)) Error("tapxy " + a_args + ": " + err);
 }
@@ -178,6 +220,7 @@ void ScriptRunner::CmdTapSector(const std::string& a_args)
         return Error("tapsector needs a sector index 0 to 63");
     GUIMap* map = m_engine.GetScene().FindComponent<GUIMap>();
     if (!map) return Error("tapsector: there is no sector map in the scene");
+    WaitForSettledView();
     std::string err;
     if (!PressWorld(map->GetCellCentre(static_cast<int>(index)), err))
         Error("tapsector " + a_args + ": " + err);
@@ -195,6 +238,7 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     std::string name = Trim(a_args);
     for (int i = 0; i < 2; ++i)
         name = Trim(name.substr(0, name.find_last_of(" \t")));
+    WaitForSettledView();
     Scene& scene = m_engine.GetScene();
     Tapping::BringIntoView(scene, name);
     const std::optional<Vec2> from = Tapping::ScreenPointOfNamed(scene, name);
@@ -230,6 +274,28 @@ void ScriptRunner::CmdFrames(const std::string& a_args)
     if (!ParseInt(a_args, n) || n < 0 || n > 216000)
         return Error("frames needs a count between 0 and 216000");
     RunFrames(static_cast<int>(n));
+}
+
+void ScriptRunner::CmdKey(const std::string& a_name)
+{
+    struct KeyName
+    {
+        const char* name;
+        Key key;
+    };
+    static constexpr KeyName c_keys[] = {
+        {"escape", Key::eEscape}, {"back", Key::eBack}, {"f11", Key::eF11}, {"close", Key::eClose}};
+    std::string lower = a_name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const KeyName& k : c_keys)
+        if (lower == k.name)
+        {
+            m_engine.PressKey(k.key);
+            RunFrames(1);
+            return;
+        }
+    Error("key needs Escape, Back, F11 or Close");
 }
 
 void ScriptRunner::CmdScreenshot(const std::string& a_args)

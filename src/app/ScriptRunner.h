@@ -33,6 +33,8 @@ private:
     // Press at a screen point, hold for a frame, then release.
     void TapAt(const Vec2& a_screen);
     bool PressWorld(const Vec3& a_world, std::string& a_error);
+    // Runs frames while the screen in view does not take taps yet.
+    void WaitForSettledView();
 
     void CmdTap(const std::string& a_name);
     void CmdTapXY(const std::string& a_args);
@@ -41,6 +43,7 @@ private:
     void CmdWait(const std::string& a_args);
     void CmdFrames(const std::string& a_args);
     void CmdScreenshot(const std::string& a_args);
+    void CmdKey(const std::string& a_name);
 
     Engine& m_engine;
     std::ostream& m_out;

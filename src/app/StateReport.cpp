@@ -7,17 +7,18 @@
 #include "campaign/GUIMainMenu.h"
 #include "campaign/GUIMap.h"
 #include "campaign/GUIRest.h"
-#include "persistence/LoadSaveGame.h"
-#include "presentation/TextAnim.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "online/GUIEnd.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/MeshText.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
+#include "presentation/ConfirmPopup.h"
+#include "presentation/TextAnim.h"
 #include "scene/CameraViews.h"
 
 using nlohmann::json;
@@ -108,14 +109,24 @@ void StateReport::Campaign(Scene& a_scene, json& a_state)
                                 {"x", p.x},
                                 {"y", p.y}});
         }
-        a_state["battle"] = {{"phase", battle->GetPhase()}, {"won", battle->IsBattleWon()}, {"fighters", fighters}};
+        a_state["battle"] = {
+            {"phase", battle->GetPhase()}, {"won", battle->IsBattleWon()}, {"fighters", fighters}};
     }
     if (GUIMainMenu* menu = a_scene.FindComponent<GUIMainMenu>())
     {
         const TextLabel* caption = menu->m_popupCaption.Get();
         const TextAnim* body = menu->m_popupTxt.Get();
-        a_state["popup"] = {{"caption", caption ? caption->m_text : ""}, {"body", body ? body->GetText() : ""}};
+        a_state["popup"] = {{"caption", caption ? caption->m_text : ""},
+                            {"body", body ? body->GetText() : ""}};
         a_state["menuPage"] = menu->GetMenuPage();
+    }
+    if (ConfirmPopup* dialog = a_scene.FindComponent<ConfirmPopup>())
+    {
+        const TextLabel* caption = dialog->m_caption.Get();
+        const TextLabel* body = dialog->m_body.Get();
+        a_state["dialog"] = {{"open", dialog->IsOpen()},
+                             {"caption", dialog->IsOpen() && caption ? caption->m_text : ""},
+                             {"body", dialog->IsOpen() && body ? body->m_text : ""}};
     }
     if (GUIRest* rest = a_scene.FindComponent<GUIRest>())
     {

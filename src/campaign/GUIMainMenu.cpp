@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioBox.h"
+#include "presentation/ConfirmPopup.h"
 #include "presentation/SteamStuff.h"
 #include "presentation/TextAnim.h"
 #include "scene/CameraViews.h"
@@ -29,21 +30,27 @@ const Vec3 GUIMainMenu::m_endPopupCameraPos = CameraViews::c_end;
 
 namespace
 {
-constexpr int c_conquestOdds = 25;       // one chance in 25 after a travel, a rest or a won battle
+constexpr int c_conquestOdds = 25; // one chance in 25 after a travel, a rest or a won battle
 constexpr int c_startSector = 56;
 constexpr float c_healPerDay = 10;
-constexpr float c_travelPause = 1.0f;    // seconds the action button and the map stay blocked
-constexpr float c_cameraSnapSqr = 0.1f;  // the camera snaps home within sqrt(0.1) units
+constexpr float c_travelPause = 1.0f;   // seconds the action button and the map stay blocked
+constexpr float c_cameraSnapSqr = 0.1f; // the camera snaps home within sqrt(0.1) units
 } // namespace
 
-Camera* GUIMainMenu::GetCamera() const { return GetScene().GetMainCamera(); }
+Camera* GUIMainMenu::GetCamera() const
+{
+    return GetScene().GetMainCamera();
+}
 
 void GUIMainMenu::PlaySound(const char* a_clip, float a_volume)
 {
     if (AudioBox* box = m_audioBox.Get()) box->Play(a_clip, a_volume);
 }
 
-void GUIMainMenu::PlayClick(float a_volume) { PlaySound("click", a_volume); }
+void GUIMainMenu::PlayClick(float a_volume)
+{
+    PlaySound("click", a_volume);
+}
 
 bool GUIMainMenu::OnMessage(const std::string& a_name, const std::string&)
 {
@@ -61,6 +68,21 @@ void GUIMainMenu::Update()
         AfterBattle();
     else if (m_isRestActive && (!rest || !rest->IsRestActive()))
         AfterRest();
+
+    // Back on the living after the fallen: the panel must not keep showing one who is not listed.
+    if (loop)
+    {
+        const bool dead = loop->IsShowingDeadList();
+        const auto shown = loop->GetSoldier(m_selectedSoldier);
+        if (m_listShowedDead && !dead && shown && shown->m_hp == 0 && loop->GetAliveSoldierCount() > 0)
+        {
+            SelectSoldier(loop->GetFirstAliveSoldierIndex());
+            UpdateSoldierMenu();
+        }
+        m_listShowedDead = dead;
+    }
+    if (m_textLanguage != LNG::GetLanguage()) RefreshTexts();
+    HandleKeys();
 
     if (m_btnTravelRestAttackReappearTime != 0 && now > m_btnTravelRestAttackReappearTime)
     {
@@ -82,17 +104,37 @@ void GUIMainMenu::Update()
                      at = stats->m_text.find(loading, at + v.size()))
                     stats->m_text.replace(at, loading.size(), v);
             if (GUIEnd* end = m_guiEnd.Get()) end->SetWebResult(v);
+            m_statsRank = v;
         }
         WebRequest::m_result.clear();
     }
 
     UpdatePopups();
     UpdateCamera();
+    UpdateInputShield();
 }
 
 void GUIMainMenu::BtnNewGame()
 {
     PlayClick();
+    if (HasCampaignToLose())
+    {
+        const GameLoop* loop = m_gameLoop.Get();
+        const int day = loop ? loop->GetDay() : 0;
+        Ask(
+            "QUESTION_NEW_GAME",
+            [day] {
+                return LNG::Get("QUESTION_NEW_GAME_TEXT") + " (" + LNG::Get("DAY") + " " +
+                       std::to_string(day) + ")";
+            },
+            "NEW_GAME", [this] { StartNewGame(); });
+        return;
+    }
+    StartNewGame();
+}
+
+void GUIMainMenu::StartNewGame()
+{
     GameLoop* loop = m_gameLoop.Get();
     GUIMap* map = m_guiMap.Get();
     if (!loop || !map) return;
@@ -103,6 +145,8 @@ void GUIMainMenu::BtnNewGame()
     UpdateSoldierMenu();
     UpdateItemCounters();
     UpdateDayText(loop->GetDay());
+    // A fresh campaign has nothing to lose yet.
+    RememberSavedCampaign();
 }
 
 void GUIMainMenu::BtnBattleTravel()
@@ -204,6 +248,9 @@ void GUIMainMenu::AfterBattle()
     StartPopups(true);
     UpdateSoldierMenu();
     map->UpdatePlayerSector();
+    // A won sector is kept like a travel day: quitting after the report must not lose it. A lost
+    // battle is not saved, so the autosave still holds the day before (the retry hint's way back).
+    if (b->IsBattleWon()) AutoSave();
 }
 
 void GUIMainMenu::AfterRest()
@@ -222,7 +269,10 @@ void GUIMainMenu::AutoSave()
     LoadSaveGame* save = m_loadSave.Get();
     if (!save) return;
     if (save->SaveGame(0))
+    {
         m_autosaveFailed = false;
+        RememberSavedCampaign();
+    }
     else if (save->GetWriteError() != PrefWriteError::eNone && !m_autosaveFailed)
     {
         // Every day would tell it again while the disk stays full.
@@ -242,13 +292,16 @@ void GUIMainMenu::StartPopups(bool a_showBattleReport)
     BattleControl* b = loop->GetBattleControl();
     if (!b) return;
     m_popupDeadSoldiers = !b->GetDeadSoldiers().empty();
-    if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(b->IsBattleWon() ? "YOU_WON" : "YOU_LOST");
     const float dP = b->GetDamageDoneByPlayer();
     const float dE = b->GetDamageDoneByEnemy();
-    const char* comment = GetCommentKey(b->IsBattleWon(), dP, dE);
-    const std::string body = LNG::Get("DAMAGE_DONE") + ": " + NumberFormat::Float(dP) + "\n" +
-                             LNG::Get("DAMAGE_RECEIVED") + ": " + NumberFormat::Float(dE) + "\n\n" + LNG::Get(comment);
-    if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(body);
+    const std::string comment = GetCommentKey(b->IsBattleWon(), dP, dE);
+    ShowPopup(b->IsBattleWon() ? "YOU_WON" : "YOU_LOST",
+              [dP, dE, comment]
+              {
+                  return LNG::Get("DAMAGE_DONE") + ": " + NumberFormat::Float(dP) + "\n" +
+                         LNG::Get("DAMAGE_RECEIVED") + ": " + NumberFormat::Float(dE) + "\n\n" +
+                         LNG::Get(comment);
+              });
     MoveCamera(m_popupCameraPos, false);
 }
 
@@ -274,7 +327,8 @@ void GUIMainMenu::GameOver()
     int rosterSize = 0;
     if (loop->GetSoldiers())
     {
-        for (const auto& s : *loop->GetSoldiers()) kills += s->m_kills;
+        for (const auto& s : *loop->GetSoldiers())
+            kills += s->m_kills;
         rosterSize = static_cast<int>(loop->GetSoldiers()->size());
     }
     const int deaths = rosterSize - loop->GetAliveSoldierCount();
@@ -288,6 +342,7 @@ void GUIMainMenu::GameOver()
     UpdateSoldierMenu();
     UpdateDayText(loop->GetDay());
     MoveCamera(m_endPopupCameraPos, false);
+    RememberSavedCampaign();
 }
 
 void GUIMainMenu::MoveCamera(const Vec3& a_newPos, bool a_animate)
@@ -298,6 +353,13 @@ void GUIMainMenu::MoveCamera(const Vec3& a_newPos, bool a_animate)
         if (TextAnim* txt = m_popupTxt.Get()) txt->Stop();
     Camera* cam = GetCamera();
     if (!cam) return;
+    // A screen comes into view: it takes taps once the player has had a moment to see it.
+    if (!CameraViews::Same(cam->GetObject().GetPosition(), a_newPos))
+    {
+        m_viewShownAt = GetScene().GetTime().time;
+        m_viewArriving = a_animate;
+        if (SceneObject* shield = m_inputShield.Get()) shield->SetActive(true);
+    }
     if (!a_animate) cam->GetObject().SetPosition(a_newPos);
     const bool battle = CameraViews::Same(a_newPos, m_battleCameraPos);
     cam->m_vignette = battle;
@@ -321,4 +383,44 @@ void GUIMainMenu::UpdateCamera()
     }
     else
         o.SetPosition(m_gotoPos);
+}
+
+void GUIMainMenu::UpdateInputShield()
+{
+    const Camera* cam = GetCamera();
+    if (!cam) return;
+    if (!CameraViews::Same(cam->GetObject().GetPosition(), m_gotoPos))
+        m_viewArriving = true;
+    else if (m_viewArriving)
+    {
+        m_viewArriving = false;
+        m_viewShownAt = GetScene().GetTime().time;
+    }
+    if (SceneObject* shield = m_inputShield.Get()) shield->SetActive(IsViewSettling());
+}
+
+bool GUIMainMenu::IsViewSettling() const
+{
+    if (m_viewArriving) return true;
+    return GetScene().GetTime().time - m_viewShownAt < c_viewSettle;
+}
+
+void GUIMainMenu::RememberSavedCampaign()
+{
+    if (const LoadSaveGame* save = m_loadSave.Get()) m_savedCampaign = save->GetCampaignContent();
+}
+
+bool GUIMainMenu::HasUnsavedProgress() const
+{
+    const LoadSaveGame* save = m_loadSave.Get();
+    if (!save) return false;
+    const std::string now = save->GetCampaignContent();
+    return !now.empty() && now != m_savedCampaign;
+}
+
+bool GUIMainMenu::HasCampaignToLose() const
+{
+    const GameLoop* loop = m_gameLoop.Get();
+    if (!loop || !loop->GetSoldiers()) return false;
+    return loop->GetDay() > 1 || HasUnsavedProgress();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class GUIRest;
 class GUIEnd;
 class SteamStuff;
 class Camera;
+class ConfirmPopup;
 
 class GUIMainMenu : public ComponentT<GUIMainMenu>, public AdListener
 {
@@ -55,6 +57,8 @@ public:
     std::array<Handle<TextLabel>, 3> m_itemsCounter; // spare weapons, shields, helmets
     Handle<TextLabel> m_txtSoldierName, m_txtSoldierDesc;
     Handle<CharAnim> m_soldierAnim;
+    Handle<ConfirmPopup> m_confirmPopup; // asks before a tap would lose a campaign; the help notice
+    Handle<SceneObject> m_inputShield;   // takes the taps while a screen is not yet settled in view
 
     // The six camera views.
     static const Vec3 m_ingameCameraPos, m_menuCameraPos, m_inventoryCameraPos, m_battleCameraPos,
@@ -96,6 +100,13 @@ public:
     void BtnBackToIngame();
     void InitLoadSaveMenu();
     void VexLog(const std::string& a_str);
+    // The map's "?": what the map's symbols mean.
+    void BtnHelp();
+    // Exit, the main page's close button and the window's: asks first while a campaign runs.
+    void RequestQuit();
+    // Escape and the back gesture: closes the dialog, a popup or a page, or opens the menu from the
+    // map. False when there was nothing to go back from.
+    bool GoBack();
 
     // Popups.
     void UpdatePopups();
@@ -133,6 +144,12 @@ public:
     const std::string& GetMenuPage() const { return m_menuPage; }
     int GetEnemyConqueredSector() const { return m_enemyConqueredSector; }
     const Vec3& GetGotoPos() const { return m_gotoPos; }
+    // The running campaign differs from what was last saved, loaded or started.
+    bool HasUnsavedProgress() const;
+    // The screen in view does not take taps yet: the camera glides, or has only just arrived.
+    bool IsViewSettling() const;
+    // Seconds a screen is in view before it takes taps.
+    static constexpr float c_viewSettle = 0.15f;
 
 private:
     void AfterBattle();
@@ -140,11 +157,24 @@ private:
     void OpenInventory(eItemType a_type);
     void PlayClick(float a_volume = 0.5f);
     void PlaySound(const char* a_clip, float a_volume);
-    void ShowPopup(const std::string& a_captionKey, const std::string& a_body);
+    // The popup's caption key and body; the body is built again when the language changes.
+    void ShowPopup(const std::string& a_captionKey, std::function<std::string()> a_body);
     // Writes the autosave; a failure is told once until a save works again.
     void AutoSave();
     void NoticeSaveFailed(PrefWriteError a_error);
     Camera* GetCamera() const;
+    void StartNewGame();
+    void LoadOrSave(int a_slot);
+    void Quit();
+    void RememberSavedCampaign();
+    bool HasCampaignToLose() const;
+    bool Ask(const std::string& a_captionKey, std::function<std::string()> a_body,
+             const std::string& a_confirmKey, std::function<void()> a_onConfirm);
+    void HandleKeys();
+    void UpdateInputShield();
+    void RefreshTexts();
+    void FillStatsText();
+    void FitCloseButton();
 
     Handle<GUIEnd> m_guiEnd;
     Handle<GUIRest> m_guiRest;
@@ -158,7 +188,7 @@ private:
     int m_selectedSoldier = 0;
     int m_enemyConqueredSector = -1;
     Vec3 m_gotoPos{0, 0, 0};
-    double m_btnPopupOkReappearTime = 0;         // engine time, 0 = off
+    double m_btnPopupOkReappearTime = 0;          // engine time, 0 = off
     double m_btnTravelRestAttackReappearTime = 0; // engine time, 0 = off
     bool m_isBattleActive = false;
     bool m_isRestActive = false;
@@ -171,4 +201,12 @@ private:
     Handle<SceneObject> m_animMsg;
     std::string m_menuPage;
     int m_logSubscription = 0;
+    std::string m_savedCampaign; // the campaign as last saved, loaded or started (LoadSaveGame's form)
+    double m_viewShownAt = -1e9; // engine time the camera came to its view (the first one: long ago)
+    bool m_viewArriving = false; // the camera glides; m_viewShownAt is set when it arrives
+    std::string m_textLanguage;  // the language the code-built texts were written in
+    bool m_listShowedDead = false;
+    std::string m_popupCaptionKey;
+    std::function<std::string()> m_popupBody;
+    std::string m_statsRank; // the world rank on the statistics page, "" while it loads
 };

@@ -144,6 +144,12 @@ bool GUIMap::TravelOrRest()
     return old == m_selectedSector;
 }
 
+void GUIMap::UpdateSectorTexts()
+{
+    if (m_selectedSector >= 0 && m_selectedSector < c_sectorCount)
+        SelectSector(m_selectedSector % 8, m_selectedSector / 8);
+}
+
 void GUIMap::UpdatePlayerSector()
 {
     SelectSector(m_playerSector % 8, m_playerSector / 8);

@@ -51,6 +51,8 @@ public:
     bool TravelOrRest();
     void SelectSector(int a_x, int a_y);
     void UpdatePlayerSector();
+    // Writes the selected sector's texts again (another language).
+    void UpdateSectorTexts();
     void UpdateAvailableSectors(int a_conqSector);
     bool ConsumeSector(int a_sector);
     void RecoverSectorChances();

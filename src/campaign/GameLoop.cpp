@@ -190,6 +190,8 @@ void GameLoop::AssignItemToPlayer(int a_soldierIndex, int a_itemIndex)
         return;
     std::shared_ptr<ItemDef> e = (*m_unusedItems)[a_itemIndex];
     SoldierDef& s = *(*m_soldiers)[a_soldierIndex];
+    // The fallen gave their gear back to the stock; an item put on one would never come back.
+    if (s.m_hp == 0) return;
     int32_t* slot = SlotFor(s, e->type);
     if (!slot) return;
     // The worn item goes back first: it raises a count or appends, so a_itemIndex still holds e.

@@ -87,6 +87,7 @@ public:
     void ResetNewItem() { m_newItem = nullptr; }
     void ResetNewRecruit() { m_newRecruit = nullptr; }
     eItemType GetCurInventoryType() const { return m_curInventoryType; }
+    bool IsShowingDeadList() const { return m_showDeadList; }
     const MapSquareRef& GetBattleSector() const { return m_battleSector; }
 
 private:

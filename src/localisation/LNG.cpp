@@ -58,6 +58,11 @@ void LNG::CreateLanguageHashtables(const std::string& a_language)
 
     for (const LanguageText& row : LanguageTable::GetLanguageTexts())
         if (const char* text = row.In(language)) add(row.key, text);
+    for (const LanguageText& row : LanguageTable::GetGameTexts())
+    {
+        const char* text = row.In(language);
+        add(row.key, text ? text : row.en);
+    }
 }
 
 void LNG::Reset()

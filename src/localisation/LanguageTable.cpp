@@ -7,7 +7,7 @@ namespace
 // clang-format off
 
 // Imprint and privacy notice. The maker's details are build settings; the "%NAME%" placeholders
-// are filled in when a table is built. Russian and Chinese show the English versions.
+// are filled in when a table is built, and a line whose setting is empty is left out.
 constexpr const char* c_aboutEn =
     "%MAKER_COMPANY%\n"
     "%MAKER_NAME%\n"
@@ -44,7 +44,7 @@ constexpr const char* c_privacyEn =
     "\n"
     "3. Your rights\n"
     "You have the right to have your personal data corrected, deleted or restricted in its "
-    "processing. Write to us at %MAKER_EMAIL%.\n"
+    "processing. Write to us at %MAKER_CONTACT%.\n"
     "\n"
     "<color=#cc8800>Read More</color>";
 
@@ -65,9 +65,65 @@ constexpr const char* c_privacyDe =
     "\n"
     "3. Ihre Rechte\n"
     "Sie haben das Recht, Ihre personenbezogenen Daten berichtigen, löschen oder ihre Verarbeitung "
-    "einschränken zu lassen. Schreiben Sie uns an %MAKER_EMAIL%.\n"
+    "einschränken zu lassen. Schreiben Sie uns über %MAKER_CONTACT%.\n"
     "\n"
     "<color=#cc8800>Mehr erfahren</color>";
+
+constexpr const char* c_aboutRu =
+    "%MAKER_COMPANY%\n"
+    "%MAKER_NAME%\n"
+    "%MAKER_ADDRESS%\n"
+    "Телефон: %MAKER_PHONE%\n"
+    "Поддержка: %MAKER_EMAIL%\n"
+    "ИНН плательщика НДС: %MAKER_VAT%\n"
+    "\n"
+    "Подробнее о нас: <color=#cc8800>%MAKER_WEBSITE%</color>";
+
+constexpr const char* c_aboutZh =
+    "%MAKER_COMPANY%\n"
+    "%MAKER_NAME%\n"
+    "%MAKER_ADDRESS%\n"
+    "电话：%MAKER_PHONE%\n"
+    "支持：%MAKER_EMAIL%\n"
+    "增值税号：%MAKER_VAT%\n"
+    "\n"
+    "了解更多：<color=#cc8800>%MAKER_WEBSITE%</color>";
+
+constexpr const char* c_privacyRu =
+    "1. Кто отвечает\n"
+    "За обработку ваших данных отвечает создатель этой игры. Контактные данные указаны в меню "
+    "«Об игре».\n"
+    "\n"
+    "2. Какие данные собираются\n"
+    "Сохранения и настройки игра хранит только на вашем устройстве. Игровой движок собирает "
+    "анонимную статистику оборудования (модель устройства, операционная система, графика), чтобы "
+    "улучшать своё программное обеспечение; его создатель объясняет это на своей странице о защите "
+    "данных: <color=#cc8800>%ENGINE_PRIVACY_URL%</color>\n"
+    "Рекламу показывает рекламный сервис, настроенный так, чтобы не собирать персональные данные. "
+    "Когда вы выигрываете кампанию, её результат (дни, убийства, потери) отправляется на наш сервер "
+    "рекордов для мирового рейтинга, без вашего имени и без учётной записи.\n"
+    "\n"
+    "3. Ваши права\n"
+    "Вы вправе потребовать исправления, удаления или ограничения обработки ваших персональных "
+    "данных. Напишите нам: %MAKER_CONTACT%.\n"
+    "\n"
+    "<color=#cc8800>Подробнее</color>";
+
+constexpr const char* c_privacyZh =
+    "1. 责任方\n"
+    "本游戏的制作者负责处理你的数据。联系方式见“关于/法律声明”菜单。\n"
+    "\n"
+    "2. 收集哪些数据\n"
+    "游戏只在你的设备上保存存档和设置。游戏引擎会收集匿名的硬件统计信息（设备型号、操作系统、图形硬件），"
+    "用于改进其软件；其制作者在数据保护页面上对此有说明："
+    "<color=#cc8800>%ENGINE_PRIVACY_URL%</color>\n"
+    "广告由一个设置为不收集个人数据的广告服务显示。当你赢得一场战役时，其结果（天数、击杀、阵亡）会发送到"
+    "我们的排行榜服务器用于世界排名，不包含你的名字，也不需要账户。\n"
+    "\n"
+    "3. 你的权利\n"
+    "你有权要求更正、删除或限制处理你的个人数据。请通过 %MAKER_CONTACT% 联系我们。\n"
+    "\n"
+    "<color=#cc8800>了解更多</color>";
 
 constexpr std::array<SharedText, LanguageTable::c_sharedKeyCount> c_sharedTexts = {{
     {"GAME_TITLE",           "Skirmora"},
@@ -117,8 +173,8 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
     {"LOAD_SAVE_INFO",
         "You can retry any battle by loading the last save game in the menu.",
         "Du kannst jeden Kampf wiederholen, indem du im Menü den letzten Spielstand lädst.",
-        "You can retry any battle by loading the last save game in the menu.",
-        "You can retry any battle by loading the last save game in the menu."},
+        "Любой бой можно переиграть: загрузите в меню последнее сохранение.",
+        "在菜单中读取最近的存档，即可重新进行任何一场战斗。"},
     {"END_TITLE",
         "You Liberated Varosta!",
         "Du hast Varosta befreit!",
@@ -312,13 +368,13 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
     {"ABOUT_CONTENT",
         c_aboutEn,
         c_aboutDe,
-        c_aboutEn,
-        c_aboutEn},
+        c_aboutRu,
+        c_aboutZh},
     {"PRIVACY_CONTENT",
         c_privacyEn,
         c_privacyDe,
-        c_privacyEn,
-        c_privacyEn},
+        c_privacyRu,
+        c_privacyZh},
     {"MENU",
         "Menu",
         "Menü",
@@ -514,6 +570,258 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
         "Kriegsherr",
         "Вождь",
         "军阀"},
+    // Saves that travel: export, import, campaign codes; storage and the phone app.
+    {"EXPORT",
+        "Export",
+        "Exportieren",
+        "Экспорт",
+        "导出"},
+    {"IMPORT",
+        "Import",
+        "Importieren",
+        "Импорт",
+        "导入"},
+    {"HAPTICS_ON",
+        "Vibration: On",
+        "Vibration: An",
+        "Вибрация: вкл.",
+        "振动：开"},
+    {"HAPTICS_OFF",
+        "Vibration: Off",
+        "Vibration: Aus",
+        "Вибрация: выкл.",
+        "振动：关"},
+    {"STORAGE_KEPT",
+        "The browser keeps your saves.",
+        "Der Browser behält deine Spielstände.",
+        "Браузер хранит ваши сохранения.",
+        "浏览器会保留你的存档。"},
+    {"STORAGE_AT_RISK",
+        "<color=#ffb050>The browser may clear your saves: export them.</color>",
+        "<color=#ffb050>Der Browser darf deine Spielstände löschen: exportiere sie.</color>",
+        "<color=#ffb050>Браузер может удалить сохранения: сделайте экспорт.</color>",
+        "<color=#ffb050>浏览器可能清除你的存档：请导出。</color>"},
+    {"TRANSFER_SAVED_TO",
+        "Your saves, statistics and best run were saved to:",
+        "Deine Spielstände, Statistik und Bestleistung stehen jetzt in:",
+        "Сохранения, статистика и лучший поход записаны в:",
+        "你的存档、统计和最佳战绩已保存到："},
+    {"TRANSFER_CODE_HINT",
+        "Or carry one campaign as a code:",
+        "Oder nimm einen Feldzug als Code mit:",
+        "Или перенесите одну кампанию кодом:",
+        "或者用代码带走一个战役："},
+    {"TRANSFER_CODE_COPIED",
+        "Code copied. On the other device choose Import, then Paste a code.",
+        "Code kopiert. Wähle auf dem anderen Gerät Importieren, dann Code einfügen.",
+        "Код скопирован. На другом устройстве выберите «Импорт», затем «Вставить код».",
+        "代码已复制。在另一台设备上选择导入，然后粘贴代码。"},
+    {"TRANSFER_FROM_FILE",
+        "From a file",
+        "Aus Datei",
+        "Из файла",
+        "从文件"},
+    {"TRANSFER_PASTE_CODE",
+        "Paste a code",
+        "Code einfügen",
+        "Вставить код",
+        "粘贴代码"},
+    {"TRANSFER_IMPORT_HINT",
+        "Bring saves from an export file or a campaign code. Nothing is replaced before you confirm.",
+        "Hole Spielstände aus einer Exportdatei oder einem Feldzug-Code. Nichts wird ersetzt, bevor du zustimmst.",
+        "Перенесите сохранения из файла экспорта или кода кампании. Ничего не заменится без вашего согласия.",
+        "从导出文件或战役代码导入存档。确认之前不会替换任何内容。"},
+    {"TRANSFER_DROP_HINT",
+        "You can also drop an export file on the window.",
+        "Du kannst eine Exportdatei auch auf das Fenster ziehen.",
+        "Файл экспорта можно также перетащить на окно.",
+        "也可以把导出文件拖到窗口上。"},
+    {"TRANSFER_HOLDS",
+        "This file holds:",
+        "Diese Datei enthält:",
+        "В этом файле:",
+        "此文件包含："},
+    {"TRANSFER_ASK_FILE",
+        "Replace your saves in these slots, your statistics and best run?",
+        "Deine Spielstände in diesen Plätzen, deine Statistik und Bestleistung ersetzen?",
+        "Заменить сохранения в этих ячейках, статистику и лучший поход?",
+        "替换这些栏位中的存档、统计和最佳战绩吗？"},
+    {"TRANSFER_ASK_CODE",
+        "Replace what slot {0} holds with this campaign?",
+        "Den Inhalt von Platz {0} durch diesen Feldzug ersetzen?",
+        "Заменить содержимое ячейки {0} этой кампанией?",
+        "用这个战役替换栏位 {0} 的内容吗？"},
+    {"TRANSFER_SLOT",
+        "Slot {0}",
+        "Platz {0}",
+        "Ячейка {0}",
+        "栏位 {0}"},
+    {"TRANSFER_BEST_RUN",
+        "Best run: {0} days, {1} kills, {2} deaths",
+        "Bestleistung: {0} Tage, {1} Kills, {2} Verluste",
+        "Лучший поход: {0} дн., {1} убийств, {2} потерь",
+        "最佳战绩：{0} 天，{1} 击杀，{2} 阵亡"},
+    {"TRANSFER_NO_BEST_RUN",
+        "Best run: none finished yet",
+        "Bestleistung: noch keine",
+        "Лучший поход: пока нет",
+        "最佳战绩：尚无"},
+    {"TRANSFER_NO_SLOTS",
+        "No saved campaigns",
+        "Keine gespeicherten Feldzüge",
+        "Нет сохранённых кампаний",
+        "没有保存的战役"},
+    {"TRANSFER_REPLACE",
+        "Replace",
+        "Ersetzen",
+        "Заменить",
+        "替换"},
+    {"TRANSFER_CANCEL",
+        "Cancel",
+        "Abbrechen",
+        "Отмена",
+        "取消"},
+    {"TRANSFER_CLOSE",
+        "Close",
+        "Schließen",
+        "Закрыть",
+        "关闭"},
+    {"TRANSFER_IMPORTED",
+        "Saves imported!",
+        "Spielstände importiert!",
+        "Сохранения импортированы!",
+        "存档已导入！"},
+    {"TRANSFER_EXPORT_FAILED",
+        "The export could not be written:",
+        "Der Export konnte nicht geschrieben werden:",
+        "Не удалось записать экспорт:",
+        "无法写入导出文件："},
+    {"TRANSFER_STORE_FAILED",
+        "Some saves could not be stored. Check the free space and try again.",
+        "Einige Spielstände konnten nicht gespeichert werden. Prüfe den freien Platz und versuche es erneut.",
+        "Часть сохранений не удалось записать. Проверьте свободное место и повторите.",
+        "部分存档无法保存。请检查剩余空间后重试。"},
+    {"TRANSFER_REFUSED_FOREIGN",
+        "This is not a Skirmora export. Nothing was changed.",
+        "Das ist kein Skirmora-Export. Nichts wurde geändert.",
+        "Это не экспорт Skirmora. Ничего не изменено.",
+        "这不是 Skirmora 的导出。未做任何更改。"},
+    {"TRANSFER_REFUSED_DAMAGED",
+        "This export is damaged or incomplete. Nothing was changed.",
+        "Dieser Export ist beschädigt oder unvollständig. Nichts wurde geändert.",
+        "Этот экспорт повреждён или неполон. Ничего не изменено.",
+        "此导出已损坏或不完整。未做任何更改。"},
+    {"TRANSFER_REFUSED_NEWER",
+        "This export comes from a newer version of Skirmora. Update the game first. Nothing was changed.",
+        "Dieser Export stammt von einer neueren Skirmora-Version. Aktualisiere zuerst das Spiel. Nichts wurde geändert.",
+        "Этот экспорт из более новой версии Skirmora. Сначала обновите игру. Ничего не изменено.",
+        "此导出来自更新版本的 Skirmora。请先更新游戏。未做任何更改。"},
+    {"TRANSFER_REFUSED_BAD_SLOT",
+        "A save in this export fails its check. Nothing was changed.",
+        "Ein Spielstand in diesem Export besteht die Prüfung nicht. Nichts wurde geändert.",
+        "Сохранение в этом экспорте не прошло проверку. Ничего не изменено.",
+        "此导出中的一个存档未通过校验。未做任何更改。"},
+    {"TRANSFER_REFUSED_UNREADABLE",
+        "No export could be read. Nothing was changed.",
+        "Es konnte kein Export gelesen werden. Nichts wurde geändert.",
+        "Не удалось прочитать экспорт. Ничего не изменено.",
+        "无法读取导出。未做任何更改。"},
+    {"INSTALL_APP",
+        "Install as app",
+        "Als App installieren",
+        "Установить как приложение",
+        "安装为应用"},
+}};
+
+// The game's own texts beyond the key table above: the questions before a tap that would lose a
+// campaign, the map's help, the buttons' OK and Cancel, the credits line. Every language shows them;
+// one without texts of its own shows the English ones.
+constexpr std::array<LanguageText, LanguageTable::c_gameKeyCount> c_gameTexts = {{
+    {"POPUP_OK",
+        "OK",
+        "OK",
+        "ОК",
+        "确定"},
+    {"QUESTION_CANCEL",
+        "Cancel",
+        "Abbrechen",
+        "Отмена",
+        "取消"},
+    {"QUESTION_NEW_GAME",
+        "Start a New Game?",
+        "Neues Spiel beginnen?",
+        "Начать новую игру?",
+        "开始新游戏？"},
+    {"QUESTION_NEW_GAME_TEXT",
+        "The running campaign ends. Games in your own save slots are kept.",
+        "Der laufende Feldzug endet. Spielstände in deinen eigenen Plätzen bleiben erhalten.",
+        "Текущая кампания закончится. Игры в ваших ячейках сохранения останутся.",
+        "当前战役将会结束。你自己存档位中的游戏会保留。"},
+    {"QUESTION_QUIT",
+        "Quit Skirmora?",
+        "Skirmora beenden?",
+        "Выйти из Skirmora?",
+        "退出 Skirmora？"},
+    {"QUESTION_UNSAVED",
+        "Progress since your last save will be lost.",
+        "Was seit dem letzten Speichern geschah, geht verloren.",
+        "Всё, что произошло после последнего сохранения, будет потеряно.",
+        "自上次存档以来的进度将会丢失。"},
+    {"QUESTION_SAVED",
+        "Your campaign is saved: load it to play on.",
+        "Dein Feldzug ist gespeichert: Lade ihn, um weiterzuspielen.",
+        "Кампания сохранена: загрузите её, чтобы продолжить.",
+        "你的战役已保存：读取存档即可继续。"},
+    {"QUESTION_LOAD",
+        "Load This Game?",
+        "Diesen Spielstand laden?",
+        "Загрузить эту игру?",
+        "读取此存档？"},
+    {"QUESTION_OVERWRITE",
+        "Overwrite This Save?",
+        "Spielstand überschreiben?",
+        "Перезаписать сохранение?",
+        "覆盖此存档？"},
+    {"QUESTION_OVERWRITE_TEXT",
+        "It will be replaced by the running campaign.",
+        "Er wird durch den laufenden Feldzug ersetzt.",
+        "Оно будет заменено текущей кампанией.",
+        "它将被当前战役替换。"},
+    {"HELP_CAPTION",
+        "Reading the Map",
+        "Die Karte lesen",
+        "Как читать карту",
+        "地图说明"},
+    {"HELP_TEXT",
+        "Tap a sector next to your squad's marker to travel there, attack it or rest on your own.\n"
+        "Fog covers what lies beyond your reach.\n"
+        "The heart beside a soldier shows health: the fuller, the better.\n"
+        "<color=#AAAAFF>+N</color> after the health points: armour from shield and helmet.\n"
+        "The number on the weapon, shield and helmet buttons: spare items in stock.\n"
+        "Recruit and loot chance: the odds of finding a soldier or an item when you rest there.",
+        "Tippe ein Feld neben deinem Trupp an, um dorthin zu ziehen, es anzugreifen oder auf dem eigenen zu rasten.\n"
+        "Nebel verdeckt, was außer Reichweite liegt.\n"
+        "Das Herz neben einem Soldaten zeigt seine Gesundheit: je voller, desto besser.\n"
+        "<color=#AAAAFF>+N</color> hinter den Lebenspunkten: Rüstung durch Schild und Helm.\n"
+        "Die Zahl auf den Knöpfen für Waffe, Schild und Helm: Ersatzteile im Vorrat.\n"
+        "Rekruten- und Beutechance: wie wahrscheinlich eine Rast dort einen Soldaten oder einen Gegenstand bringt.",
+        "Коснитесь сектора рядом с отрядом, чтобы перейти туда, атаковать или отдохнуть на своём.\n"
+        "Туман скрывает то, что вам пока недоступно.\n"
+        "Сердце рядом с солдатом показывает здоровье: чем полнее, тем лучше.\n"
+        "<color=#AAAAFF>+N</color> после очков здоровья: броня от щита и шлема.\n"
+        "Число на кнопках оружия, щита и шлема: запасные предметы.\n"
+        "Шанс рекрута и добычи: вероятность найти солдата или предмет при отдыхе там.",
+        "点击你小队旁边的区域即可前往、进攻，或在自己的区域休息。\n"
+        "迷雾遮住了你尚未到达的地方。\n"
+        "士兵旁的心形表示生命值：越满越好。\n"
+        "生命值后的 <color=#AAAAFF>+N</color>：盾牌和头盔提供的护甲。\n"
+        "武器、盾牌、头盔按钮上的数字：库存中的备用物品。\n"
+        "招募和战利品几率：在该处休息时找到士兵或物品的可能性。"},
+    {"GAME_BY",
+        "Game By: %MAKER_NAME%",
+        "Ein Spiel von: %MAKER_NAME%",
+        "Автор игры: %MAKER_NAME%",
+        "游戏制作：%MAKER_NAME%"},
 }};
 
 // Names are compared after lower-casing; "en" is the stored default.
@@ -549,6 +857,8 @@ constexpr BuildSettingPlaceholder c_buildSettingPlaceholders[] = {
     {"%MAKER_EMAIL%",        BuildSettings::c_makerEmail},
     {"%MAKER_VAT%",          BuildSettings::c_makerVat},
     {"%MAKER_WEBSITE%",      BuildSettings::c_makerWebsite},
+    // The support address, or the public page where there is none.
+    {"%MAKER_CONTACT%",      BuildSettings::c_makerEmail[0] ? BuildSettings::c_makerEmail : BuildSettings::c_makerWebsite},
     {"%ENGINE_PRIVACY_URL%", BuildSettings::c_enginePrivacyUrl},
 };
 
@@ -566,6 +876,8 @@ static_assert(IsFilled(c_sharedTexts, &SharedText::key),
               "LanguageTable: shared table has fewer rows than c_sharedKeyCount");
 static_assert(IsFilled(c_languageTexts, &LanguageText::key),
               "LanguageTable: language table has fewer rows than c_languageKeyCount");
+static_assert(IsFilled(c_gameTexts, &LanguageText::key),
+              "LanguageTable: game text table has fewer rows than c_gameKeyCount");
 static_assert(IsFilled(c_languageNames, &LanguageName::name),
               "LanguageTable: name table has fewer rows than c_languageNameCount");
 } // namespace
@@ -578,6 +890,11 @@ const std::array<SharedText, LanguageTable::c_sharedKeyCount>& LanguageTable::Ge
 const std::array<LanguageText, LanguageTable::c_languageKeyCount>& LanguageTable::GetLanguageTexts()
 {
     return c_languageTexts;
+}
+
+const std::array<LanguageText, LanguageTable::c_gameKeyCount>& LanguageTable::GetGameTexts()
+{
+    return c_gameTexts;
 }
 
 const std::array<LanguageName, LanguageTable::c_languageNameCount>& LanguageTable::GetLanguageNames()
@@ -596,6 +913,8 @@ std::string LanguageTable::FillBuildSettings(std::string_view a_text)
 {
     std::string result;
     result.reserve(a_text.size());
+    std::size_t lineStart = 0; // where the line being written began in result
+    bool emptySetting = false; // the line holds a setting left empty: it goes
     std::size_t pos = 0;
     while (pos < a_text.size())
     {
@@ -610,10 +929,22 @@ std::string LanguageTable::FillBuildSettings(std::string_view a_text)
         if (match)
         {
             result += match->value;
+            emptySetting |= match->value[0] == '\0';
             pos += match->placeholder.size();
+            continue;
         }
-        else
-            result += a_text[pos++];
+        const char c = a_text[pos++];
+        result += c;
+        if (c != '\n') continue;
+        if (emptySetting) result.resize(lineStart);
+        lineStart = result.size();
+        emptySetting = false;
+    }
+    if (emptySetting)
+    {
+        result.resize(lineStart);
+        // The last line went: so does the break before it.
+        if (!result.empty() && result.back() == '\n') result.pop_back();
     }
     return result;
 }

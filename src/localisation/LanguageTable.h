@@ -66,18 +66,22 @@ class LanguageTable
 {
 public:
     static constexpr std::size_t c_sharedKeyCount = 34;
-    static constexpr std::size_t c_languageKeyCount = 81;
+    static constexpr std::size_t c_languageKeyCount = 81 + 32; // the game's 81, then the save transfer's
     static constexpr std::size_t c_languageNameCount = 15;
+    static constexpr std::size_t c_gameKeyCount = 13;
 
     // In table order; texts may hold build-setting placeholders (see FillBuildSettings).
     static const std::array<SharedText, c_sharedKeyCount>& GetSharedTexts();
     static const std::array<LanguageText, c_languageKeyCount>& GetLanguageTexts();
+    // The game's own texts beyond that table; English stands in for a language without them.
+    static const std::array<LanguageText, c_gameKeyCount>& GetGameTexts();
     static const std::array<LanguageName, c_languageNameCount>& GetLanguageNames();
 
     // The entry for a lower-cased language name; nullptr for a name the game does not know.
     static const LanguageName* FindLanguageName(std::string_view a_lowerName);
 
     // a_text with every "%NAME%" placeholder of the maker's imprint replaced by its build setting.
-    // Unknown placeholders stay as they are; replaced values are not scanned again.
+    // A line with a setting left empty is left out. Unknown placeholders stay as they are; replaced
+    // values are not scanned again.
     static std::string FillBuildSettings(std::string_view a_text);
 };

@@ -56,21 +56,16 @@ std::string LoadSaveGame::GetSlotKey(int a_slot)
     return c_prefStr + std::to_string(a_slot);
 }
 
-bool LoadSaveGame::SaveGame(int a_slot)
+std::optional<SaveGameData> LoadSaveGame::CollectCampaign() const
 {
-    m_writeError = PrefWriteError::eNone;
-    GameLoop* loop = m_gameLoop.Get();
-    GUIMap* map = m_map.Get();
-    if (!loop || !map) return false;
+    const GameLoop* loop = m_gameLoop.Get();
+    const GUIMap* map = m_map.Get();
+    if (!loop || !map) return std::nullopt;
     const std::shared_ptr<SoldierList>& soldiers = loop->GetSoldiers();
     const std::shared_ptr<MapTable>& table = map->GetSectors();
-    if (!soldiers || soldiers->empty() || !table) return false;
+    if (!soldiers || soldiers->empty() || !table) return std::nullopt;
 
     SaveGameData data;
-    const DateTime now = m_clock ? m_clock() : DateTime::Now();
-    const std::string prefix = a_slot == 0 ? LNG::Get("AUTOSAVE") + " - " : "";
-    data.m_description = SaveGameCodec::Describe(prefix, now, loop->GetDay(), loop->GetAliveSoldierCount(),
-                                                 map->GetClearedSectorCount(), map->GetPassableSectorCount());
     data.m_playerSector = map->GetPlayerSectorIndex();
     data.m_day = loop->GetDay();
     for (const std::shared_ptr<SoldierDef>& s : *soldiers)
@@ -83,6 +78,28 @@ bool LoadSaveGame::SaveGame(int a_slot)
     if (const std::shared_ptr<ItemList>& items = loop->GetUnusedItems())
         for (const std::shared_ptr<ItemDef>& item : *items)
             data.m_items.push_back(SavedItem{item->type, item->spriteId, item->amount});
+    return data;
+}
+
+std::string LoadSaveGame::GetCampaignContent() const
+{
+    const std::optional<SaveGameData> data = CollectCampaign();
+    if (!data) return "";
+    return SaveGameCodec::WriteContent(*data).value_or("");
+}
+
+bool LoadSaveGame::SaveGame(int a_slot)
+{
+    m_writeError = PrefWriteError::eNone;
+    std::optional<SaveGameData> collected = CollectCampaign();
+    if (!collected) return false;
+    SaveGameData& data = *collected;
+    const GameLoop* loop = m_gameLoop.Get();
+    const GUIMap* map = m_map.Get();
+    const DateTime now = m_clock ? m_clock() : DateTime::Now();
+    const std::string prefix = a_slot == 0 ? LNG::Get("AUTOSAVE") + " - " : "";
+    data.m_description = SaveGameCodec::Describe(prefix, now, loop->GetDay(), loop->GetAliveSoldierCount(),
+                                                 map->GetClearedSectorCount(), map->GetPassableSectorCount());
 
     std::string reason;
     if (!SaveGameCodec::Validate(data, &reason))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,9 @@ public:
     bool LoadGame(int a_slot);
     // The slot's description as on disk, "" for an empty slot; the check value is not looked at.
     std::string GetSavedGameName(int a_slot) const;
+    // The running campaign as a slot would hold it, without the description (so without the clock);
+    // "" when there is nothing to save. Equal texts mean nothing changed in between.
+    std::string GetCampaignContent() const;
     // Why the last SaveGame could not write; eNone when it wrote or failed for another reason.
     PrefWriteError GetWriteError() const { return m_writeError; }
     // The language key of the text that tells the player why a save failed; nullptr for eNone.
@@ -67,6 +71,7 @@ public:
     void SetClock(std::function<DateTime()> a_clock) { m_clock = std::move(a_clock); }
 
 private:
+    std::optional<SaveGameData> CollectCampaign() const;
     static void AddToCounter(const char* a_key, int a_add);
 
     Handle<GUIMap> m_map;

@@ -25,4 +25,7 @@ public:
     virtual float GetMasterVolume() const = 0;
     // One-shot plays since the last call, oldest first (what a player would have heard).
     virtual std::vector<PlayedSound> TakePlayed() = 0;
+    // While the game is away (hidden, minimised, out of focus) everything sounding holds still and
+    // silent; it goes on where it was when the game is back.
+    virtual void SetSuspended(bool a_suspended) = 0;
 };

@@ -9,6 +9,15 @@
 
 void EdgeAnchor::Start()
 {
+    // A copy of an anchored object made its child (a drop shadow) rides with it already.
+    if (const SceneObject* parent = GetObject().GetParent())
+        if (const EdgeAnchor* p = parent->GetComponent<EdgeAnchor>();
+            p && p->m_edge.x == m_edge.x && p->m_edge.y == m_edge.y && p->m_grow.x == m_grow.x &&
+            p->m_grow.y == m_grow.y && (m_edge.x != 0 || m_edge.y != 0))
+        {
+            SetEnabled(false);
+            return;
+        }
     m_startPos = GetObject().GetLocalPosition();
     if (const SpriteView* view = GetObject().GetComponent<SpriteView>()) m_startSize = view->m_size;
     if (const BoxCollider* box = GetObject().GetComponent<BoxCollider>())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/Scene.h"
 #include "platform/Window.h"
@@ -20,9 +21,16 @@ public:
     bool Frame(float a_deltaTime);
     bool Frame() { return Frame(c_headlessFrame); }
     bool IsRunning() const { return m_running; }
+    // A key as if pressed on the keyboard; it arrives with the next frame (the automation's way in).
+    void PressKey(Key a_key) { m_pressedKeys.push_back(a_key); }
+    // While the window is away Frame runs no game frame: the game's clock stands and its sound is
+    // suspended, and both go on where they were on return.
+    bool IsAway() const { return m_away; }
 
 private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Scene> m_scene;
     bool m_running = true;
+    std::vector<Key> m_pressedKeys;
+    bool m_away = false;
 };

@@ -2,7 +2,19 @@
 // the pointer's screen position (pixels, origin at the bottom left) and the screen size.
 #pragma once
 
+#include <vector>
+
 #include "platform/Math.h"
+
+// The keys the game listens to. eClose is the window's close button: the game decides whether to
+// ask first, so the window does not close by itself.
+enum class Key
+{
+    eEscape,
+    eBack, // a phone's or browser's back gesture
+    eF11,  // F11 or Alt+Enter: fullscreen on and off
+    eClose
+};
 
 struct PointerSample
 {
@@ -24,6 +36,9 @@ public:
     Vec3 GetPointerPosition() const { return {m_now.position.x, m_now.position.y, 0}; }
     int GetScreenWidth() const { return m_width; }
     int GetScreenHeight() const { return m_height; }
+    // Keys pressed in this frame, in order.
+    void SetKeys(std::vector<Key> a_keys) { m_keys = std::move(a_keys); }
+    bool GetKeyDown(Key a_key) const;
 
 private:
     bool Now(int a_button) const { return a_button == 0 ? m_now.primary : m_now.secondary; }
@@ -31,4 +46,5 @@ private:
 
     PointerSample m_now, m_before;
     int m_width = 1080, m_height = 1920;
+    std::vector<Key> m_keys;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,4 +20,10 @@ public:
     // with '/' between folders. A name found twice keeps the path that sorts first and logs a line
     // for the other, naming a_who. Empty when a_dir is empty or no folder.
     static std::map<std::string, std::string> FindSprites(const std::string& a_dir, const std::string& a_who);
+
+    // Where the files are served rather than on a disk (the browser): their paths relative to the
+    // root, '/' between folders, stand for the folder's contents in LoadAll and FindSprites(root).
+    static void UseListing(std::vector<std::string> a_relativePaths);
+    // Back to reading the folder on disk (the desktop's way; tests).
+    static void UseDisk();
 };

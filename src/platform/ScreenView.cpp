@@ -15,10 +15,15 @@
 TextBlock TextBlock::Of(const DrawItem& a_item)
 {
     if (const TextLabel* l = a_item.label)
-        return {RichText::Parse(l->m_text, l->m_color), l->m_fontSize, l->m_boxSize, l->m_alignment,
-                l->m_underline};
+        return {RichText::Parse(l->m_text, l->m_color),
+                l->m_fontSize,
+                l->m_boxSize,
+                l->m_alignment,
+                l->m_underline,
+                l->m_reservedText.empty() ? std::vector<RichTextRun>{}
+                                          : RichText::Parse(l->m_reservedText, l->m_color)};
     if (const MeshText* m = a_item.meshText)
-        return {{{m->m_text, m->m_materialColor}}, m->m_characterSize, {0, 0}, m->m_alignment, false};
+        return {{{m->m_text, m->m_materialColor}}, m->m_characterSize, {0, 0}, m->m_alignment, false, {}};
     return {};
 }
 
@@ -258,7 +263,10 @@ bool TextPlacement::Layout(const TextLayout::Measure& a_measure)
     for (const TextLine& line : m_lines)
         widest = std::max(widest, line.width);
     m_refWidth = m_boxWidth > 0 ? m_boxWidth : widest;
-    m_blockHeight = static_cast<float>(m_lines.size()) * m_linePx;
+    size_t lineCount = m_lines.size();
+    if (!m_block->reserved.empty())
+        lineCount = std::max(lineCount, TextLayout::Wrap(m_block->reserved, m_boxWidth, a_measure).size());
+    m_blockHeight = static_cast<float>(lineCount) * m_linePx;
 
     // The text's own axes on screen, y down: follows the object's rotation, not its mirroring.
     const Vec3 pos = m_object->GetPosition();

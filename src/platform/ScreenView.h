@@ -38,6 +38,7 @@ struct TextBlock
     Vec2 box;             // world units; width 0: no wrapping, centred on the widest line
     TextAlign align = TextAlign::eCenter;
     bool underline = false;
+    std::vector<RichTextRun> reserved; // laid out for its height only (TextLabel::m_reservedText)
 
     // The text of a draw item that is a label or a mesh text.
     static TextBlock Of(const DrawItem& a_item);

@@ -2,6 +2,7 @@
 
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessTransfer.h"
 #include "platform/headless/NullAdService.h"
 #include "platform/headless/NullHttpClient.h"
 
@@ -13,5 +14,6 @@ Services Services::Headless()
     s.http = std::make_shared<NullHttpClient>();
     s.ads = std::make_shared<NullAdService>();
     s.app = std::make_shared<HeadlessApp>();
+    s.transfer = std::make_shared<HeadlessTransfer>();
     return s;
 }

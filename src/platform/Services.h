@@ -7,6 +7,7 @@
 #include "platform/AdService.h"
 #include "platform/AppServices.h"
 #include "platform/AudioDevice.h"
+#include "platform/FileTransfer.h"
 #include "platform/HttpClient.h"
 #include "platform/InputState.h"
 
@@ -17,6 +18,7 @@ struct Services
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<AdService> ads;
     std::shared_ptr<AppServices> app;
+    std::shared_ptr<FileTransfer> transfer;
 
     static Services Headless();
 };

@@ -25,4 +25,7 @@ public:
     Vec2 m_boxSize{10, 2}; // layout box in world units; lines wrap at its width
     std::string m_sortingLayer = "UI";
     int m_sortingOrder = 0;
+    // While set, the text takes the height this text would take and its lines start at that
+    // block's top: a text revealed letter by letter keeps its place as lines appear.
+    std::string m_reservedText;
 };

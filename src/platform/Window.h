@@ -3,10 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/InputState.h"
 
 class Scene;
+
+struct WindowPlacement
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 class Window
 {
@@ -29,4 +35,18 @@ public:
     // Width in pixels of a line of text at a_linePx line height, as this window's drawing measures it
     // (for layout checks). Without fonts: an estimate from the characters.
     virtual float MeasureText(const std::string& a_text, float a_linePx);
+    // Keys pressed since the last call, in order. A window without a keyboard has none.
+    virtual std::vector<Key> TakeKeys() { return {}; }
+    virtual void ToggleFullscreen() {}
+    virtual bool IsFullscreen() const { return false; }
+    // Where a desktop window stands and how big it is (screen coordinates); false where the
+    // platform places the window itself.
+    virtual bool GetPlacement(WindowPlacement& a_placement) const
+    {
+        (void)a_placement;
+        return false;
+    }
+    // Whether the player is away: the window hidden, minimised or out of focus, the page in the
+    // background. No game frames run meanwhile.
+    virtual bool IsAway() const { return false; }
 };

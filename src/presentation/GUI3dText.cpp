@@ -52,7 +52,12 @@ void GUI3dText::CreateShadow()
     // Only the copy itself: its children keep their layers (a child with a collider stays clickable).
     shadow->SetLayer(c_ignoreRaycastLayer);
     MeshText* shadowMesh = shadow->GetComponent<MeshText>();
-    if (shadowMesh) shadowMesh->m_materialColor = m_shadowColor;
+    if (shadowMesh)
+    {
+        shadowMesh->m_materialColor = m_shadowColor;
+        // A child is drawn after its parent at the same order: one lower keeps it behind the text.
+        if (const MeshText* own = m_textMesh.Get()) shadowMesh->m_sortingOrder = own->m_sortingOrder - 1;
+    }
     shadow->SetParent(&label, true);
     shadow->SetLocalRotation(Quat::Identity());
     shadow->SetLocalPosition(m_shadowOffset);

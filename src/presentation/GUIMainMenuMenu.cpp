@@ -23,8 +23,11 @@
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioBox.h"
+#include "presentation/ConfirmPopup.h"
 #include "presentation/GUI3dMaster.h"
 #include "presentation/SteamStuff.h"
+#include "presentation/TextAnim.h"
+#include "scene/CameraViews.h"
 
 namespace
 {
@@ -104,6 +107,15 @@ void GUIMainMenu::Start()
 
     SwitchMenu("MAIN_MENU");
     Show(m_btnsIngame, false);
+    m_textLanguage = LNG::GetLanguage();
+    // A browser tab cannot close itself: no way to quit is offered there.
+    if (!scene.App().CanQuit())
+    {
+        Show(m_closeBtn, false);
+        if (SceneObject* exit =
+                m_mainMenuButtons.Get() ? m_mainMenuButtons.Get()->FindChild("BtnExit") : nullptr)
+            exit->SetActive(false);
+    }
     if (TextLabel* version = m_versionTxt.Get()) version->m_text = scene.App().GetVersion();
 
     // Placed directly: the vignette and the camera size keep their scene values until a real move.
@@ -156,6 +168,7 @@ void GUIMainMenu::SwitchMenu(const std::string& a_lngKey)
         Show(this->*page.root, shown);
     }
     m_menuPage = a_lngKey;
+    FitCloseButton();
     if (TextLabel* caption = m_stdMenuCaption.Get())
     {
         caption->m_text = LNG::Get(a_lngKey);
@@ -204,6 +217,29 @@ void GUIMainMenu::BtnSaveGame()
 void GUIMainMenu::BtnLoadSaveGame(int a_slot)
 {
     PlayClick();
+    const LoadSaveGame* store = m_loadSave.Get();
+    if (!store) return;
+    const std::string name = store->GetSavedGameName(a_slot);
+    // Loading over unsaved progress, or saving over a used slot, asks first.
+    if (m_loadMenu && !name.empty() && HasUnsavedProgress())
+    {
+        Ask(
+            "QUESTION_LOAD", [] { return LNG::Get("QUESTION_UNSAVED"); }, "LOAD_GAME",
+            [this, a_slot] { LoadOrSave(a_slot); });
+        return;
+    }
+    if (!m_loadMenu && a_slot != 0 && !name.empty())
+    {
+        Ask(
+            "QUESTION_OVERWRITE", [name] { return name + "\n\n" + LNG::Get("QUESTION_OVERWRITE_TEXT"); },
+            "SAVE_GAME", [this, a_slot] { LoadOrSave(a_slot); });
+        return;
+    }
+    LoadOrSave(a_slot);
+}
+
+void GUIMainMenu::LoadOrSave(int a_slot)
+{
     GameLoop* loop = m_gameLoop.Get();
     LoadSaveGame* store = m_loadSave.Get();
     if (!loop || !store) return;
@@ -222,6 +258,7 @@ void GUIMainMenu::BtnLoadSaveGame(int a_slot)
         return;
     }
     if (!m_loadMenu) m_autosaveFailed = false; // the store writes again, the autosave with it
+    RememberSavedCampaign();
 
     MoveCamera(m_ingameCameraPos, true);
     SelectSoldier(loop->GetFirstAliveSoldierIndex());
@@ -257,6 +294,19 @@ void GUIMainMenu::BtnAchievements()
     PlayClick();
     SwitchMenu("ACHIEVEMENTS");
 
+    m_statsRank.clear();
+    FillStatsText();
+
+    // The world rank of the best run, asked for without posting it again.
+    const LoadSaveGame* store = m_loadSave.Get();
+    if (store && store->GetBestRunDays() > 0)
+        WebRequest::PostOrGetHighscore(store->GetBestRunDays(), store->GetBestRunKills(),
+                                       store->GetBestRunDeaths(), false);
+    MoveCamera(m_menuCameraPos, true);
+}
+
+void GUIMainMenu::FillStatsText()
+{
     const LoadSaveGame* store = m_loadSave.Get();
     const int bd = store ? store->GetBestRunDays() : 0;
     const int bk = store ? store->GetBestRunKills() : 0;
@@ -275,18 +325,151 @@ void GUIMainMenu::BtnAchievements()
     }
     else
         text += NumberFormat::Int(bd) + "\n" + NumberFormat::Int(bk) + "\n" + NumberFormat::Int(bx) + "\n" +
-                KillDeathDifference(bk, bx) + "\n" + LNG::Get("LOADING");
+                KillDeathDifference(bk, bx) + "\n" +
+                (m_statsRank.empty() ? LNG::Get("LOADING") : m_statsRank);
     if (TextLabel* stats = m_achievementsStatsTxt.Get()) stats->m_text = text;
+}
 
-    // The world rank of the best run, asked for without posting it again.
-    if (bd > 0) WebRequest::PostOrGetHighscore(bd, bk, bx, false);
-    MoveCamera(m_menuCameraPos, true);
+void GUIMainMenu::RefreshTexts()
+{
+    m_textLanguage = LNG::GetLanguage();
+    GameLoop* loop = m_gameLoop.Get();
+    if (loop && loop->GetSoldiers())
+    {
+        UpdateDayText(loop->GetDay());
+        loop->UpdateSoldierList(loop->IsShowingDeadList());
+        SelectSoldier(m_selectedSoldier);
+        UpdateSoldierMenu();
+        // Not while the action button waits out a travel day: selecting would show it early.
+        if (GUIMap* map = m_guiMap.Get(); map && m_btnTravelRestAttackReappearTime == 0)
+            map->UpdateSectorTexts();
+    }
+    InitLoadSaveMenu();
+    if (m_menuPage == "ACHIEVEMENTS") FillStatsText();
+    if (m_popupBody)
+    {
+        if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(m_popupCaptionKey);
+        if (TextAnim* txt = m_popupTxt.Get()) txt->ShowText(m_popupBody());
+    }
 }
 
 void GUIMainMenu::BtnExit()
 {
     PlayClick();
+    RequestQuit();
+}
+
+void GUIMainMenu::RequestQuit()
+{
+    if (!GetScene().App().CanQuit()) return;
+    if (!HasCampaignToLose()) return Quit();
+    const bool unsaved = HasUnsavedProgress();
+    Ask(
+        "QUESTION_QUIT", [unsaved] { return LNG::Get(unsaved ? "QUESTION_UNSAVED" : "QUESTION_SAVED"); },
+        "EXIT", [this] { Quit(); });
+}
+
+void GUIMainMenu::Quit()
+{
     GetScene().App().Quit();
+}
+
+bool GUIMainMenu::Ask(const std::string& a_captionKey, std::function<std::string()> a_body,
+                      const std::string& a_confirmKey, std::function<void()> a_onConfirm)
+{
+    ConfirmPopup* popup = m_confirmPopup.Get();
+    // Without a dialog in the scene nothing can be asked: the answer is yes, as it always was.
+    if (!popup)
+    {
+        a_onConfirm();
+        return false;
+    }
+    ConfirmPopup::Request r;
+    r.captionKey = a_captionKey;
+    r.body = std::move(a_body);
+    r.confirmKey = a_confirmKey;
+    r.cancelKey = "QUESTION_CANCEL";
+    r.onConfirm = std::move(a_onConfirm);
+    popup->Open(std::move(r));
+    return true;
+}
+
+void GUIMainMenu::BtnHelp()
+{
+    PlayClick();
+    ConfirmPopup* popup = m_confirmPopup.Get();
+    if (!popup) return;
+    ConfirmPopup::Request r;
+    r.captionKey = "HELP_CAPTION";
+    r.body = [] { return LNG::Get("HELP_TEXT"); };
+    r.confirmKey = "POPUP_OK";
+    popup->Open(std::move(r));
+}
+
+void GUIMainMenu::HandleKeys()
+{
+    const InputState& input = GetScene().Input();
+    if (input.GetKeyDown(Key::eClose))
+    {
+        // A second press of the window's close button while it asks means: really close.
+        ConfirmPopup* popup = m_confirmPopup.Get();
+        if (popup && popup->IsOpen() && popup->GetCaptionKey() == "QUESTION_QUIT")
+            popup->Confirm();
+        else
+            RequestQuit();
+    }
+    if (input.GetKeyDown(Key::eEscape) || input.GetKeyDown(Key::eBack)) GoBack();
+}
+
+bool GUIMainMenu::GoBack()
+{
+    if (ConfirmPopup* popup = m_confirmPopup.Get(); popup && popup->IsOpen())
+    {
+        popup->Cancel();
+        return true;
+    }
+    // Nothing goes back while a battle is fought or a rest runs. A key, unlike a tap, points at no
+    // button: it counts for the screen the camera is on its way to.
+    if (m_isBattleActive || m_isRestActive) return false;
+    const Vec3 at = m_gotoPos;
+    if (CameraViews::Same(at, m_popupCameraPos))
+    {
+        // The same as OK, and not sooner: a pending popup's OK waits a moment to be read.
+        const SceneObject* ok = m_btnPopupOk.Get();
+        if (!ok || !ok->IsActiveSelf()) return false;
+        BtnBackToIngame();
+        return true;
+    }
+    if (CameraViews::Same(at, m_inventoryCameraPos))
+    {
+        BtnBackToIngame();
+        return true;
+    }
+    if (CameraViews::Same(at, m_ingameCameraPos))
+    {
+        BtnMenu();
+        return true;
+    }
+    if (CameraViews::Same(at, m_menuCameraPos))
+    {
+        const SceneObject* mainPage = m_mainMenuButtons.Get();
+        if (mainPage && !mainPage->IsActiveSelf())
+        {
+            PlayClick();
+            SwitchMenu("MAIN_MENU");
+            return true;
+        }
+        // The main page: back to the campaign when there is one.
+        const GameLoop* loop = m_gameLoop.Get();
+        if (loop && loop->IsGameActive() && loop->GetSoldiers())
+        {
+            BtnResume();
+            return true;
+        }
+        return false;
+    }
+    // The formation (the day is spent: there is no way back from it) and the end screen.
+    return false;
 }
 
 void GUIMainMenu::BtnCloseLoadSaveSettingsAbout()
@@ -296,7 +479,7 @@ void GUIMainMenu::BtnCloseLoadSaveSettingsAbout()
     if (mainPage && mainPage->IsActiveSelf())
     {
         Log::Info("Exit Button Pressed");
-        GetScene().App().Quit();
+        RequestQuit();
         return;
     }
     SwitchMenu("MAIN_MENU");
@@ -307,6 +490,15 @@ void GUIMainMenu::BtnCloseLoadSaveSettingsAbout()
 void GUIMainMenu::BtnExitReappear()
 {
     Show(m_closeBtn, true);
+    FitCloseButton();
+}
+
+void GUIMainMenu::FitCloseButton()
+{
+    // Where the game cannot quit, the close button only closes pages: on the main page it goes.
+    if (!HasObject() || GetScene().App().CanQuit()) return;
+    const SceneObject* mainPage = m_mainMenuButtons.Get();
+    Show(m_closeBtn, mainPage && !mainPage->IsActiveSelf());
 }
 
 void GUIMainMenu::BtnBackToIngame()

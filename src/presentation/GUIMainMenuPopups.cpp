@@ -26,10 +26,12 @@ std::string ReplaceAll(std::string a_text, const std::string& a_from, const std:
 }
 } // namespace
 
-void GUIMainMenu::ShowPopup(const std::string& a_captionKey, const std::string& a_body)
+void GUIMainMenu::ShowPopup(const std::string& a_captionKey, std::function<std::string()> a_body)
 {
+    m_popupCaptionKey = a_captionKey;
+    m_popupBody = std::move(a_body);
     if (TextLabel* caption = m_popupCaption.Get()) caption->m_text = LNG::Get(a_captionKey);
-    if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(a_body);
+    if (TextAnim* txt = m_popupTxt.Get()) txt->SetText(m_popupBody());
 }
 
 void GUIMainMenu::UpdatePopups()
@@ -49,7 +51,8 @@ void GUIMainMenu::UpdatePopups()
     if (!m_notices.empty() && (ingame || CameraViews::Same(at, m_menuCameraPos)))
     {
         PlaySound("fail", 0.5f);
-        ShowPopup(m_notices.front().first, m_notices.front().second);
+        const std::string body = m_notices.front().second;
+        ShowPopup(m_notices.front().first, [body] { return body; });
         m_notices.erase(m_notices.begin());
         m_popupReturnPos = at;
     }
@@ -61,24 +64,32 @@ void GUIMainMenu::UpdatePopups()
         m_popupDeadSoldiersInfo = true;
         UpdateItemCounters();
         PlaySound("fail", 0.5f);
-        std::string body;
+        std::string names;
         BattleControl* b = loop ? loop->GetBattleControl() : nullptr;
         const int n = b ? static_cast<int>(b->GetDeadSoldiers().size()) : 0;
-        for (int i = 0; i < n && i < c_listedFallen; ++i) body += b->GetDeadSoldiers()[i]->m_name + "\n";
-        if (n > c_listedFallen) body += ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", std::to_string(n - c_listedFallen)) + "\n";
-        ShowPopup("FALLEN_SOLDIERS", body);
+        for (int i = 0; i < n && i < c_listedFallen; ++i)
+            names += b->GetDeadSoldiers()[i]->m_name + "\n";
+        ShowPopup("FALLEN_SOLDIERS",
+                  [names, n]
+                  {
+                      if (n <= c_listedFallen) return names;
+                      return names +
+                             ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", std::to_string(n - c_listedFallen)) +
+                             "\n";
+                  });
     }
     else if (m_popupDeadSoldiersInfo)
     {
         m_popupDeadSoldiersInfo = false;
-        ShowPopup("LOAD_SAVE_INFO_TITLE", LNG::Get("LOAD_SAVE_INFO"));
+        ShowPopup("LOAD_SAVE_INFO_TITLE", [] { return LNG::Get("LOAD_SAVE_INFO"); });
     }
     else if (m_popupNewSoldiers)
     {
         m_popupNewSoldiers = false;
         PlaySound("hello", 0.2f);
         const auto recruit = loop ? loop->GetNewRecruit() : nullptr;
-        ShowPopup("NEW_SOLDIERS", recruit ? recruit->m_name : "");
+        const std::string name = recruit ? recruit->m_name : "";
+        ShowPopup("NEW_SOLDIERS", [name] { return name; });
         if (loop) loop->ResetNewRecruit();
     }
     else if (m_popupNewItems)
@@ -86,7 +97,8 @@ void GUIMainMenu::UpdatePopups()
         m_popupNewItems = false;
         PlaySound("success", 0.5f);
         const auto item = loop ? loop->GetNewItem() : nullptr;
-        ShowPopup("NEW_ITEMS", item ? LNG::Get(item->ident) : "");
+        const std::string ident = item ? item->ident : "";
+        ShowPopup("NEW_ITEMS", [ident] { return ident.empty() ? std::string() : LNG::Get(ident); });
         if (loop) loop->ResetNewItem();
         UpdateItemCounters();
     }
@@ -94,7 +106,7 @@ void GUIMainMenu::UpdatePopups()
     {
         m_popupLostSector = false;
         PlaySound("fail", 0.5f);
-        ShowPopup("LOST_SECTOR", LNG::Get("LOST_SECTOR_MSG"));
+        ShowPopup("LOST_SECTOR", [] { return LNG::Get("LOST_SECTOR_MSG"); });
         m_enemyConqueredSector = -1;
     }
     else
@@ -107,7 +119,7 @@ void GUIMainMenu::UpdatePopups()
 
 void GUIMainMenu::ShowIntroPopup()
 {
-    ShowPopup("INTRO_CAPTION", LNG::Get("INTRO_TEXT"));
+    ShowPopup("INTRO_CAPTION", [] { return LNG::Get("INTRO_TEXT"); });
     MoveCamera(m_popupCameraPos, false);
 }
 

@@ -127,6 +127,8 @@ void GUIMainMenu::OpenInventory(eItemType a_type)
     PlayClick();
     GameLoop* loop = m_gameLoop.Get();
     if (!loop) return;
+    // The fallen cannot be equipped: their slots only show what they carry.
+    if (const auto s = loop->GetSoldier(m_selectedSoldier); !s || s->m_hp == 0) return;
     // The worn item goes back to the stock, so the list offers it like any other.
     loop->RemoveItemFromPlayer(m_selectedSoldier, a_type);
     // The map screen behind must not keep showing an item the soldier no longer carries.

@@ -15,7 +15,12 @@ void TextAnim::SetText(const std::string& a_text)
 {
     m_text = a_text;
     if (!m_txt) m_txt = GetObject().GetComponentHandle<TextLabel>();
-    if (TextLabel* label = m_txt.Get()) label->m_text = "";
+    if (TextLabel* label = m_txt.Get())
+    {
+        label->m_text = "";
+        // The finished text's height from the first letter on: lines appear without the block moving.
+        label->m_reservedText = a_text;
+    }
     // The first letter shows in the next frame; an empty text stops the reveal.
     m_nextLetterTime = a_text.empty() ? 0 : GetScene().GetTime().time;
 }
@@ -32,4 +37,23 @@ void TextAnim::Update()
     label->m_text = Utf8::Prefix(m_text, next);
     if (AudioBox* box = m_audioBox.Get()) box->Play("click", 0.1f);
     m_nextLetterTime = next >= total ? 0 : now + 1.0 / m_lettersPerSecond;
+}
+
+void TextAnim::ShowAll()
+{
+    if (m_nextLetterTime == 0) return;
+    m_nextLetterTime = 0;
+    if (TextLabel* label = m_txt.Get()) label->m_text = m_text;
+}
+
+void TextAnim::ShowText(const std::string& a_text)
+{
+    m_text = a_text;
+    m_nextLetterTime = 0;
+    if (!m_txt) m_txt = GetObject().GetComponentHandle<TextLabel>();
+    if (TextLabel* label = m_txt.Get())
+    {
+        label->m_text = a_text;
+        label->m_reservedText = a_text;
+    }
 }

@@ -20,6 +20,10 @@ public:
     void SetText(const std::string& a_text);
     // Ends the reveal where it is.
     void Stop() { m_nextLetterTime = 0; }
+    // Shows the whole text at once (a tap on a popup still spelling itself out).
+    void ShowAll();
+    // Puts a_text up whole at once (the same text in another language).
+    void ShowText(const std::string& a_text);
     const std::string& GetText() const { return m_text; }
     bool IsRevealing() const { return m_nextLetterTime != 0; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "localisation/LNG.h"
 #include "localisation/LNGText.h"
 #include "online/GUIEnd.h"
 #include "platform/ClickHandler.h"
@@ -122,8 +123,9 @@ void EndScreen::Build(Scene& a_scene)
     // An OK like the popups' own: it only closes the screen, the statistics page follows.
     SceneObject* ok = MenuScreen::TextButton(a_scene, "RestartGame", root, "", {0, -26, 0}, c_okSize,
                                              MenuScreen::c_buttonPrimary, c_captionSize);
-    TextLabel* okText = SceneParts::Label(a_scene, "RestartGame_text", ok, "OK", {0, 0, -0.1f}, 3.6f,
-                                          MenuScreen::CaptionBox(c_okSize));
+    TextLabel* okText = SceneParts::Label(a_scene, "RestartGame_text", ok, LNG::Get("POPUP_OK"),
+                                          {0, 0, -0.1f}, 3.6f, MenuScreen::CaptionBox(c_okSize));
+    okText->GetObject().AddComponent<LNGText>()->m_lngKey = "POPUP_OK";
     okText->m_color = MenuScreen::c_text;
     okText->m_sortingOrder = 2;
     const Handle<GUIEnd> handle = root->GetComponentHandle<GUIEnd>();

@@ -8,6 +8,7 @@
 #include "platform/EdgeAnchor.h"
 #include "platform/Scene.h"
 #include "presentation/AudioBox.h"
+#include "presentation/GUI3dButton.h"
 #include "presentation/GUI3dMaster.h"
 #include "presentation/SteamStuff.h"
 #include "scene/BattleScreen.h"
@@ -23,7 +24,7 @@
 #include "scene/SoldierPanel.h"
 #include "scene/SoundClips.h"
 
-void GameScene::Build(Scene& a_scene)
+void GameScene::Build(Scene& a_scene, const GameSceneOptions& a_options)
 {
     // The game starts on the menu view.
     SceneObject* cam = a_scene.CreateObject("MainCamera");
@@ -47,7 +48,7 @@ void GameScene::Build(Scene& a_scene)
     for (const char* name : SoundClips::c_names)
         box->m_clips.push_back({name, name});
 
-    MenuScreen::Build(a_scene, *menu);
+    MenuScreen::Build(a_scene, *menu, a_options.showLog);
     MapScreen::Build(a_scene);
     ListTemplates::Build(a_scene, *hub->GetComponent<GameLoop>());
     SoldierPanel::Build(a_scene, *menu);
@@ -67,6 +68,22 @@ void GameScene::Build(Scene& a_scene)
         MenuScreen::Bind(*begin, *menu, &GUIMainMenu::BtnBeginBattle);
     for (const char* name : {"BtnBeginBattle", "battle_info", "battle_presets"})
         if (SceneObject* o = SceneParts::Find(a_scene, name)) menu->m_preBattleGui.push_back(o->GetHandle());
+    // The map's "?" explains the map's symbols.
+    if (SceneObject* help = SceneParts::Find(a_scene, "OnBtnMenu"))
+        MenuScreen::Bind(*help, *menu, &GUIMainMenu::BtnHelp);
+    // The buttons in the screens' top corners follow the screen's sides when its shape is not the
+    // design's; everything else keeps the design's places.
+    for (const char* corner : {"BtnMenu", "OnBtnMenu", "BtnCloseLoadSaveSettingsAbout"})
+        if (SceneObject* o = SceneParts::Find(a_scene, corner))
+        {
+            GUI3dButton* shift = o->GetComponent<GUI3dButton>();
+            if (!shift)
+            {
+                shift = o->AddComponent<GUI3dButton>();
+                shift->m_clickAnimSize = 1.06f; // the short pop of every button
+            }
+            shift->m_changePosOnRatioChange = true;
+        }
     if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows"))
         menu->m_soldierBtnParent = rows->GetHandle();
 

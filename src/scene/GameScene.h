@@ -3,10 +3,16 @@
 
 class Scene;
 
+// What a run asks of the scene beyond its authored content.
+struct GameSceneOptions
+{
+    bool showLog = false; // the log display in the menu's corner (--debug)
+};
+
 class GameScene
 {
 public:
-    static void Build(Scene& a_scene);
+    static void Build(Scene& a_scene, const GameSceneOptions& a_options = {});
 
 private:
     // Every screen clips to its own region, and its bars keep to the edges of a tall phone.

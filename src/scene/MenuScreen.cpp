@@ -1,28 +1,36 @@
 #include "scene/MenuScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "BuildSettings.h"
 #include "campaign/GUIMainMenu.h"
+#include "localisation/LNG.h"
 #include "localisation/LNGText.h"
 #include "platform/BoxCollider.h"
 #include "platform/ClickHandler.h"
+#include "platform/MeshText.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "presentation/GUI3dButton.h"
+#include "presentation/GUI3dText.h"
+#include "presentation/Weblink.h"
 #include "scene/CameraViews.h"
 #include "scene/LinkLineFit.h"
 #include "scene/MenuCardFit.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 #include "scene/SettingsPage.h"
+#include "scene/TransferPanel.h"
 
 namespace
 {
 // Layout in world units relative to the menu view's centre; the screen is 56.25 x 100.
 constexpr float c_titleY = 41;
+constexpr float c_titleSize = 8;
 constexpr float c_captionY = 31;
 constexpr float c_cardY = -4;
 const Vec2 c_cardSize{50, 60};
@@ -40,8 +48,7 @@ struct MenuLabel
 };
 
 constexpr MenuLabel c_labels[] = {
-    {"menu_title", "GAME_TITLE", {0, c_titleY, 0}, 8, {50, 10}, MenuScreen::c_gold, TextAlign::eCenter},
-    {"menu_credits", "MENU_CREDITS", {0, -44, 0}, 2.3f, {50, 2.8f}, MenuScreen::c_dim, TextAlign::eCenter},
+    {"menu_credits", "GAME_BY", {0, -44, 0}, 2.3f, {50, 2.8f}, MenuScreen::c_dim, TextAlign::eCenter},
 };
 
 // A main page button bound to a menu handler: object name (= handler name), caption key, place,
@@ -94,8 +101,17 @@ const Vec2 c_closeSize{6.5f, 6.5f};
 
 constexpr float c_footerY = -47.6f;
 
-constexpr float c_aboutTextY = 8.5f;
-constexpr float c_aboutButtonY = -14;
+constexpr float c_aboutTop = 19; // the imprint hangs from here; the link and the button follow it
+constexpr float c_aboutFont = 2.5f;
+// The longest privacy text (German) fills the room from under the caption down to its link.
+// The footer gives way to it.
+constexpr float c_privacyRoom = 61;
+constexpr float c_privacyTextY = 28.0f - c_privacyRoom / 2; // from under the caption
+constexpr float c_privacyFont = 2.2f;
+constexpr float c_privacyLinkY = -36.3f;
+constexpr float c_privacyAboutY = -43;
+const Vec2 c_webLinkSize{44, 6};
+constexpr float c_webLinkFont = 2.2f;
 
 TextLabel* AddLabel(Scene& a_scene, const MenuLabel& a_label, SceneObject* a_parent)
 {
@@ -186,10 +202,50 @@ TextLabel* BuildStatsPage(Scene& a_scene, SceneObject* a_page)
 void BuildTextPage(Scene& a_scene, SceneObject* a_page, const char* a_name, const char* a_key, float a_y,
                    float a_fontSize, TextAlign a_align, float a_room)
 {
-    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {47, a_room});
+    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {51, a_room});
     text->m_alignment = a_align;
     text->m_color = MenuScreen::c_text;
     text->GetObject().AddComponent<LNGText>()->m_lngKey = a_key;
+}
+
+// Half the imprint's height: a deployment's settings give it more or fewer lines (the same in every
+// language), and the card fits around them.
+float ImprintHalfHeight()
+{
+    const std::string imprint = LNG::Get("ABOUT_CONTENT");
+    const float lines = 1.0f + static_cast<float>(std::count(imprint.begin(), imprint.end(), '\n'));
+    return lines * c_aboutFont / 2;
+}
+
+// A button that opens one of the maker's pages in the browser; its caption is the address itself.
+void BuildWebLink(Scene& a_scene, SceneObject* a_page, const char* a_name, const char* a_url, float a_y)
+{
+    SceneObject* button = MenuScreen::TextButton(a_scene, a_name, a_page, "", {0, a_y, 0}, c_webLinkSize,
+                                                 MenuScreen::c_card, 1);
+    TextLabel* caption =
+        SceneParts::Label(a_scene, std::string(a_name) + "_text", button, a_url, {0, 0, -0.1f}, c_webLinkFont,
+                          MenuScreen::CaptionBox(c_webLinkSize));
+    caption->m_color = c_link;
+    caption->m_underline = true;
+    caption->m_sortingOrder = 2;
+    button->AddComponent<Weblink>()->m_url = a_url;
+}
+
+// The game's name, the same in every language: a 3D label with a drop shadow, its key looked up once.
+void BuildTitle(Scene& a_scene, SceneObject* a_root)
+{
+    SceneObject* title = a_scene.CreateObject("menu_title", a_root);
+    title->SetLocalPosition({0, c_titleY, 0});
+    MeshText* text = title->AddComponent<MeshText>();
+    text->m_characterSize = c_titleSize;
+    text->m_sortingOrder = 3;
+    auto* label = title->AddComponent<GUI3dText>();
+    label->m_LNGkey = "GAME_TITLE";
+    label->m_color = MenuScreen::c_gold;
+    label->m_dropShadow = true;
+    label->m_shadowColor = {0, 0, 0, 0.7f};
+    label->m_shadowOffset = {0.35f, -0.45f, 0.05f};
+    label->m_changePosOnRatioChange = false; // as every button: the layout is made for the screen
 }
 
 SceneObject* BuildCloseButton(Scene& a_scene, SceneObject* a_root, GUIMainMenu* a_menu)
@@ -208,7 +264,7 @@ SceneObject* BuildCloseButton(Scene& a_scene, SceneObject* a_root, GUIMainMenu* 
     return close;
 }
 
-void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
+void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
 {
     const Vec3 centre{CameraViews::c_menu.x, CameraViews::c_menu.y, 0};
     SceneObject* root = a_scene.CreateObject("MenuScreen");
@@ -222,9 +278,10 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
         SceneParts::Panel(a_scene, "menu_card", root, {0, c_cardY, 1}, c_cardSize, MenuScreen::c_card);
     for (const MenuLabel& l : c_labels)
         AddLabel(a_scene, l, root);
+    BuildTitle(a_scene, root);
 
-    TextLabel* caption =
-        SceneParts::Label(a_scene, "menu_caption", root, "", {0, c_captionY, 0}, 4.2f, {50, 6});
+    TextLabel* caption = SceneParts::Label(a_scene, "menu_caption", root, "", {0, c_captionY, 0}, 4.2f,
+                                           {50, 4.6f}); // no room to grow into the page
     caption->m_color = MenuScreen::c_text;
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = "MAIN_MENU";
     SceneParts::Panel(a_scene, "menu_caption_rule", root, {0, c_captionY - 3.3f, 0.5f}, {30, 0.25f},
@@ -243,17 +300,23 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     SceneObject* statsPage = page("achievements_page");
     TextLabel* stats = BuildStatsPage(a_scene, statsPage);
     SceneObject* aboutPage = page("about_page");
-    // The imprint has the room between the caption and the button; a larger text size fills it.
-    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTextY, 2.5f, TextAlign::eCenter,
-                  34);
+    const float imprintHalf = ImprintHalfHeight();
+    const float aboutLinkY = c_aboutTop - 2 * imprintHalf - 4;
+    const float aboutButtonY = aboutLinkY - 7;
+    // The imprint's box is its own height: a larger text size cannot grow it into the link.
+    BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTop - imprintHalf, c_aboutFont,
+                  TextAlign::eCenter, 2 * imprintHalf);
     SceneObject* toPrivacy =
-        MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY",
-                               {0, c_aboutButtonY, 0}, {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+        MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY", {0, aboutButtonY, 0},
+                               {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+    BuildWebLink(a_scene, aboutPage, "link_website", BuildSettings::c_makerWebsite, aboutLinkY);
     SceneObject* privacyPage = page("privacy_page");
-    // The longest privacy text (German) fills the room between the caption and the button.
-    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", -4, 2.2f, TextAlign::eLeft, 50);
-    SceneObject* toAbout = MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, -39.5f, 0},
-                                                  {30, 6}, MenuScreen::c_buttonFace, 2.6f);
+    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", c_privacyTextY, c_privacyFont,
+                  TextAlign::eLeft, c_privacyRoom);
+    BuildWebLink(a_scene, privacyPage, "link_privacy", BuildSettings::c_privacyUrl, c_privacyLinkY);
+    SceneObject* toAbout =
+        MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, c_privacyAboutY, 0}, {30, 6},
+                               MenuScreen::c_buttonFace, 2.6f);
 
     SceneObject* close = BuildCloseButton(a_scene, root, a_menu);
 
@@ -267,21 +330,27 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
          {std::tuple<SceneObject*, float, float>{mainPage, c_cardY + c_cardSize.y / 2,
                                                  c_cardY - c_cardSize.y / 2},
           {slotPage, 24, -32},
-          {settingsPage, 25, -33},
+          {settingsPage, 25, TransferPanel::c_rowsBottom},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_statsY - c_statsBox.y / 2 - 4},
-          {aboutPage, c_aboutTextY + 14.5f, c_aboutButtonY - 7},
-          {privacyPage, c_cardY + c_cardSize.y / 2, -42.6f}})
+          {aboutPage, c_aboutTop + 4.5f, aboutButtonY - 5},
+          {privacyPage, c_cardY + c_cardSize.y / 2, c_privacyAboutY - 4}})
         fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
 
     TextLabel* version =
         SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 2.3f, {26, 2.8f});
     version->m_alignment = TextAlign::eRight;
     version->m_color = MenuScreen::c_dim;
-    // The log display: small and faint in the corner; the newest line is on top.
-    TextLabel* debug =
-        SceneParts::Label(a_scene, "menu_debug_text", root, "", {-13, c_footerY, 0}, 1.0f, {28, 2});
-    debug->m_alignment = TextAlign::eLeft;
-    debug->m_color = {0.5f, 0.52f, 0.58f, 0.6f};
+    fit->m_fullHeightPage = privacyPage->GetHandle();
+    fit->m_footer.push_back(version->GetObject().GetHandle());
+    if (SceneObject* credits = root->FindChild("menu_credits")) fit->m_footer.push_back(credits->GetHandle());
+    // The log display for developers: small and faint in the corner; the newest line is on top.
+    TextLabel* debug = nullptr;
+    if (a_showLog)
+    {
+        debug = SceneParts::Label(a_scene, "menu_debug_text", root, "", {-13, c_footerY, 0}, 1.0f, {28, 2});
+        debug->m_alignment = TextAlign::eLeft;
+        debug->m_color = {0.5f, 0.52f, 0.58f, 0.6f};
+    }
 
     if (!a_menu) return;
     MenuScreen::Bind(*toPrivacy, *a_menu, &GUIMainMenu::BtnPrivacyPolicy);
@@ -296,13 +365,13 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu)
     a_menu->m_achievementsStatsTxt = stats->GetObject().GetComponentHandle<TextLabel>();
     a_menu->m_closeBtn = close->GetHandle();
     a_menu->m_versionTxt = version->GetObject().GetComponentHandle<TextLabel>();
-    a_menu->m_debugText = debug->GetObject().GetComponentHandle<TextLabel>();
+    if (debug) a_menu->m_debugText = debug->GetObject().GetComponentHandle<TextLabel>();
 }
 } // namespace
 
-void MenuScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
+void MenuScreen::Build(Scene& a_scene, GUIMainMenu& a_menu, bool a_showLog)
 {
-    BuildMenu(a_scene, &a_menu);
+    BuildMenu(a_scene, &a_menu, a_showLog);
 }
 
 void MenuScreen::Bind(SceneObject& a_button, GUIMainMenu& a_menu, void (GUIMainMenu::*a_handler)())

@@ -16,7 +16,8 @@ class MenuScreen
 {
 public:
     // Builds the pages, sets a_menu's page handles and labels and binds the menu buttons to it.
-    static void Build(Scene& a_scene, GUIMainMenu& a_menu);
+    // With a_showLog the log display stands in the corner; players never see it otherwise.
+    static void Build(Scene& a_scene, GUIMainMenu& a_menu, bool a_showLog = false);
 
     // Runs a_handler of the menu when the button's ClickHandler fires; the menu is held weakly.
     static void Bind(SceneObject& a_button, GUIMainMenu& a_menu, void (GUIMainMenu::*a_handler)());

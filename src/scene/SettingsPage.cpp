@@ -12,6 +12,7 @@
 #include "presentation/GUITextSize.h"
 #include "scene/MenuScreen.h"
 #include "scene/SceneParts.h"
+#include "scene/TransferPanel.h"
 
 namespace
 {
@@ -43,8 +44,8 @@ struct VolumeRow
 };
 
 constexpr VolumeRow c_volumeRows[] = {
-    {"settings_volume_caption", "VOLUME", "slider_volume", "settings_volume_value", 16.5f, false},
-    {"settings_music_caption", "VOLUME_MUSIC", "slider_music", "settings_music_value", 5.5f, true},
+    {"settings_volume_caption", "VOLUME", "slider_volume", "settings_volume_value", 18.5f, false},
+    {"settings_music_caption", "VOLUME_MUSIC", "slider_music", "settings_music_value", 8.5f, true},
 };
 
 constexpr float c_captionSize = 3.2f;
@@ -53,14 +54,15 @@ constexpr float c_sliderX = -4;
 constexpr float c_sliderWidth = 30;
 constexpr float c_sliderHeight = 6;
 constexpr float c_valueX = 19;
-constexpr float c_captionGap = 4.7f; // from a caption down to its row
-constexpr float c_textSizeY = -6;    // the text size choices
+// Rows of 6 (40 pixels on a 390-pixel-wide phone) with their captions, down to the transfer rows.
+constexpr float c_captionGap = 4.5f; // from a caption down to its row
+constexpr float c_textSizeY = -2.5f; // the text size choices
 constexpr float c_textSizeStep = 15;
 const Vec2 c_textSizeButton{13.5f, 6};
-constexpr float c_languageCaptionY = -15;
-constexpr float c_languageTopY = -21.5f;
+constexpr float c_languageCaptionY = -8;
+constexpr float c_languageTopY = -13.5f;
 constexpr float c_languageColumnX = 11.5f;
-constexpr float c_languageRowStep = 7.5f;
+constexpr float c_languageRowStep = 7;
 const Vec2 c_languageButtonSize{20, 6};
 
 const Color c_trackColor = MenuScreen::c_background;
@@ -170,4 +172,7 @@ void SettingsPage::Build(Scene& a_scene, SceneObject* a_parent)
             if (GUISettings* s = handle.Get()) s->OnLngChange(code);
         };
     }
+
+    // Export, import and the phone rows: a block of their own below the languages.
+    TransferPanel::Build(a_scene, a_parent);
 }

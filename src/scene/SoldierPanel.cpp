@@ -6,7 +6,7 @@
 
 #include "battle/CharAnim.h"
 #include "campaign/GUIMainMenu.h"
-#include "data/ResourceControl.h"
+#include "campaign/MirrorSprite.h"
 #include "localisation/LNGText.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
@@ -41,20 +41,27 @@ constexpr float c_itemRowY = -46.8f;
 const Vec2 c_itemButtonSize{8.6f, 6};
 constexpr float c_counterFont = 2.3f;
 
-// The slot buttons: handler, x, and the picture that marks the kind (item number 0 of the kind).
+// The slot buttons: handler, x, and the part of the panel's figure whose item the slot shows.
 struct ItemButton
 {
     const char* name;
     void (GUIMainMenu::*handler)();
     float x;
-    std::string (*icon)(int);
+    Handle<SpriteView> CharAnim::*worn;
 };
 
 const ItemButton c_itemButtons[] = {
-    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.5f, &ResourceControl::GetWeapon},
-    {"BtnShield", &GUIMainMenu::BtnShield, 13.8f, &ResourceControl::GetShield},
-    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 23.1f, &ResourceControl::GetHelmet},
+    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.5f, &CharAnim::m_weaponSprite},
+    {"BtnShield", &GUIMainMenu::BtnShield, 13.8f, &CharAnim::m_shieldSprite},
+    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 23.1f, &CharAnim::m_helmetSprite},
 };
+// On a slot button: the worn item's picture, its "DPS"/"ARM" figure, and the spare count.
+constexpr float c_previewX = -2.45f;
+constexpr float c_previewSize = 3.3f;
+constexpr float c_slotStatsX = 0.2f;
+constexpr float c_slotStatsFont = 1.1f;
+constexpr float c_slotCountX = 2.75f;
+constexpr Color c_chipColor{0.93f, 0.91f, 0.85f, 1};
 
 CharAnim* BuildFigure(Scene& a_scene, SceneObject* a_root)
 {
@@ -99,7 +106,8 @@ void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
                        {c_figureScale * 1.3f, c_figureScale * 0.12f}, "Background", 3)
         ->GetComponent<SpriteView>()
         ->m_color = c_groundColor;
-    a_menu.m_soldierAnim = BuildFigure(a_scene, root)->GetObject().GetComponentHandle<CharAnim>();
+    CharAnim* figure = BuildFigure(a_scene, root);
+    a_menu.m_soldierAnim = figure->GetObject().GetComponentHandle<CharAnim>();
 
     // Weapon, shield, helmet: a button each, with the count of spare items of that kind on it.
     for (size_t i = 0; i < std::size(c_itemButtons); ++i)
@@ -108,10 +116,24 @@ void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
         SceneObject* button = MenuScreen::TextButton(a_scene, b.name, root, "", {b.x, c_itemRowY, 0},
                                                      c_itemButtonSize, c_buttonFace, 1);
         MenuScreen::Bind(*button, a_menu, b.handler);
-        SceneParts::Sprite(a_scene, std::string(b.name) + "_icon", button, b.icon(0), {-1.7f, 0, -0.05f},
-                           {3.9f, 3.9f}, "UI", 2);
+        // The item the soldier wears, mirrored from the figure, with its figure: seen without
+        // taking it off. An empty slot shows the empty frame.
+        TextLabel* stats = SceneParts::Label(a_scene, std::string(b.name) + "_stats", button, "",
+                                             {c_slotStatsX, 0, -0.1f}, c_slotStatsFont, {2.6f, 2.6f});
+        stats->m_sortingOrder = 3;
+        // The figures are printed dark, as on the inventory's cards: they sit on a light chip.
+        SceneObject* chip = SceneParts::Sprite(a_scene, std::string(b.name) + "_chip", button, "gui_panel",
+                                               {c_slotStatsX, 0, -0.08f}, {2.7f, 3.4f}, "UI", 2);
+        chip->GetComponent<SpriteView>()->m_color = c_chipColor;
+        SceneObject* preview =
+            SceneParts::Sprite(a_scene, std::string(b.name) + "_preview", button, "", {c_previewX, 0, -0.05f},
+                               {c_previewSize, c_previewSize}, "UI", 2);
+        auto* mirror = preview->AddComponent<MirrorSprite>();
+        mirror->m_spriteToMirror = figure->*b.worn;
+        mirror->m_statsTxt = stats->GetObject().GetComponentHandle<TextLabel>();
+        mirror->m_dummySprite = "gui_slot";
         TextLabel* count = SceneParts::Label(a_scene, std::string(b.name) + "_count", button, "0",
-                                             {2.1f, 0, -0.1f}, c_counterFont, {3.6f, 3});
+                                             {c_slotCountX, 0, -0.1f}, c_counterFont, {2.4f, 3});
         count->m_sortingOrder = 3;
         count->m_color = MenuScreen::c_text;
         a_menu.m_itemsCounter[i] = count->GetObject().GetComponentHandle<TextLabel>();

@@ -9,7 +9,8 @@ import { after, before, describe, test } from 'node:test';
 
 import http from 'node:http';
 
-import { launch, openGame, run, seedSave, serve, settleImages, waitForState } from './harness.mjs';
+import { launch, nextPaints, openGame, run, seedSave, serve, settleImages, tapWhenShown, waitForState, whenShown }
+  from './harness.mjs';
 
 let server;
 let browser;
@@ -29,20 +30,6 @@ async function freshGame(query = '?seed=7&lang=en', options = {}) {
   const game = await openGame(browser, server.url + query, options);
   await settleImages(game.page);
   return game;
-}
-
-async function whenShown(page, name) {
-  for (let i = 0; i < 100; ++i) {
-    const { names } = await run(page, 'names');
-    if (names.includes(name)) return;
-    await run(page, 'wait 0.1');
-  }
-  throw new Error(name + ' never became tappable');
-}
-
-async function tapWhenShown(page, name) {
-  await whenShown(page, name);
-  return run(page, 'tap ' + name);
 }
 
 // From the main menu through the mission popup to the map.
@@ -112,6 +99,40 @@ describe('the browser build', { timeout: 180000 }, () => {
         await context.close();
       });
     }
+  });
+
+  test('a tab offers no Exit, and Escape and the back gesture step back in the game', async () => {
+    const { context, page } = await freshGame();
+    const { names } = await run(page, 'names');
+    assert.ok(!names.includes('BtnExit'), 'a tab cannot close itself');
+    assert.ok(!names.includes('BtnCloseLoadSaveSettingsAbout'));
+    await startCampaign(page);
+    // The page's own keyboard and history reach the game as Escape and Back.
+    await page.keyboard.press('Escape');
+    await waitForState(page, (s) => s.view === 'menu');
+    await tapWhenShown(page, 'BtnSettings');
+    await waitForState(page, (s) => s.menuPage === 'SETTINGS');
+    await page.evaluate(() => window.history.back());
+    await waitForState(page, (s) => s.menuPage === 'MAIN_MENU');
+    assert.deepEqual(await run(page, 'key Back'), null);
+    await waitForState(page, (s) => s.view === 'ingame');
+    await context.close();
+  });
+
+  test('a screen at rest is drawn once, and again as soon as anything on it changes', async () => {
+    const { context, page } = await freshGame();
+    const drawn = () => page.evaluate(() => window.skirmora.canvasFrames);
+    const paints = (n) => nextPaints(page, n);
+    await paints(5);
+    const atRest = await drawn();
+    await paints(30);
+    assert.equal(await drawn(), atRest, 'the menu at rest costs no canvas work');
+    await run(page, 'screenshot rest.png');
+    assert.ok((await distinctColours(page, 'rest.png')) > 50, 'and the canvas still shows it');
+    await run(page, 'tap BtnNewGame'); // the mission text appears letter by letter
+    await paints(20);
+    assert.ok((await drawn()) >= atRest + 8, 'a changing screen is drawn as it changes');
+    await context.close();
   });
 
   test('a new game shows the mission popup, then a drawn map', async () => {

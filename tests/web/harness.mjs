@@ -64,9 +64,39 @@ export async function waitForState(page, test, { tries = 200, between = 'frames 
   throw new Error('the game never reached the state; last: ' + JSON.stringify(state));
 }
 
+// Waits until a named object is tappable, letting the game run meanwhile.
+export async function whenShown(page, name) {
+  for (let i = 0; i < 100; ++i) {
+    const { names } = await run(page, 'names');
+    if (names.includes(name)) return;
+    await run(page, 'wait 0.1');
+  }
+  throw new Error(name + ' never became tappable');
+}
+
+export async function tapWhenShown(page, name) {
+  await whenShown(page, name);
+  return run(page, 'tap ' + name);
+}
+
+// Resolves after the page has painted a_count more frames.
+export function nextPaints(page, count) {
+  return page.evaluate((k) => new Promise((resolve) => {
+    const start = window.skirmora.frames;
+    const tick = () => (window.skirmora.frames >= start + k ? resolve() : requestAnimationFrame(tick));
+    tick();
+  }), count);
+}
+
 export async function settleImages(page) {
   await page.waitForFunction(() => window.skirmora.imagesPending === 0, null, { timeout: 30000 });
   await run(page, 'frames 1');
+}
+
+// The build's save check prefix (settings/build-settings.cmake, kept in the CMake cache).
+export function checkPrefix() {
+  const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
+  return (cache.match(/^SKIRMORA_SAVE_CHECK_PREFIX:STRING=(.*)$/m) || [null, 'Skm'])[1];
 }
 
 // Writes a campaign with bench/make_save.py (its arguments after the map) into the page's
@@ -77,8 +107,7 @@ export async function seedSave(page, args) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skirmora-web-'));
   try {
     fs.writeFileSync(path.join(dir, 'map.json'), JSON.stringify(map));
-    const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
-    const prefix = (cache.match(/^SKIRMORA_SAVE_CHECK_PREFIX:STRING=(.*)$/m) || [null, 'Skm'])[1];
+    const prefix = checkPrefix();
     execFileSync('python3', [path.join(root, 'bench', 'make_save.py'), dir, '--map', path.join(dir, 'map.json'),
                              '--check-prefix', prefix, ...args]);
     const prefs = JSON.parse(fs.readFileSync(path.join(dir, 'prefs.json'), 'utf8'));

@@ -2,15 +2,15 @@
 // web backends, the scene, and a frame loop the browser drives (never a blocking loop).
 #include <algorithm>
 #include <emscripten.h>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/web/WebAutomation.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
@@ -22,6 +22,7 @@
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebGlue.h"
+#include "platform/web/WebTransfer.h"
 #include "platform/web/WebWindow.h"
 #include "scene/GameScene.h"
 
@@ -38,6 +39,8 @@ struct WebGame
     WebWindow* window = nullptr;
     std::unique_ptr<WebAutomation> automation;
     double last = 0;
+    int awayCount = 0;
+    int boot = 0; // start-up steps done; each runs in a frame of its own
 };
 WebGame* g_game = nullptr;
 
@@ -46,32 +49,81 @@ std::string Setting(const char* a_name)
     return TakeJsString(skirmora_setting(a_name));
 }
 
-// The resource folder lists sprites by their files: empty stand-ins of the served PNGs do for it.
+// The resource folder lists sprites by the served PNGs, from the page's list of files.
 void MakeResourceFolder()
 {
     std::istringstream files(TakeJsString(skirmora_sprite_files()));
-    int count = 0;
+    std::vector<std::string> listing;
     for (std::string rel; std::getline(files, rel);)
-    {
-        if (rel.empty() || rel.find("..") != std::string::npos) continue;
-        const std::filesystem::path path = std::filesystem::path(c_assetRoot) / rel;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream(path).put('\n');
-        ++count;
-    }
-    if (count == 0) Log::Warning("WebMain: the page lists no art; sprites draw as rectangles");
+        if (!rel.empty() && rel.find("..") == std::string::npos) listing.push_back(rel);
+    if (listing.empty()) Log::Warning("WebMain: the page lists no art; sprites draw as rectangles");
+    ResourceFolder::UseListing(std::move(listing));
     ResourceFolder::SetRoot(c_assetRoot);
 }
+
+// Start-up in steps, one per browser frame: the page stays responsive while the game starts, with
+// no single long task (a phone's browser counts those against the page).
+void BootStep(WebGame& a_game)
+{
+    switch (a_game.boot++)
+    {
+    case 0:
+        MakeResourceFolder();
+        return;
+    case 1:
+    {
+        Services services = Services::Headless();
+        services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
+        services.audio = std::make_shared<WebAudio>();
+        services.http = std::make_shared<FetchHttpClient>();
+        services.transfer = std::make_shared<WebTransfer>();
+        WebRequest::SetClient(services.http.get());
+        auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
+        a_game.window = window.get();
+        a_game.engine = std::make_unique<Engine>(std::move(window), std::move(services));
+        return;
+    }
+    case 2:
+        GameScene::Build(a_game.engine->GetScene(), GameSceneOptions{Setting("debug") == "1"});
+        return;
+    case 3:
+        // The first frame, its drawing in the next step: it fills the screen before any command
+        // or tap can arrive.
+        a_game.window->SetDrawing(false);
+        a_game.engine->Frame();
+        a_game.window->SetDrawing(true);
+        return;
+    default:
+        a_game.window->Render(a_game.engine->GetScene());
+        a_game.automation = std::make_unique<WebAutomation>(*a_game.engine, *a_game.window);
+        a_game.last = emscripten_get_now();
+        skirmora_frame_done(0, 1);
+        return;
+    }
+}
+constexpr int c_bootSteps = 5;
 
 void Frame()
 {
     WebGame& game = *g_game;
+    if (game.boot < c_bootSteps)
+    {
+        BootStep(game);
+        return;
+    }
     const double now = emscripten_get_now();
-    const float dt = std::min(static_cast<float>((now - game.last) / 1000.0), c_maxFrame);
+    float dt = std::min(static_cast<float>((now - game.last) / 1000.0), c_maxFrame);
     game.last = now;
+    // Back from the background: the time away was no game time (a hidden tab gets no frames, so
+    // the gap shows up here), and the game goes on as if one frame had passed.
+    const int awayCount = skirmora_away_count();
+    if (awayCount != game.awayCount)
+    {
+        game.awayCount = awayCount;
+        dt = Engine::c_headlessFrame;
+    }
     if (!game.automation->Step()) game.engine->Frame(dt);
-    skirmora_frame_done(emscripten_get_now() - now);
+    skirmora_frame_done(emscripten_get_now() - now, game.engine->IsAway() ? 0 : 1);
     if (!game.engine->IsRunning() || game.automation->IsQuitRequested())
     {
         emscripten_cancel_main_loop();
@@ -91,7 +143,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skirmora_md5(const char* a_text)
 
 int main()
 {
-    Prefs::Use(std::make_shared<LocalStoragePrefStore>());
+    auto store = std::make_shared<LocalStoragePrefStore>();
+    // A browser may clear a site's storage under pressure: the first save asks it not to.
+    store->AskToKeepOnWriteOf(LoadSaveGame::c_prefStr);
+    Prefs::Use(store);
     const std::string seed = Setting("seed");
     Random::InitState(seed.empty()
                           ? static_cast<int>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e6)
@@ -101,24 +156,8 @@ int main()
     // A language from the page's address holds for this visit only: it is not stored.
     const std::string language = Setting("lang");
     if (!language.empty()) LNG::Init(language);
-    MakeResourceFolder();
-
-    Services services = Services::Headless();
-    services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
-    services.audio = std::make_shared<WebAudio>();
-    services.http = std::make_shared<FetchHttpClient>();
-    WebRequest::SetClient(services.http.get());
-    auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
-    WebWindow* windowPtr = window.get();
 
     g_game = new WebGame;
-    g_game->window = windowPtr;
-    g_game->engine = std::make_unique<Engine>(std::move(window), std::move(services));
-    GameScene::Build(g_game->engine->GetScene());
-    // The first frame fills the screen before any command or tap can arrive.
-    g_game->engine->Frame();
-    g_game->automation = std::make_unique<WebAutomation>(*g_game->engine, *windowPtr);
-    g_game->last = emscripten_get_now();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

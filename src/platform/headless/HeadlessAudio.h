@@ -8,7 +8,10 @@
 class HeadlessAudio : public AudioDevice
 {
 public:
-    void PlayOneShot(const std::string& a_clip, float a_volume) override { m_played.push_back({a_clip, a_volume}); }
+    void PlayOneShot(const std::string& a_clip, float a_volume) override
+    {
+        m_played.push_back({a_clip, a_volume});
+    }
     void PlayMusic(const std::string& a_clip) override
     {
         m_music = a_clip;
@@ -27,6 +30,8 @@ public:
         return out;
     }
     const std::string& GetMusicClip() const { return m_music; }
+    void SetSuspended(bool a_suspended) override { m_suspended = a_suspended; }
+    bool IsSuspended() const { return m_suspended; }
 
 private:
     std::vector<PlayedSound> m_played;
@@ -34,4 +39,5 @@ private:
     bool m_musicPlaying = false;
     float m_musicVolume = 1;
     float m_masterVolume = 1;
+    bool m_suspended = false;
 };

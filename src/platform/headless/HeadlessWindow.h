@@ -20,8 +20,12 @@ public:
     bool IsHeadless() const override { return true; }
     void OverridePointer(const PointerSample& a_sample) override { m_pointer = a_sample; }
     void ReleaseOverride() override { m_pointer = {}; }
+    // Nothing to fill, but the switch is remembered so that scripts can see it.
+    void ToggleFullscreen() override { m_fullscreen = !m_fullscreen; }
+    bool IsFullscreen() const override { return m_fullscreen; }
 
 private:
     int m_width, m_height;
     PointerSample m_pointer;
+    bool m_fullscreen = false;
 };

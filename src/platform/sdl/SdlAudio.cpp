@@ -246,6 +246,7 @@ void SdlAudio::StartMusic()
     if (!found->second) return;
     ApplyVolumes();
     Mix_PlayMusic(found->second, -1);
+    if (m_suspended) Mix_PauseMusic();
     ApplyVolumes();
 }
 
@@ -290,4 +291,21 @@ bool SdlAudio::IsMusicSounding() const
 int SdlAudio::GetChannelCount() const
 {
     return m_open ? Mix_AllocateChannels(-1) : 0;
+}
+
+void SdlAudio::SetSuspended(bool a_suspended)
+{
+    m_suspended = a_suspended;
+    CheckDevice();
+    if (!m_open) return;
+    if (a_suspended)
+    {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
+    else
+    {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }

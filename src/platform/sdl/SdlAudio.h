@@ -35,6 +35,8 @@ public:
     void SetMasterVolume(float a_volume) override;
     float GetMasterVolume() const override { return m_masterVolume; }
     std::vector<PlayedSound> TakePlayed() override;
+    void SetSuspended(bool a_suspended) override;
+    bool IsSuspended() const { return m_suspended; }
 
     // Whether sound reaches a device right now, and whether the music is heard on it.
     bool IsDeviceOpen() const { return m_open; }
@@ -68,4 +70,5 @@ private:
     bool m_musicPlaying = false;
     float m_musicVolume = 1;
     float m_masterVolume = 1;
+    bool m_suspended = false;
 };

@@ -48,6 +48,20 @@ void SetWindowIcon(SDL_Window* a_window, const std::string& a_assetDir)
     SDL_SetWindowIcon(a_window, icon);
     SDL_FreeSurface(icon);
 }
+// A remembered place is only taken while a good part of the title bar lies on some display: the
+// monitor it stood on may be gone.
+bool IsOnADisplay(int a_x, int a_y, int a_width, int a_height)
+{
+    constexpr int c_grip = 48;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+    {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
+        const int left = std::max(a_x, b.x), right = std::min(a_x + a_width, b.x + b.w);
+        if (right - left >= c_grip && a_y >= b.y && a_y < b.y + b.h - c_grip / 2 && a_height > 0) return true;
+    }
+    return false;
+}
 } // namespace
 
 std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::string& a_error)
@@ -88,8 +102,13 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
     if (!a_config.sizeGiven && !a_config.offscreen) FitToDisplay(width, height);
     Uint32 flags = a_config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (a_config.fullscreen && !a_config.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(a_config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (a_config.placeGiven && !a_config.offscreen && IsOnADisplay(a_config.x, a_config.y, width, height))
+    {
+        x = a_config.x;
+        y = a_config.y;
+    }
+    SDL_Window* window = SDL_CreateWindow(a_config.title.c_str(), x, y, width, height, flags);
     if (!window)
     {
         a_error = std::string("SDL cannot open a window: ") + SDL_GetError();
@@ -221,17 +240,68 @@ Vec2 SdlWindow::ToDrawable(float a_x, float a_y) const
 bool SdlWindow::PumpEvents()
 {
     m_primaryPressed = m_secondaryPressed = false;
+    // The close button is the game's to answer (it may ask first); a quit without one (a signal,
+    // the session ending) closes at once.
+    bool closeAsked = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {
         switch (e.type)
         {
         case SDL_QUIT:
-            m_closed = true;
+            if (!closeAsked) m_closed = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_closed = true;
+            switch (e.window.event)
+            {
+            case SDL_WINDOWEVENT_CLOSE:
+                closeAsked = true;
+                m_keys.push_back(Key::eClose);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                m_minimised = false;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                m_hidden = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                m_hidden = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_unfocused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_unfocused = false;
+                break;
+            default:
+                break;
+            }
             break;
+        case SDL_DROPFILE:
+            if (e.drop.file)
+            {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                if (m_onDropFile) m_onDropFile(path);
+            }
+            break;
+        case SDL_KEYDOWN:
+        {
+            if (e.key.repeat) break;
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE)
+                m_keys.push_back(Key::eEscape);
+            else if (k == SDLK_AC_BACK)
+                m_keys.push_back(Key::eBack);
+            else if (k == SDLK_F11 ||
+                     ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+                m_keys.push_back(Key::eF11);
+            break;
+        }
         case SDL_MOUSEMOTION:
             // Touches arrive as finger events; SDL's mouse copies of them would count twice.
             if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -284,6 +354,35 @@ bool SdlWindow::PumpEvents()
     m_device.primary = m_primaryHeld || m_primaryPressed;
     m_device.secondary = m_secondaryHeld || m_secondaryPressed;
     return !m_closed;
+}
+
+std::vector<Key> SdlWindow::TakeKeys()
+{
+    std::vector<Key> keys;
+    keys.swap(m_keys);
+    return keys;
+}
+
+void SdlWindow::ToggleFullscreen()
+{
+    const bool on = !IsFullscreen();
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("SdlWindow: cannot switch fullscreen: ") + SDL_GetError());
+}
+
+bool SdlWindow::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::GetPlacement(WindowPlacement& a_placement) const
+{
+    // A fullscreen or minimised window says nothing about where the player wants it.
+    if ((SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) != 0)
+        return false;
+    SDL_GetWindowPosition(m_window, &a_placement.x, &a_placement.y);
+    SDL_GetWindowSize(m_window, &a_placement.width, &a_placement.height);
+    return a_placement.width > 0 && a_placement.height > 0;
 }
 
 PointerSample SdlWindow::SamplePointer()

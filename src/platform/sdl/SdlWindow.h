@@ -1,6 +1,7 @@
 // The real window: SDL2 drawing, text and pointer behind the Window seam.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ struct WindowConfig
     int height = 960;
     bool sizeGiven = false; // --window: use exactly this size
     bool fullscreen = false;
+    // Where the window stood last time (screen coordinates); used when placeGiven is set.
+    bool placeGiven = false;
+    int x = 0, y = 0;
     bool vsync = true;    // let presenting wait for the display (ignored by the software renderer)
     std::string assetDir; // packaged art and fonts
     // SDL's offscreen video driver, whatever SDL_VIDEODRIVER says: no display, software drawing,
@@ -51,6 +55,15 @@ public:
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
     float MeasureText(const std::string& a_text, float a_linePx) override;
+    std::vector<Key> TakeKeys() override;
+    void ToggleFullscreen() override;
+    bool IsFullscreen() const override;
+    bool GetPlacement(WindowPlacement& a_placement) const override;
+    // Minimised, hidden or out of focus, as the window's events last said.
+    bool IsAway() const override { return m_minimised || m_hidden || m_unfocused; }
+
+    // Gets the path of every file the player drops on the window.
+    std::function<void(const std::string&)> m_onDropFile;
 
 private:
     // Window coordinates to drawable pixels, origin at the bottom left.
@@ -72,6 +85,8 @@ private:
     bool m_hasFrame = false;
     std::unique_ptr<SdlRenderer> m_sceneRenderer;
     bool m_closed = false;
+    std::vector<Key> m_keys;
+    bool m_minimised = false, m_hidden = false, m_unfocused = false;
 
     PointerSample m_device;
     // A press and release inside one pump still shows as pressed for one frame.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/MemoryPrefStore.h"
 
@@ -22,6 +23,13 @@ public:
     static std::string Encode(const PrefValue& a_value);
     static std::optional<PrefValue> Decode(const std::string& a_text);
 
+    // The first write of a key starting with a_prefix (the first save) asks the browser to keep
+    // the site's storage; "" asks at no write.
+    void AskToKeepOnWriteOf(std::string a_prefix) { m_keepPrefix = std::move(a_prefix); }
+
 protected:
     size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error) override;
+
+private:
+    std::string m_keepPrefix;
 };

@@ -14,6 +14,14 @@ public:
     void Quit() override { m_quit = true; }
     bool IsQuitRequested() const override { return m_quit; }
     void OpenURL(const std::string& a_url) override;
+    bool CanQuit() const override { return false; }
+    // navigator.vibrate where the device has it.
+    void Vibrate(int a_milliseconds) override;
+    // What navigator.storage answered at the first save (or at start, when it was kept already).
+    eStorage GetStorage() const override;
+    // The browser's own install offer, kept by the page from beforeinstallprompt.
+    bool CanInstall() const override;
+    void Install() override;
 
 private:
     std::string m_version;

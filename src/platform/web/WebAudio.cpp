@@ -41,6 +41,11 @@ void WebAudio::SetMasterVolume(float a_volume)
     skirmora_audio_master(std::clamp(a_volume, 0.0f, 1.0f));
 }
 
+void WebAudio::SetSuspended(bool a_suspended)
+{
+    skirmora_audio_suspend(a_suspended ? 1 : 0);
+}
+
 std::vector<PlayedSound> WebAudio::TakePlayed()
 {
     std::vector<PlayedSound> out;

@@ -19,6 +19,8 @@ public:
     bool IsMusicPlaying() const override { return m_musicPlaying; }
     void SetMasterVolume(float a_volume) override;
     float GetMasterVolume() const override { return m_masterVolume; }
+    // The page suspends its audio itself the moment it is hidden; this follows the game's side.
+    void SetSuspended(bool a_suspended) override;
     std::vector<PlayedSound> TakePlayed() override;
 
 private:

@@ -11,6 +11,7 @@ extern "C"
     int skirmora_canvas_height();
     void skirmora_frame_begin(int a_r, int a_g, int a_b);
     int skirmora_image_load(const char* a_url);
+    int skirmora_image_epoch(); // grows each time an image arrives or fails
     int skirmora_image_draw(int a_id, int a_r, int a_g, int a_b, float a_a, float a_ox, float a_oy,
                             float a_xx, float a_xy, float a_yx, float a_yy);
     void skirmora_fill_quad(int a_r, int a_g, int a_b, float a_a, float a_x0, float a_y0, float a_x1,
@@ -26,12 +27,15 @@ extern "C"
     double skirmora_pointer_x();
     double skirmora_pointer_y();
     int skirmora_pointer_take();
+    int skirmora_key_take(); // the next key pressed, 0 for none
 
     void skirmora_audio_play(const char* a_clip, float a_volume);
     void skirmora_audio_music(const char* a_clip);
     void skirmora_audio_music_stop();
     void skirmora_audio_music_volume(float a_volume);
     void skirmora_audio_master(float a_volume);
+    void skirmora_audio_suspend(int a_suspended);
+    int skirmora_is_away();
 
     // 1 done; 2 no room (quota), 3 not allowed (storage off), 0 any other failure.
     int skirmora_store_set(const char* a_key, const char* a_value);
@@ -47,13 +51,26 @@ extern "C"
     char* skirmora_http_error(int a_id);
     void skirmora_http_forget(int a_id);
 
+    int skirmora_away_count();
+    void skirmora_storage_persist();
+    int skirmora_storage_state();
+    void skirmora_vibrate(int a_milliseconds);
+    int skirmora_can_install();
+    void skirmora_install();
+    int skirmora_file_offer(const char* a_name, const char* a_contents);
+    void skirmora_file_request();
+    char* skirmora_file_take();
+    void skirmora_clipboard_set(const char* a_text);
+    void skirmora_clipboard_request();
+    char* skirmora_clipboard_take();
+
     void skirmora_open_url(const char* a_url);
     char* skirmora_setting(const char* a_name);
     char* skirmora_sprite_files();
 
     char* skirmora_auto_next();
     void skirmora_auto_done(const char* a_json);
-    void skirmora_frame_done(double a_milliseconds);
+    void skirmora_frame_done(double a_milliseconds, int a_gameFrame);
     void skirmora_ended();
 }
 

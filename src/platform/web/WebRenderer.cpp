@@ -77,32 +77,83 @@ void WebRenderer::Draw(const Scene& a_scene, int a_width, int a_height)
 {
     const Camera* camera = a_scene.GetMainCamera();
     const Rgba bg = ToRgba(camera ? camera->m_background : Color::Black());
-    skirmora_frame_begin(bg.r, bg.g, bg.b);
+    m_calls.clear();
     const std::optional<ScreenView> view = ScreenView::Of(camera, a_width, a_height);
-    if (!view) return;
-
-    std::optional<PixelRect> clip;
-    for (const DrawItem& item : DrawList::Collect(a_scene))
+    if (view)
     {
-        const std::optional<PixelRect> itemClip = view->ClipFor(item.GetObject());
-        if (itemClip && itemClip->IsEmpty()) continue;
-        if (itemClip != clip)
+        std::optional<PixelRect> clip;
+        auto setClip = [&](const std::optional<PixelRect>& a_clip)
         {
-            if (itemClip)
-                skirmora_clip(itemClip->x0, itemClip->y0, itemClip->x1 - itemClip->x0,
-                              itemClip->y1 - itemClip->y0);
+            Call call;
+            call.kind = Call::eKind::eClip;
+            call.v = {0, 0, -1, -1};
+            if (a_clip) call.v = {a_clip->x0, a_clip->y0, a_clip->x1 - a_clip->x0, a_clip->y1 - a_clip->y0};
+            m_calls.push_back(std::move(call));
+            clip = a_clip;
+        };
+        for (const DrawItem& item : DrawList::Collect(a_scene))
+        {
+            const std::optional<PixelRect> itemClip = view->ClipFor(item.GetObject());
+            if (itemClip && itemClip->IsEmpty()) continue;
+            if (itemClip != clip) setClip(itemClip);
+            if (item.sprite)
+                DrawSprite(*view, *item.sprite);
             else
-                skirmora_clip(0, 0, -1, -1);
+                DrawText(*view, item.GetObject(), TextBlock::Of(item));
         }
-        clip = itemClip;
-        if (item.sprite)
-            DrawSprite(*view, *item.sprite);
-        else
-            DrawText(*view, item.GetObject(), TextBlock::Of(item));
+        if (clip) setClip(std::nullopt);
+        if (camera->m_vignette)
+        {
+            Call vignette;
+            vignette.kind = Call::eKind::eVignette;
+            m_calls.push_back(std::move(vignette));
+        }
     }
-    if (clip) skirmora_clip(0, 0, -1, -1);
-    if (camera->m_vignette)
+    // Art that arrived since draws now where a frame before had to leave it out.
+    const std::array<int, 6> frame = {bg.r, bg.g, bg.b, a_width, a_height, skirmora_image_epoch()};
+    if (frame == m_canvasFrame && m_calls == m_onCanvas)
+    {
+        ++m_skipped;
+        return;
+    }
+    skirmora_frame_begin(bg.r, bg.g, bg.b);
+    for (const Call& call : m_calls)
+        Replay(call);
+    m_canvasFrame = frame;
+    std::swap(m_calls, m_onCanvas);
+    ++m_drawn;
+}
+
+void WebRenderer::Replay(const Call& a_call) const
+{
+    const auto& v = a_call.v;
+    switch (a_call.kind)
+    {
+    case Call::eKind::eImage:
+    {
+        if (skirmora_image_draw(a_call.image, a_call.r, a_call.g, a_call.b, a_call.a, v[0], v[1], v[2], v[3],
+                                v[4], v[5]) >= 0)
+            return; // drawn, or drawn once it has arrived
+        const auto& q = a_call.q;
+        skirmora_fill_quad(a_call.r, a_call.g, a_call.b, a_call.a, q[0], q[1], q[2], q[3], q[4], q[5], q[6],
+                           q[7]);
+        return;
+    }
+    case Call::eKind::eQuad:
+        skirmora_fill_quad(a_call.r, a_call.g, a_call.b, a_call.a, v[0], v[1], v[2], v[3], v[4], v[5], v[6],
+                           v[7]);
+        return;
+    case Call::eKind::eText:
+        skirmora_text_draw(a_call.text.c_str(), a_call.px, a_call.r, a_call.g, a_call.b, a_call.a, v[0], v[1],
+                           v[2], v[3]);
+        return;
+    case Call::eKind::eClip:
+        skirmora_clip(v[0], v[1], v[2], v[3]);
+        return;
+    case Call::eKind::eVignette:
         skirmora_vignette(c_vignetteSize, c_vignetteInner, c_vignetteOuter, c_vignetteDarkest);
+        return;
+    }
 }
 
 void WebRenderer::DrawSprite(const ScreenView& a_view, const SpriteView& a_sprite)
@@ -111,6 +162,12 @@ void WebRenderer::DrawSprite(const ScreenView& a_view, const SpriteView& a_sprit
     Vec2 c[4];
     if (color.a <= 0 || !a_view.SpriteCorners(a_sprite, c)) return;
 
+    Call call;
+    call.r = color.r;
+    call.g = color.g;
+    call.b = color.b;
+    call.a = color.a;
+    const std::array<float, 8> corners = {c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y};
     const int image = a_sprite.m_sprite.empty() ? -1 : ImageOf(a_sprite.m_sprite);
     if (image >= 0)
     {
@@ -118,13 +175,19 @@ void WebRenderer::DrawSprite(const ScreenView& a_view, const SpriteView& a_sprit
         const int o0 = a_sprite.m_flipX ? (a_sprite.m_flipY ? 2 : 1) : (a_sprite.m_flipY ? 3 : 0);
         const int ox = a_sprite.m_flipX ? (a_sprite.m_flipY ? 3 : 0) : (a_sprite.m_flipY ? 2 : 1);
         const int oy = a_sprite.m_flipX ? (a_sprite.m_flipY ? 1 : 2) : (a_sprite.m_flipY ? 0 : 3);
-        const int drawn =
-            skirmora_image_draw(image, color.r, color.g, color.b, color.a, c[o0].x, c[o0].y,
-                                c[ox].x - c[o0].x, c[ox].y - c[o0].y, c[oy].x - c[o0].x, c[oy].y - c[o0].y);
-        if (drawn >= 0) return; // drawn, or drawn once it has arrived
+        call.kind = Call::eKind::eImage;
+        call.image = image;
+        call.v = {
+            c[o0].x, c[o0].y, c[ox].x - c[o0].x, c[ox].y - c[o0].y, c[oy].x - c[o0].x, c[oy].y - c[o0].y,
+            0,       0};
+        call.q = corners;
     }
-    skirmora_fill_quad(color.r, color.g, color.b, color.a, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y,
-                       c[3].x, c[3].y);
+    else
+    {
+        call.kind = Call::eKind::eQuad;
+        call.v = corners;
+    }
+    m_calls.push_back(std::move(call));
 }
 
 void WebRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object, const TextBlock& a_block)
@@ -153,15 +216,30 @@ void WebRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object
             if (color.a > 0 && !piece.text.empty())
             {
                 const Vec2 at = place.ToScreen(x, baseline);
-                skirmora_text_draw(piece.text.c_str(), px, color.r, color.g, color.b, color.a, at.x, at.y,
-                                   axis.x, axis.y);
+                Call text;
+                text.kind = Call::eKind::eText;
+                text.text = piece.text;
+                text.px = px;
+                text.r = color.r;
+                text.g = color.g;
+                text.b = color.b;
+                text.a = color.a;
+                text.v = {at.x, at.y, axis.x, axis.y, 0, 0, 0, 0};
+                m_calls.push_back(std::move(text));
                 if (a_block.underline && advance > 0)
                 {
                     Vec2 quad[4];
                     place.Rect(x, baseline + std::max(1.0f, linePx * c_underlineGap), advance, underlineH,
                                quad);
-                    skirmora_fill_quad(color.r, color.g, color.b, color.a, quad[0].x, quad[0].y, quad[1].x,
-                                       quad[1].y, quad[2].x, quad[2].y, quad[3].x, quad[3].y);
+                    Call line;
+                    line.kind = Call::eKind::eQuad;
+                    line.r = color.r;
+                    line.g = color.g;
+                    line.b = color.b;
+                    line.a = color.a;
+                    line.v = {quad[0].x, quad[0].y, quad[1].x, quad[1].y,
+                              quad[2].x, quad[2].y, quad[3].x, quad[3].y};
+                    m_calls.push_back(std::move(line));
                 }
             }
             x += advance;

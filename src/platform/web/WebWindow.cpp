@@ -26,6 +26,18 @@ bool WebWindow::PumpEvents()
     return true;
 }
 
+std::vector<Key> WebWindow::TakeKeys()
+{
+    std::vector<Key> keys;
+    // The glue's key codes.
+    for (int code = skirmora_key_take(); code != 0; code = skirmora_key_take())
+        if (code == 1)
+            keys.push_back(Key::eEscape);
+        else if (code == 2)
+            keys.push_back(Key::eBack);
+    return keys;
+}
+
 PointerSample WebWindow::SamplePointer()
 {
     return m_override ? *m_override : m_device;
@@ -67,4 +79,9 @@ bool WebWindow::Screenshot(const std::string& a_path, std::string& a_error)
 float WebWindow::MeasureText(const std::string& a_text, float a_linePx)
 {
     return m_renderer->MeasureText(a_text, a_linePx);
+}
+
+bool WebWindow::IsAway() const
+{
+    return skirmora_is_away() != 0;
 }

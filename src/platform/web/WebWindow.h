@@ -27,6 +27,10 @@ public:
     void OverridePointer(const PointerSample& a_sample) override { m_override = a_sample; }
     void ReleaseOverride() override { m_override.reset(); }
     float MeasureText(const std::string& a_text, float a_linePx) override;
+    // Escape and the back gesture; Alt+Enter is the page's own (only a key handler may go fullscreen).
+    std::vector<Key> TakeKeys() override;
+    // The page hidden or out of focus (the page tracks both).
+    bool IsAway() const override;
 
     // Off: frames run without drawing (the automation's fast-forward draws only its last frame).
     void SetDrawing(bool a_on) { m_drawing = a_on; }

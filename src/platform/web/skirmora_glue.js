@@ -8,13 +8,21 @@ mergeInto(LibraryManager.library, {
     images: [],       // id -> {img, state: 0 loading, 1 ready, -1 failed, tints: Map}
     tintCount: 0,
     clipped: false,   // a clip rectangle is saved on the context (skirmora_clip)
+    imageEpoch: 0,    // images arrived or failed so far: a frame drawn before may now look different
     vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
     pointer: {x: 0, y: 0, bits: 0, id: -1},
+    keys: [],         // key codes pressed since the last take: 1 Escape, 2 Back (see WebWindow)
     audio: null,      // {ctx, master, musicGain, clips: Map name -> {buffer, state, waiters}, music}
     // Results by request id in a plain object: the library's objects are written out as text when
     // the page is built, and a Map would arrive as an empty object without its methods.
     http: {next: 1, done: [], results: {}},
+    away: false,      // hidden or out of focus: no game frames, no sound
+    awayCount: 0,     // times the page went away, so the loop can tell a gap from a slow frame
+    files: [],        // files picked, each {name, contents, error}
+    clipboard: [],    // texts read from the clipboard
+    storage: 0,       // 0 not known, 1 kept, 2 may be cleared
+    storageAsked: false,
     string: function(s) {
       var n = lengthBytesUTF8(s) + 1;
       var p = _malloc(n);
@@ -72,7 +80,53 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('keydown', SK.unlockAudio);
+      window.addEventListener('keydown', function(e) {
+        SK.unlockAudio();
+        if (e.key === 'Escape') { SK.keys.push(1); e.preventDefault(); }
+        // Alt+Enter fills the screen; only a handler of the key itself may ask for that.
+        if (e.key === 'Enter' && e.altKey) {
+          e.preventDefault();
+          if (document.fullscreenElement) document.exitFullscreen();
+          else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+        }
+      });
+      // The back gesture steps back inside the game: an entry of our own catches it each time.
+      if (window.history && window.history.pushState) {
+        window.history.pushState({skirmora: 1}, '');
+        window.addEventListener('popstate', function() {
+          SK.keys.push(2);
+          window.history.pushState({skirmora: 1}, '');
+        });
+      }
+      SK.watchAway();
+      SK.checkStorage();
+      // For the page's tests: whether the sound runs ("running", "suspended", or "none" yet).
+      var page = SK.page();
+      page.audioState = function() { return SK.audio ? SK.audio.ctx.state : 'none'; };
+      page.isAway = function() { return SK.away; };
+    },
+    // The game holds still while the page is hidden or out of focus, and its sound is suspended at
+    // once (a hidden tab may get no frame to do it in); both go on when the player is back.
+    watchAway: function() {
+      var hidden = false, blurred = false;
+      var update = function() {
+        var away = hidden || blurred;
+        if (away === SK.away) return;
+        SK.away = away;
+        if (away) SK.awayCount++;
+        var a = SK.audio;
+        if (a) { if (away) a.ctx.suspend(); else a.ctx.resume(); }
+      };
+      document.addEventListener('visibilitychange', function() { hidden = document.visibilityState === 'hidden'; update(); });
+      window.addEventListener('pagehide', function() { hidden = true; update(); });
+      window.addEventListener('pageshow', function() { hidden = document.visibilityState === 'hidden'; update(); });
+      window.addEventListener('blur', function() { blurred = true; update(); });
+      window.addEventListener('focus', function() { blurred = false; update(); });
+    },
+    checkStorage: function() {
+      var st = typeof navigator !== 'undefined' && navigator.storage;
+      if (!st || !st.persisted) return;
+      st.persisted().then(function(kept) { if (kept) SK.storage = 1; }).catch(function() {});
     },
     css: function(r, g, b, a) { return 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')'; },
     // The art multiplied by a colour, alpha kept: drawn once per (image, colour) into a canvas.
@@ -101,7 +155,7 @@ mergeInto(LibraryManager.library, {
     },
     unlockAudio: function() {
       var a = SK.audioState();
-      if (a && a.ctx.state === 'suspended') a.ctx.resume();
+      if (a && a.ctx.state === 'suspended' && !SK.away) a.ctx.resume();
     },
     audioState: function() {
       if (SK.audio) return SK.audio;
@@ -114,6 +168,7 @@ mergeInto(LibraryManager.library, {
       musicGain.connect(master);
       SK.audio = {ctx: ctx, master: master, musicGain: musicGain, clips: new Map(), music: null,
                   musicName: ''};
+      if (SK.away) ctx.suspend();
       return SK.audio;
     },
     // Calls a_then(buffer) once the clip is decoded; a missing clip is said once and never played.
@@ -172,6 +227,8 @@ mergeInto(LibraryManager.library, {
   skirmora_frame_begin__deps: ['$SK'],
   skirmora_frame_begin: function(r, g, b) {
     if (!SK.init()) return;
+    var page = SK.page();
+    page.canvasFrames = (page.canvasFrames || 0) + 1;
     var c = SK.ctx;
     if (SK.clipped) { c.restore(); SK.clipped = false; }
     c.setTransform(1, 0, 0, 1, 0, 0);
@@ -180,14 +237,17 @@ mergeInto(LibraryManager.library, {
     c.fillRect(0, 0, SK.canvas.width, SK.canvas.height);
   },
 
+  skirmora_image_epoch__deps: ['$SK'],
+  skirmora_image_epoch: function() { return SK.imageEpoch; },
   skirmora_image_load__deps: ['$SK'],
   skirmora_image_load: function(url) {
     var entry = {img: new Image(), state: 0, tints: new Map()};
     var page = SK.page();
     page.imagesPending = (page.imagesPending || 0) + 1;
-    entry.img.onload = function() { entry.state = 1; page.imagesPending--; };
+    entry.img.onload = function() { entry.state = 1; page.imagesPending--; SK.imageEpoch++; };
     entry.img.onerror = function() {
       entry.state = -1;
+      SK.imageEpoch++;
       page.imagesPending--;
       console.warn('SpriteTextures: cannot load ' + entry.img.src);
     };
@@ -305,6 +365,12 @@ mergeInto(LibraryManager.library, {
     return bits;
   },
 
+  skirmora_key_take__deps: ['$SK'],
+  skirmora_key_take: function() {
+    SK.init();
+    return SK.keys.length ? SK.keys.shift() : 0;
+  },
+
   skirmora_audio_play__deps: ['$SK'],
   skirmora_audio_play: function(name, volume) {
     var a = SK.audioState();
@@ -345,6 +411,128 @@ mergeInto(LibraryManager.library, {
   skirmora_audio_master: function(v) {
     var a = SK.audioState();
     if (a) a.master.gain.value = v;
+  },
+
+  skirmora_audio_suspend__deps: ['$SK'],
+  skirmora_audio_suspend: function(on) {
+    var a = SK.audio;
+    if (!a) return;
+    if (on) a.ctx.suspend(); else if (!SK.away) a.ctx.resume();
+  },
+  skirmora_is_away__deps: ['$SK'],
+  skirmora_is_away: function() { return SK.away ? 1 : 0; },
+  skirmora_away_count__deps: ['$SK'],
+  skirmora_away_count: function() { return SK.awayCount; },
+
+  // Asks the browser once to keep the site's storage under pressure; the answer is kept in SK.storage.
+  skirmora_storage_persist__deps: ['$SK'],
+  skirmora_storage_persist: function() {
+    if (SK.storageAsked) return;
+    SK.storageAsked = true;
+    var st = navigator.storage;
+    if (!st || !st.persist) { SK.storage = 2; return; }
+    st.persist().then(function(kept) { SK.storage = kept ? 1 : 2; })
+        .catch(function() { SK.storage = 2; });
+  },
+  skirmora_storage_state__deps: ['$SK'],
+  skirmora_storage_state: function() { return SK.storage; },
+
+  skirmora_vibrate: function(ms) {
+    try { if (navigator.vibrate) navigator.vibrate(ms); } catch (err) {}
+    var page = (typeof window !== 'undefined' && window.skirmora) || null;
+    if (page && page.vibrations) page.vibrations.push(ms);
+  },
+  skirmora_can_install__deps: ['$SK'],
+  skirmora_can_install: function() { var p = SK.page(); return p.installPrompt ? 1 : 0; },
+  skirmora_install__deps: ['$SK'],
+  skirmora_install: function() {
+    var p = SK.page(), e = p.installPrompt;
+    if (!e) return;
+    p.installPrompt = null; // a prompt is good for one ask
+    e.prompt();
+  },
+
+  // A file handed to the player: the browser downloads it under its name.
+  skirmora_file_offer: function(name, contents) {
+    try {
+      var blob = new Blob([UTF8ToString(contents)], {type: 'application/json'});
+      var url = URL.createObjectURL(blob);
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = UTF8ToString(name);
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+      return 1;
+    } catch (err) {
+      console.warn('WebTransfer: no download: ' + err.message);
+      return 0;
+    }
+  },
+  // The page's file picker; what the player picks is read as text and queued.
+  skirmora_file_request__deps: ['$SK'],
+  skirmora_file_request: function() {
+    var input = document.getElementById('import-file');
+    if (!input) {
+      input = document.createElement('input');
+      input.type = 'file';
+      input.id = 'import-file';
+      input.accept = '.json,application/json';
+      input.style.display = 'none';
+      document.body.appendChild(input);
+    }
+    input.value = '';
+    input.onchange = function() {
+      var f = input.files && input.files[0];
+      if (!f) return;
+      if (f.size > 16 * 1024 * 1024) {
+        SK.files.push({name: f.name, contents: '', error: 'too large to be an export: ' + f.name});
+        return;
+      }
+      f.text().then(function(t) { SK.files.push({name: f.name, contents: t, error: ''}); })
+          .catch(function(err) { SK.files.push({name: f.name, contents: '', error: String(err.message || err)}); });
+    };
+    input.click();
+  },
+  skirmora_file_take__deps: ['$SK'],
+  skirmora_file_take: function() {
+    return SK.files.length ? SK.string(JSON.stringify(SK.files.shift())) : 0;
+  },
+
+  skirmora_clipboard_set: function(text) {
+    var t = UTF8ToString(text);
+    var page = (typeof window !== 'undefined' && window.skirmora) || null;
+    if (page) page.copied = t;
+    var fallback = function() {
+      try {
+        var area = document.createElement('textarea');
+        area.value = t;
+        document.body.appendChild(area);
+        area.select();
+        document.execCommand('copy');
+        area.remove();
+      } catch (err) { console.warn('WebTransfer: no clipboard: ' + err.message); }
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(t).catch(fallback);
+    else fallback();
+  },
+  // The clipboard's text; where the browser will not read it, the player pastes it into a prompt.
+  skirmora_clipboard_request__deps: ['$SK'],
+  skirmora_clipboard_request: function() {
+    var ask = function() {
+      var t = window.prompt('Paste the campaign code:', '');
+      if (t !== null) SK.clipboard.push(t);
+    };
+    if (navigator.clipboard && navigator.clipboard.readText)
+      navigator.clipboard.readText().then(function(t) {
+        if (t && t.trim()) SK.clipboard.push(t); else ask();
+      }).catch(ask);
+    else ask();
+  },
+  skirmora_clipboard_take__deps: ['$SK'],
+  skirmora_clipboard_take: function() {
+    return SK.clipboard.length ? SK.string(SK.clipboard.shift()) : 0;
   },
 
   skirmora_store_set__deps: ['$SK'],
@@ -465,9 +653,9 @@ mergeInto(LibraryManager.library, {
   },
 
   skirmora_frame_done__deps: ['$SK'],
-  skirmora_frame_done: function(ms) {
+  skirmora_frame_done: function(ms, gameFrame) {
     var page = SK.page();
-    if (page.onFrame) page.onFrame(ms);
+    if (page.onFrame) page.onFrame(ms, gameFrame);
   },
   skirmora_ended__deps: ['$SK'],
   skirmora_ended: function() {
