@@ -11,6 +11,7 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/ResourceFolder.h"
 #include "platform/Scene.h"
 #include "scene/GameScene.h"
 
@@ -27,6 +28,8 @@ struct Battlefield
     Battlefield(int a_soldiers, int a_enemies)
     {
         Prefs::Use(std::make_shared<MemoryPrefStore>());
+        // The game's own art, as the program reads it: the fighters wear the catalogue's sprites.
+        ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
         LNG::Init("en");
         Random::InitState(7);
         GameScene::Build(scene);
@@ -83,4 +86,12 @@ static void BM_BattleSecond(benchmark::State& a_state)
     }
     a_state.SetComplexityN(side);
 }
-BENCHMARK(BM_BattleSecond)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();
+// Fitted as N squared: every fighter's check (five a second) passes over all fighters of both sides.
+BENCHMARK(BM_BattleSecond)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);

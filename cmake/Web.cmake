@@ -8,8 +8,10 @@ if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE Release)
 endif()
 
-# Exceptions stay in wasm (the JSON library throws on bad input that the game catches).
-add_compile_options(-Wall -Wextra -Wpedantic -fno-fast-math -fwasm-exceptions)
+# Exceptions stay in wasm (the JSON library throws on bad input that the game catches). No fused
+# multiply-adds (clang contracts a * b + c by default): the browser must fight the battles the
+# desktop fights, to the bit (CMakeLists.txt says why).
+add_compile_options(-Wall -Wextra -Wpedantic -fno-fast-math -ffp-contract=off -fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
 include(settings/build-settings.cmake)

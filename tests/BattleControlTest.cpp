@@ -74,6 +74,18 @@ protected:
         loop->Init(loop->GetDay(), list, nullptr);
         return list;
     }
+    // A started battle of a_count soldiers (sword, shield, helmet) against one enemy; the soldiers' fighters.
+    std::vector<CharacterControl*> StartWithSoldiers(size_t a_count)
+    {
+        auto roster = std::make_shared<SoldierList>();
+        for (size_t i = 0; i < a_count; ++i)
+            roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, 4, 1, 2));
+        loop->Init(loop->GetDay(), roster, std::make_shared<ItemList>());
+        battle->InitBattlefield(roster, 1);
+        scene.Tick(c_frame);
+        battle->StartBattle();
+        return Fighters(true);
+    }
     std::vector<CharacterControl*> Fighters(bool a_left) const
     {
         std::vector<CharacterControl*> out;
@@ -245,14 +257,8 @@ class WriteBack : public BattleControlTest, public ::testing::WithParamInterface
 TEST_P(WriteBack, ClampsHealthAndDrawsSurviveOrFallFirst)
 {
     const WriteBackCase& c = GetParam();
-    auto roster = std::make_shared<SoldierList>();
-    for (size_t i = 0; i < c.endHp.size(); ++i)
-        roster->push_back(std::make_shared<SoldierDef>("s" + std::to_string(i), 1, 0, 4, 1, 2));
-    loop->Init(loop->GetDay(), roster, std::make_shared<ItemList>());
-    battle->InitBattlefield(roster, 1);
-    scene.Tick(c_frame);
-    battle->StartBattle();
-    auto left = Fighters(true);
+    auto left = StartWithSoldiers(c.endHp.size());
+    const auto roster = loop->GetSoldiers();
     ASSERT_EQ(left.size(), c.endHp.size());
     for (size_t i = 0; i < left.size(); ++i)
         left[i]->m_healthPoints = c.endHp[i];
@@ -281,6 +287,37 @@ INSTANTIATE_TEST_SUITE_P(
             "0.4 hp alive in battle, 0 after: survives on a low draw", {0.4f, 50}, {0.3, 5}, {5, 50}, 0},
         WriteBackCase{"falls on a high draw while others live", {0.4f, 50}, {0.7}, {0, 50}, 1},
         WriteBackCase{"the last soldier never falls", {0, 0}, {0.9, 0.9, 7}, {0, 7}, 1}));
+
+// A store that counts how often it makes its contents durable.
+class CountingStore : public MemoryPrefStore
+{
+public:
+    int m_writes = 0;
+
+protected:
+    size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError&) override
+    {
+        ++m_writes;
+        return a_changes.size();
+    }
+};
+
+TEST_F(BattleControlTest, TheWriteBackStoresItsCountersInOneWrite)
+{
+    auto store = std::make_shared<CountingStore>();
+    Prefs::Use(store);
+    auto left = StartWithSoldiers(4);
+    ASSERT_EQ(left.size(), 4u);
+    for (size_t i = 0; i < left.size(); ++i) left[i]->m_kills = static_cast<int>(i) + 1;
+    left[0]->m_healthPoints = 0;
+    left[1]->m_healthPoints = 0;
+    Random::Script({0.9, 0.9}); // both fall for good
+    const int before = store->m_writes;
+    battle->EndBattle();
+    EXPECT_EQ(store->m_writes - before, 1) << "four kill counts and two deaths, one write";
+    EXPECT_EQ(store->GetInt("atki_"), 10);
+    EXPECT_EQ(store->GetInt("atde_"), 2);
+}
 
 TEST_F(BattleControlTest, TwoRecordsOfOneNameTakeBothFightersIntoTheFirst)
 {

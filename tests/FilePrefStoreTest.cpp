@@ -483,6 +483,56 @@ TEST_F(FilePrefStoreTest, LeftoverTemporaryIsRemovedAtLoad)
     EXPECT_TRUE(m_log.empty());
 }
 
+// A batch's changes reach the disk together at its outermost end, and nothing before it.
+TEST_F(FilePrefStoreTest, ABatchWritesItsChangesOnceAtItsEnd)
+{
+    ASSERT_TRUE(WriteOldStore());
+    const std::string old = ReadFile(m_path);
+    FilePrefStore store(m_path);
+    ASSERT_TRUE(store.Load());
+    store.BeginBatch();
+    EXPECT_TRUE(store.SetInt("atki_", 7));
+    store.BeginBatch();
+    EXPECT_TRUE(store.SetString("keep", "new"));
+    EXPECT_TRUE(store.DeleteKey("n"));
+    EXPECT_TRUE(store.EndBatch());
+    EXPECT_EQ(ReadFile(m_path), old) << "the inner end writes nothing";
+    EXPECT_EQ(store.GetInt("atki_"), 7) << "the values are there meanwhile";
+    EXPECT_TRUE(store.EndBatch());
+    FilePrefStore reloaded(m_path);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("atki_"), 7);
+    EXPECT_EQ(reloaded.GetString("keep"), "new");
+    EXPECT_FALSE(reloaded.HasKey("n"));
+    // After the batch every change writes through again.
+    EXPECT_TRUE(store.SetInt("atki_", 8));
+    FilePrefStore again(m_path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.GetInt("atki_"), 8);
+}
+
+TEST_F(FilePrefStoreTest, ABatchThatCannotBeWrittenSaysSoAtItsEnd)
+{
+    ExpectPassed(RunInChild(
+        [&]() -> std::string
+        {
+            const std::string mounted = PrivateTmpfs(m_dir);
+            if (!mounted.empty()) return mounted;
+            if (!WriteOldStore()) return "could not write the old store";
+            const std::string old = ReadFile(m_path);
+            FilePrefStore store(m_path);
+            if (!store.Load()) return "the old store did not load";
+            store.BeginBatch();
+            if (!store.SetString("keep", "new")) return "a change inside the batch was refused";
+            if (mount("none", m_dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return std::string("skip: cannot make the folder read-only: ") + std::strerror(errno);
+            if (store.EndBatch()) return "the end reported success";
+            if (ReadFile(m_path) != old) return "old contents changed on disk";
+            if (store.GetString("keep") != "new") return "the value was lost from memory";
+            return "";
+        }));
+}
+
 TEST_F(FilePrefStoreTest, FailedWriteFileTooLargeKeepsOldContents)
 {
     ASSERT_TRUE(WriteOldStore());

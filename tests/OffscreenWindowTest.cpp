@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Camera.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/SpriteView.h"
 
@@ -148,3 +149,18 @@ TEST_F(OffscreenWindowTest, TheVignetteDarkensTheEdgesAndLeavesTheMiddle)
     EXPECT_LT(side.r, 230);
 }
 } // namespace
+
+TEST_F(OffscreenWindowTest, FramesDrawNothingAndAShotDrawsOnce)
+{
+    if (!OffscreenDriverStarts()) GTEST_SKIP() << "this SDL has no offscreen video driver";
+    const unsigned long long before = DrawList::GetCollectCount();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(engine->Frame());
+    EXPECT_EQ(DrawList::GetCollectCount(), before) << "headless frames build no draw list";
+    std::string error;
+    ASSERT_TRUE(window->Screenshot((dir / "shot.png").string(), error)) << error;
+    EXPECT_EQ(DrawList::GetCollectCount(), before + 1) << "the screenshot draws the scene once, on demand";
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(engine->Frame());
+    EXPECT_EQ(DrawList::GetCollectCount(), before + 1) << "and the frames after it draw nothing again";
+}

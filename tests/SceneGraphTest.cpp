@@ -136,6 +136,59 @@ TEST(SceneGraph, HandlesReadAsGoneAfterDestroyNeverDangle)
     EXPECT_TRUE(scene.GetRoots().empty());
 }
 
+// The lookups remember per kind whether it is the kind asked for; a kind derived from it counts,
+// another kind never does, whatever was asked before.
+TEST(SceneGraph, LookupsFindAKindAndWhatDerivesFromItInAnyOrder)
+{
+    struct Base : ComponentT<Base>
+    {
+    };
+    struct Derived : Base
+    {
+        std::shared_ptr<Component> Clone() const override { return std::make_shared<Derived>(*this); }
+    };
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    auto* marker = a->AddComponent<Marker>();
+    auto* derived = b->AddComponent<Derived>();
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(a->GetComponent<Base>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Base>(), derived) << "a derived kind is its base's kind too";
+        EXPECT_EQ(a->GetComponent<Marker>(), marker);
+        EXPECT_EQ(b->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Derived>(), derived);
+        EXPECT_EQ(a->GetComponent<Component>(), marker);
+    }
+    std::vector<Base*> bases;
+    scene.CreateObject("root")->GetComponentsInChildren(bases);
+    EXPECT_TRUE(bases.empty());
+    b->GetComponentsInChildren(bases);
+    EXPECT_EQ(bases, std::vector<Base*>{derived});
+    EXPECT_EQ(b->GetComponentHandle<Base>().Get(), derived);
+}
+
+// Asked once, the answer is remembered; it must follow every change above the object.
+TEST(SceneGraph, ActiveInHierarchyFollowsChangesAfterItWasAsked)
+{
+    Scene scene;
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* mid = scene.CreateObject("mid", root);
+    SceneObject* leaf = scene.CreateObject("leaf", mid);
+    SceneObject* other = scene.CreateObject("other");
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->IsActiveInHierarchy()) << "a grandparent switched off";
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+    other->SetActive(false);
+    mid->SetParent(other);
+    EXPECT_FALSE(leaf->IsActiveInHierarchy()) << "moved under an inactive object";
+    mid->SetParent(root);
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+}
+
 TEST(SceneGraph, FindComponentSeesOnlyActiveObjects)
 {
     Scene scene;

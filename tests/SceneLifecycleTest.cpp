@@ -117,6 +117,83 @@ TEST_F(SceneLifecycle, DisableStopsCallbacksAtOnceAndReportsAtTheNextCommit)
     EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Update", "a.LateUpdate"})) << "Start runs only once";
 }
 
+// The scene remembers activity between changes; every kind of change must still reach the walk,
+// also after quiet frames in which nothing changed.
+TEST_F(SceneLifecycle, EveryKindOfActivityChangeReachesTheWalkAfterQuietFrames)
+{
+    using Change = void (*)(Scene&, SceneObject & a_parent, SceneObject & a_child, Probe & a_probe);
+    struct Case
+    {
+        const char* what;
+        Change change;
+        Journal atOnce;    // during the change
+        Journal nextFrame; // the frame after it
+    };
+    const Case cases[] = {
+        {"the component disabled",
+         [](Scene&, SceneObject&, SceneObject&, Probe& p) { p.SetEnabled(false); },
+         {},
+         {"c.OnDisable"}},
+        {"the parent deactivated",
+         [](Scene&, SceneObject& parent, SceneObject&, Probe&) { parent.SetActive(false); },
+         {},
+         {"c.OnDisable"}},
+        {"moved under an inactive object",
+         [](Scene& s, SceneObject&, SceneObject& child, Probe&)
+         {
+             SceneObject* off = s.CreateObject("off");
+             off->SetActive(false);
+             child.SetParent(off);
+         },
+         {},
+         {"c.OnDisable"}},
+        {"the parent destroyed at once",
+         [](Scene& s, SceneObject& parent, SceneObject&, Probe&) { s.DestroyImmediate(&parent); },
+         {"c.OnDisable", "c.OnDestroy"},
+         {}},
+        {"the parent destroyed at the end of the frame",
+         [](Scene& s, SceneObject& parent, SceneObject&, Probe&) { s.Destroy(&parent); },
+         {},
+         {"c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}},
+        {"set active as it was",
+         [](Scene&, SceneObject& parent, SceneObject&, Probe&) { parent.SetActive(true); },
+         {},
+         {"c.Update", "c.LateUpdate"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        SceneObject* parent = s.CreateObject("parent");
+        SceneObject* child = s.CreateObject("child", parent);
+        Probe* probe = child->AddComponent<Probe>();
+        probe->m_journal = &journal;
+        probe->m_tag = "c";
+        for (int i = 0; i < 3; ++i)
+            s.Tick(0.001f);
+        Take();
+        c.change(s, *parent, *child, *probe);
+        EXPECT_EQ(Take(), c.atOnce);
+        s.Tick(0.001f);
+        EXPECT_EQ(Take(), c.nextFrame);
+    }
+}
+
+// A component switched back on comes back at the next commit, and a new kind of change after it too.
+TEST_F(SceneLifecycle, ReenabledComponentIsToldAndWalkedAgain)
+{
+    SceneObject* o = scene.CreateObject("o");
+    Probe* p = AddProbe(o, "a");
+    ShortFrame();
+    p->SetEnabled(false);
+    ShortFrame();
+    ShortFrame();
+    Take();
+    p->SetEnabled(true);
+    ShortFrame();
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Update", "a.LateUpdate"}));
+}
+
 TEST_F(SceneLifecycle, ComponentOnInactiveObjectWaitsForActivation)
 {
     SceneObject* o = scene.CreateObject("o");
@@ -242,4 +319,25 @@ TEST_F(SceneLifecycle, SendMessageReachesEveryComponentAndReportsAReceiver)
     EXPECT_EQ(Take(), (Journal{"a.Message:Animate(x)", "b.Message:Animate(x)"}));
     EXPECT_FALSE(o->SendMessage("Ignored"));
     EXPECT_FALSE(scene.CreateObject("empty")->SendMessage("Animate", "", true));
+}
+
+// The walks visit only the callbacks a kind has; a kind derived from another concrete component
+// names its own, and a callback it adds is walked.
+TEST_F(SceneLifecycle, CallbacksAddedByADerivedKindAreWalked)
+{
+    struct Plain : ComponentT<Plain>
+    {
+    };
+    struct Added : Plain
+    {
+        Journal* m_journal = nullptr;
+        std::shared_ptr<Component> Clone() const override { return std::make_shared<Added>(*this); }
+        unsigned GetCallbacks() const override { return CallbacksOf<Added>(); }
+        void LateUpdate() override { m_journal->push_back("added.LateUpdate"); }
+    };
+    EXPECT_EQ(Plain().GetCallbacks(), 0u) << "nothing to walk";
+    scene.CreateObject("o")->AddComponent<Added>()->m_journal = &journal;
+    ShortFrame();
+    ShortFrame();
+    EXPECT_EQ(Take(), (Journal{"added.LateUpdate", "added.LateUpdate"}));
 }

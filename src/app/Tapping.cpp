@@ -35,11 +35,11 @@ std::optional<Vec2> Tapping::ScreenPointOf(Scene& a_scene, SceneObject& a_object
     const Ray ray = cam->ScreenPointToRay({screen->x, screen->y, 0});
     constexpr float c_far = std::numeric_limits<float>::infinity();
     // Reached by the 3D button layer's ray, or by the pointer-pressed event's.
-    for (unsigned mask : {SceneLayers::c_guiMask, ~(1u << SceneLayers::c_ignoreRaycast)})
-    {
-        auto hit = a_scene.Raycast(ray, c_far, mask);
+    const unsigned masks[2] = {SceneLayers::c_guiMask, ~(1u << SceneLayers::c_ignoreRaycast)};
+    std::optional<RaycastHit> hits[2];
+    a_scene.Raycast(ray, c_far, masks, 2, hits);
+    for (const auto& hit : hits)
         if (hit && hit->object == &a_object) return screen;
-    }
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "localisation/LNG.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
+#include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
@@ -405,6 +406,8 @@ void BattleControl::EndBattle()
 {
     m_isBattleActive = false;
     if (!m_chars || m_chars->empty()) return;
+    // The lifetime counters of the whole write-back reach the disk in one write.
+    const Prefs::Batch counters;
     LoadSaveGame* stats = m_loadSave.Get();
     GameLoop* loop = m_gameLoop.Get();
 

@@ -234,7 +234,7 @@ void CharAnim::ProgressSwing(float a_dt)
     m_attackProgress += m_attackAnimSpeed * a_dt;
     const float p = m_attackProgress;
     Place(m_helmetSprite,
-          m_helmetStartPos + Vec3(0, std::sin(p * MathF::c_pi) * c_helmetHop + c_helmetHopBase, 0));
+          m_helmetStartPos + Vec3(0, MathF::Sin(p * MathF::c_pi) * c_helmetHop + c_helmetHopBase, 0));
     const Vec3 w = LocalPositionOf(m_weaponSprite);
     float x = w.x;
     if (p < c_swingTurnEnd)

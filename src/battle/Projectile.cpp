@@ -25,7 +25,7 @@ void Projectile::Update()
     m_progress += GetScene().GetTime().deltaTime * m_speed;
     const Vec3 p = Vec3::Lerp(m_fromPos, m_toPos, MathF::Clamp01(m_progress));
     // A flight of no length has no arc (and no division by zero).
-    const float lift = m_distance > 0 ? std::sin((p - m_toPos).Magnitude() / m_distance * MathF::c_pi) : 0.0f;
+    const float lift = m_distance > 0 ? MathF::Sin((p - m_toPos).Magnitude() / m_distance * MathF::c_pi) : 0.0f;
     self.SetPosition({p.x, p.y + lift, p.z});
     if (m_progress > 1) GetScene().Destroy(&self);
     if (SpriteView* view = m_spriteRen.Get())

@@ -13,10 +13,17 @@ Vec3 BoxCollider::GetWorldCenter() const
 std::optional<RaycastHit> BoxCollider::Intersect(const Ray& a_ray) const
 {
     const SceneObject& o = GetObject();
-    // Into the box's local space, where it is an axis-aligned box (slab test).
-    const Vec3 origin = o.InverseTransformPoint(a_ray.origin);
-    const Vec3 ahead = o.InverseTransformPoint(a_ray.origin + a_ray.direction);
-    const Vec3 dir = ahead - origin; // one world unit of the ray, in local units
+    return IntersectLocal(a_ray, o.InverseTransformPoint(a_ray.origin),
+                          o.InverseTransformPoint(a_ray.origin + a_ray.direction));
+}
+
+std::optional<RaycastHit> BoxCollider::IntersectLocal(const Ray& a_ray, const Vec3& a_origin,
+                                                      const Vec3& a_ahead) const
+{
+    const SceneObject& o = GetObject();
+    // In the box's local space it is an axis-aligned box (slab test).
+    const Vec3 origin = a_origin;
+    const Vec3 dir = a_ahead - origin; // one world unit of the ray, in local units
     const float lo[3] = {m_center.x - std::fabs(m_size.x) * 0.5f, m_center.y - std::fabs(m_size.y) * 0.5f,
                          m_center.z - std::fabs(m_size.z) * 0.5f};
     const float hi[3] = {m_center.x + std::fabs(m_size.x) * 0.5f, m_center.y + std::fabs(m_size.y) * 0.5f,

@@ -15,5 +15,8 @@ public:
 
     // The world hit point and its distance along the ray, when the ray meets the box.
     std::optional<RaycastHit> Intersect(const Ray& a_ray) const;
+    // The same, given the ray's origin and the point one world unit along it in local space.
+    std::optional<RaycastHit> IntersectLocal(const Ray& a_ray, const Vec3& a_origin,
+                                             const Vec3& a_ahead) const;
     Vec3 GetWorldCenter() const;
 };

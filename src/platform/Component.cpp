@@ -18,7 +18,9 @@ Scene& Component::GetScene() const
 
 void Component::SetEnabled(bool a_enabled)
 {
+    if (a_enabled == m_enabled) return;
     m_enabled = a_enabled;
+    if (m_object) GetScene().ActivityChanged();
 }
 
 bool Component::IsActiveAndEnabled() const

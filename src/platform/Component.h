@@ -25,6 +25,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 class SceneObject;
 class Scene;
@@ -61,6 +64,33 @@ public:
 
     // A fresh copy with the same editor-set values (see ComponentT).
     virtual std::shared_ptr<Component> Clone() const = 0;
+
+    // Which of the walked callbacks this kind overrides: the scene walks only those (most components
+    // of a scene draw or collide and have no frame update at all).
+    enum Callback : unsigned
+    {
+        eCallsUpdate = 1,
+        eCallsLateUpdate = 2,
+        eCallsFixedUpdate = 4,
+        eCallsActivity = 8, // OnEnable or OnDisable
+        eCallsAll = 15,
+    };
+    // A kind derived from another concrete component overrides Clone and this (with CallbacksOf
+    // itself), or the callbacks it adds are never walked.
+    virtual unsigned GetCallbacks() const { return eCallsAll; }
+    // The callbacks kind T declares, it or a base between it and Component: one T does not
+    // declare names Component's own.
+    template <class T> static constexpr unsigned CallbacksOf()
+    {
+        using Plain = void (Component::*)();
+        unsigned mask = 0;
+        if (!std::is_same_v<decltype(&T::Update), Plain>) mask |= eCallsUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= eCallsLateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= eCallsFixedUpdate;
+        if (!std::is_same_v<decltype(&T::OnEnable), Plain> || !std::is_same_v<decltype(&T::OnDisable), Plain>)
+            mask |= eCallsActivity;
+        return mask;
+    }
     // After a template copy: point references into the template at the copy's own parts.
     virtual void RemapReferences(const CopyMap& a_map) { (void)a_map; }
 
@@ -85,7 +115,8 @@ private:
     bool m_enabled = true;
     bool m_started = false;
     bool m_destroyed = false;
-    bool m_notifiedEnabled = false; // the last OnEnable/OnDisable sent
+    bool m_notifiedEnabled = false;   // the last OnEnable/OnDisable sent
+    unsigned m_callbacks = eCallsAll; // GetCallbacks(), asked once when the component joins a scene
 };
 
 // Base for concrete components: gives them Clone() through their copy constructor.
@@ -96,4 +127,28 @@ public:
     {
         return std::make_shared<T>(static_cast<const T&>(*this));
     }
+
+    unsigned GetCallbacks() const override { return CallbacksOf<T>(); }
 };
+
+// dynamic_cast<T*>(a_component), with the answer remembered for each kind of component: the
+// scene's lookups ask it of every component they pass, and a dynamic_cast that fails compares type
+// names character by character. Kinds derive from Component alone, so a kind that is a T is
+// reached with a static_cast. Scene things live on one thread; each thread keeps its own answers.
+template <class T> T* ComponentCast(Component* a_component)
+{
+    static_assert(std::is_base_of_v<Component, T>);
+    if (!a_component) return nullptr;
+    thread_local std::unordered_map<const std::type_info*, bool> isT;
+    thread_local const std::type_info* lastKind = nullptr; // walks meet runs of one kind
+    thread_local bool lastIsT = false;
+    const std::type_info* kind = &typeid(*a_component);
+    if (kind != lastKind)
+    {
+        auto it = isT.find(kind);
+        if (it == isT.end()) it = isT.emplace(kind, dynamic_cast<T*>(a_component) != nullptr).first;
+        lastKind = kind;
+        lastIsT = it->second;
+    }
+    return lastIsT ? static_cast<T*>(a_component) : nullptr;
+}

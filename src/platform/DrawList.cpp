@@ -30,6 +30,7 @@ int DrawList::GetLayerRank(std::string_view a_sortingLayer)
 
 std::vector<DrawItem> DrawList::Collect(const Scene& a_scene)
 {
+    ++s_collects;
     std::vector<DrawItem> items;
     a_scene.Walk(
         [&](SceneObject& a_object)

@@ -35,4 +35,10 @@ public:
     static int GetLayerRank(std::string_view a_sortingLayer);
     // Never a depth test: the order is the whole story.
     static std::vector<DrawItem> Collect(const Scene& a_scene);
+    // Draw lists built since the program started: every drawing of a frame or a screenshot
+    // begins with one, so a run without drawing leaves it where it was.
+    static unsigned long long GetCollectCount() { return s_collects; }
+
+private:
+    static inline unsigned long long s_collects = 0;
 };

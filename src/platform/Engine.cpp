@@ -27,7 +27,7 @@ bool Engine::Frame(float a_deltaTime)
     s.input->SetKeys(std::move(keys));
     s.http->Poll();
     m_scene->Tick(a_deltaTime);
-    m_window->Render(*m_scene);
+    if (m_drawing) m_window->Render(*m_scene);
     if (s.app->IsQuitRequested()) m_running = false;
     return m_running;
 }

@@ -26,6 +26,10 @@ public:
     // While the window is away Frame runs no game frame: the game's clock stands and its sound is
     // suspended, and both go on where they were on return.
     bool IsAway() const { return m_away; }
+    // Whether a frame ends by drawing the scene (on by default). Off, frames only advance the
+    // game: for a fight run to its end unseen. Headless windows draw nothing either way.
+    void SetDrawing(bool a_drawing) { m_drawing = a_drawing; }
+    bool IsDrawing() const { return m_drawing; }
 
 private:
     std::unique_ptr<Window> m_window;
@@ -33,4 +37,5 @@ private:
     bool m_running = true;
     std::vector<Key> m_pressedKeys;
     bool m_away = false;
+    bool m_drawing = true;
 };

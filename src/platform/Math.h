@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 struct Vec2
 {
@@ -76,8 +78,23 @@ struct Quat
     bool operator==(const Quat& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
 };
 
+// The maths functions the game computes with. Everything the simulation works out must come out
+// to the same bits on every compiler, library and processor, so sine, cosine, arc sine and arc
+// tangent are our own (double arithmetic only: IEEE +, -, *, / and conversions, which every build
+// rounds alike), not the C library's, whose last bits differ between glibc, musl, Emscripten and
+// versions. Square root and fmod stay std::sqrt and std::fmod: IEEE 754 defines both exactly (the
+// correctly rounded root, the exact remainder), so every library returns the same bits.
+// Accurate to within one unit in the last place of a float for |x| below 800,000 (sine, cosine).
 namespace MathF
 {
+float Sin(float a_rad);
+float Cos(float a_rad);
+float Asin(float a_x);
+float Atan2(float a_y, float a_x);
+// One of the four by name ("sin", "cos", "asin" of a_a, "atan2" of a_a, a_b); none for another name.
+// For checking a build against a table of exact results.
+std::optional<float> ByName(std::string_view a_name, float a_a, float a_b);
+
 inline constexpr float c_pi = 3.14159265358979f;
 inline constexpr float c_deg2Rad = c_pi / 180.0f;
 inline constexpr float c_rad2Deg = 180.0f / c_pi;

@@ -48,12 +48,24 @@ std::string MemoryPrefStore::GetStoredString(const std::string& a_key, const std
 bool MemoryPrefStore::DeleteKey(const std::string& a_key)
 {
     m_values.erase(a_key);
-    return Sync();
+    return Changed();
 }
 
 bool MemoryPrefStore::Put(const std::string& a_key, PrefValue a_value)
 {
     m_values[a_key] = std::move(a_value);
+    return Changed();
+}
+
+bool MemoryPrefStore::Changed()
+{
+    return m_batches > 0 || Sync(); // inside a batch the outermost end writes
+}
+
+bool MemoryPrefStore::EndBatch()
+{
+    if (m_batches == 0) return m_writeError == PrefWriteError::eNone;
+    if (--m_batches > 0) return true; // an inner end: nothing written, nothing failed yet
     return Sync();
 }
 

@@ -27,6 +27,8 @@ public:
     std::string GetStoredString(const std::string& a_key, const std::string& a_default = "") const override;
     PrefWriteError GetWriteError() const override { return m_writeError; }
     std::optional<PrefSetAside> TakeSetAside() override { return std::exchange(m_setAside, std::nullopt); }
+    void BeginBatch() override { ++m_batches; }
+    bool EndBatch() override;
 
 protected:
     // One value for the backend to make durable; no value removes the key.
@@ -55,4 +57,8 @@ protected:
 
 private:
     bool Put(const std::string& a_key, PrefValue a_value);
+    // After a change of m_values: Sync, or nothing yet inside a batch.
+    bool Changed();
+
+    int m_batches = 0; // open BeginBatch calls: changes wait for the last EndBatch
 };

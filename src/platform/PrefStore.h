@@ -59,4 +59,10 @@ public:
     virtual PrefWriteError GetWriteError() const { return PrefWriteError::eNone; }
     // What loading set aside, handed out once: none afterwards, and none when all was well.
     virtual std::optional<PrefSetAside> TakeSetAside() { return std::nullopt; }
+
+    // Changes between these two are made durable together, once, at the end (the counters of one
+    // battle in one write instead of one each); a Set inside answers true, the end whether the
+    // write worked. Pairs may nest: the outermost end writes.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };

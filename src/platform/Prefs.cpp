@@ -2,14 +2,11 @@
 
 #include "platform/MemoryPrefStore.h"
 
-namespace
-{
-std::shared_ptr<PrefStore>& Current()
+std::shared_ptr<PrefStore>& Prefs::Current()
 {
     static std::shared_ptr<PrefStore> s_store = std::make_shared<MemoryPrefStore>();
     return s_store;
 }
-} // namespace
 
 void Prefs::Use(std::shared_ptr<PrefStore> a_store)
 {

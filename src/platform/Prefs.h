@@ -28,4 +28,20 @@ public:
         return Store().GetString(a_key, a_default);
     }
     static bool HasKey(const std::string& a_key) { return Store().HasKey(a_key); }
+
+    // The changes made while one lives are written together when it goes (PrefStore::BeginBatch).
+    class Batch
+    {
+    public:
+        Batch() : m_store(Current()) { m_store->BeginBatch(); }
+        ~Batch() { m_store->EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        std::shared_ptr<PrefStore> m_store; // the store it began on, even if another is used meanwhile
+    };
+
+private:
+    static std::shared_ptr<PrefStore>& Current();
 };

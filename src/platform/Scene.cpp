@@ -79,11 +79,13 @@ void Scene::DestroyImmediate(SceneObject* a_object)
     auto& list = a_object->m_parent ? a_object->m_parent->m_children : m_roots;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     a_object->m_parent = nullptr;
+    ActivityChanged();
 }
 
 void Scene::DestroyTree(SceneObject& a_object)
 {
     a_object.m_pendingDestroy = true;
+    ActivityChanged(); // the OnDisable callbacks below may ask
     const auto children = a_object.m_children;
     for (auto& child : children)
         DestroyTree(*child);
@@ -91,6 +93,7 @@ void Scene::DestroyTree(SceneObject& a_object)
     for (auto& c : components)
         DestroyComponentNow(*c);
     a_object.m_destroyed = true;
+    ActivityChanged();
 }
 
 void Scene::DestroyComponentNow(Component& a_component)
@@ -116,14 +119,21 @@ void Scene::DestroyComponentNow(Component& a_component)
 
 void Scene::Register(const std::shared_ptr<Component>& a_component)
 {
+    a_component->m_callbacks = a_component->GetCallbacks();
     m_added.push_back(a_component);
+    if (auto box = std::dynamic_pointer_cast<BoxCollider>(a_component)) m_colliders.push_back(std::move(box));
 }
 
 void Scene::SendActivityEvents()
 {
-    for (size_t i = 0; i < m_walk.size(); ++i)
+    // Nothing that decides a component's state has changed since the last full pass: no events.
+    const unsigned generation = m_activityGeneration;
+    if (generation == m_eventsGeneration) return;
+    // Without OnEnable or OnDisable nothing can tell whether a component was told, so only those
+    // with one are walked.
+    for (Component* listener : m_activityListeners)
     {
-        Component& c = *m_walk[i];
+        Component& c = *listener;
         if (c.m_destroyed) continue;
         const bool on = c.IsActiveAndEnabled();
         if (on == c.m_notifiedEnabled) continue;
@@ -133,17 +143,25 @@ void Scene::SendActivityEvents()
         else
             c.OnDisable();
     }
+    // A callback above that changed something has moved the generation on: the next pass runs.
+    m_eventsGeneration = generation;
 }
 
 void Scene::StartNew()
 {
-    for (size_t i = 0; i < m_walk.size(); ++i)
+    const unsigned generation = m_activityGeneration;
+    if (generation == m_startsGeneration) return;
+    bool startedAny = false;
+    for (Component* waiting : m_unstarted)
     {
-        Component& c = *m_walk[i];
+        Component& c = *waiting;
         if (c.m_destroyed || c.m_started || !c.IsActiveAndEnabled()) continue;
         c.m_started = true;
+        startedAny = true;
         c.Start();
     }
+    if (startedAny) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
+    m_startsGeneration = generation;
 }
 
 void Scene::Commit()
@@ -152,7 +170,9 @@ void Scene::Commit()
     m_walking = true;
     for (int round = 0; round < c_maxCommitRounds; ++round)
     {
-        m_walk.insert(m_walk.end(), m_added.begin(), m_added.end());
+        if (!m_added.empty()) ActivityChanged(); // newcomers to the walk: events and starts due
+        for (const auto& c : m_added)
+            JoinWalk(c);
         m_added.clear();
         SendActivityEvents();
         StartNew();
@@ -162,12 +182,27 @@ void Scene::Commit()
     Purge();
 }
 
+void Scene::JoinWalk(const std::shared_ptr<Component>& a_component)
+{
+    m_walk.push_back(a_component);
+    Component* c = a_component.get();
+    if (c->m_callbacks & Component::eCallsUpdate) m_updates.push_back(c);
+    if (c->m_callbacks & Component::eCallsLateUpdate) m_lateUpdates.push_back(c);
+    if (c->m_callbacks & Component::eCallsFixedUpdate) m_fixedUpdates.push_back(c);
+    if (c->m_callbacks & Component::eCallsActivity) m_activityListeners.push_back(c);
+    if (!c->m_started) m_unstarted.push_back(c);
+}
+
 void Scene::Purge()
 {
     // Most frames destroy nothing; scanning every component then would be a large share of a frame.
     if (!m_purgePending) return;
     m_purgePending = false;
+    auto gone = [](const Component* c) { return c->m_destroyed; };
+    for (auto* part : {&m_updates, &m_lateUpdates, &m_fixedUpdates, &m_activityListeners, &m_unstarted})
+        std::erase_if(*part, gone);
     std::erase_if(m_walk, [](const std::shared_ptr<Component>& c) { return c->m_destroyed; });
+    std::erase_if(m_colliders, [](const std::shared_ptr<BoxCollider>& c) { return c->m_destroyed; });
     std::erase_if(m_timers,
                   [](const Timer& t)
                   {
@@ -214,8 +249,8 @@ void Scene::Tick(float a_deltaTime)
         m_time.fixedTime += EngineTime::c_fixedDeltaTime;
         m_time.inFixedStep = true;
         m_time.deltaTime = EngineTime::c_fixedDeltaTime;
-        for (size_t i = 0; i < m_walk.size(); ++i)
-            if (Component& c = *m_walk[i]; c.m_started && c.IsActiveAndEnabled()) c.FixedUpdate();
+        for (Component* c : m_fixedUpdates)
+            if (c->m_started && c->IsActiveAndEnabled()) c->FixedUpdate();
         m_time.inFixedStep = false;
         m_time.deltaTime = a_deltaTime;
     }
@@ -235,10 +270,12 @@ void Scene::Tick(float a_deltaTime)
     for (auto& t : due)
         if (auto c = t.target.lock(); c && !c->m_destroyed) c->OnMessage(t.method, "");
 
-    for (size_t i = 0; i < m_walk.size(); ++i)
-        if (Component& c = *m_walk[i]; c.m_started && c.IsActiveAndEnabled()) c.Update();
-    for (size_t i = 0; i < m_walk.size(); ++i)
-        if (Component& c = *m_walk[i]; c.m_started && c.IsActiveAndEnabled()) c.LateUpdate();
+    // The parts of the walk do not change under it: newcomers wait in m_added, the destroyed are
+    // only marked until the purge.
+    for (Component* c : m_updates)
+        if (c->m_started && c->IsActiveAndEnabled()) c->Update();
+    for (Component* c : m_lateUpdates)
+        if (c->m_started && c->IsActiveAndEnabled()) c->LateUpdate();
 
     EndOfFrame();
     m_walking = false;
@@ -278,20 +315,34 @@ Camera* Scene::GetMainCamera() const
 std::optional<RaycastHit> Scene::Raycast(const Ray& a_ray, float a_maxDistance, unsigned a_layerMask) const
 {
     std::optional<RaycastHit> best;
-    auto consider = [&](const std::shared_ptr<Component>& c)
-    {
-        auto* box = dynamic_cast<BoxCollider*>(c.get());
-        if (!box || !box->IsActiveAndEnabled()) return;
-        const int layer = box->GetObject().GetLayer();
-        if (layer < 0 || layer > 31 || !((a_layerMask >> layer) & 1u)) return;
-        auto hit = box->Intersect(a_ray);
-        if (hit && hit->distance <= a_maxDistance && (!best || hit->distance < best->distance)) best = hit;
-    };
-    for (auto& c : m_walk)
-        consider(c);
-    for (auto& c : m_added)
-        consider(c);
+    Raycast(a_ray, a_maxDistance, &a_layerMask, 1, &best);
     return best;
+}
+
+void Scene::Raycast(const Ray& a_ray, float a_maxDistance, const unsigned* a_masks, int a_count,
+                    std::optional<RaycastHit>* a_hits) const
+{
+    unsigned any = 0;
+    for (int i = 0; i < a_count; ++i)
+    {
+        a_hits[i].reset();
+        any |= a_masks[i];
+    }
+    const unsigned long long cast = ++m_casts;
+    const Vec3 ahead = a_ray.origin + a_ray.direction;
+    for (const auto& box : m_colliders)
+    {
+        if (box->m_destroyed || !box->m_object) continue;
+        const int layer = box->m_object->GetLayer();
+        if (layer < 0 || layer > 31 || !((any >> layer) & 1u) || !box->IsActiveAndEnabled()) continue;
+        Vec3 origin, aheadLocal;
+        box->m_object->CastToLocal(cast, a_ray.origin, ahead, origin, aheadLocal);
+        const auto hit = box->IntersectLocal(a_ray, origin, aheadLocal);
+        if (!hit || !(hit->distance <= a_maxDistance)) continue;
+        for (int i = 0; i < a_count; ++i)
+            if (((a_masks[i] >> layer) & 1u) && (!a_hits[i] || hit->distance < a_hits[i]->distance))
+                a_hits[i] = hit;
+    }
 }
 
 void Scene::DispatchPointerDown(const Vec2& a_screenPoint)

@@ -12,6 +12,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 
+class BoxCollider;
 class Camera;
 
 struct Ray
@@ -69,9 +70,9 @@ public:
     template <class T> T* FindComponent() const
     {
         for (auto& c : m_walk)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) return t;
         for (auto& c : m_added)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) return t;
         return nullptr;
     }
 
@@ -79,8 +80,8 @@ public:
     {
         for (const auto* list : {&m_walk, &m_added})
             for (auto& c : *list)
-                if (auto t = std::dynamic_pointer_cast<T>(c); t && c->IsActiveAndEnabled())
-                    return Handle<T>(t);
+                if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled())
+                    return Handle<T>(std::shared_ptr<T>(c, t));
         return {};
     }
 
@@ -88,6 +89,9 @@ public:
     Camera* GetMainCamera() const;
     // Nearest hit of active colliders on layers in a_layerMask within a_maxDistance.
     std::optional<RaycastHit> Raycast(const Ray& a_ray, float a_maxDistance, unsigned a_layerMask) const;
+    // The same for a_count masks at once (a_hits[i] for a_masks[i]), in one pass over the colliders.
+    void Raycast(const Ray& a_ray, float a_maxDistance, const unsigned* a_masks, int a_count,
+                 std::optional<RaycastHit>* a_hits) const;
 
     // Pointer event: raycasts the pointer into the scene (every layer but the ignore layer) and
     // sends OnPointerDown to the nearest hit object's components. Called by the engine.
@@ -105,23 +109,36 @@ private:
     };
 
     void Register(const std::shared_ptr<Component>& a_component);
+    // Something's active flag, parent, enabled flag or life changed, or a component joined: every
+    // remembered hierarchy state is stale, and the activity events and starts have work again.
+    void ActivityChanged() { ++m_activityGeneration; }
     void DestroyComponentNow(Component& a_component);
     void DestroyTree(SceneObject& a_object);
     void SendActivityEvents();
     void StartNew();
     void EndOfFrame();
     void Purge();
+    void JoinWalk(const std::shared_ptr<Component>& a_component);
     void AddInvoke(Component& a_component, const std::string& a_method, float a_delay);
     std::shared_ptr<SceneObject> CopyTree(const SceneObject& a_source, SceneObject* a_parent, CopyMap& a_map);
 
     Services m_services;
     EngineTime m_time;
     double m_fixedAccumulator = 0;
+    unsigned m_activityGeneration = 1; // see SceneObject::IsActiveInHierarchy
+    unsigned m_eventsGeneration = 0;   // the generation the last full pass of activity events saw
+    unsigned m_startsGeneration = 0;   // ... and of starts
     std::vector<std::shared_ptr<SceneObject>> m_roots;
     std::vector<std::shared_ptr<Component>> m_walk;  // in order of creation
     std::vector<std::shared_ptr<Component>> m_added; // joins m_walk at the next commit
-    std::vector<Handle<SceneObject>> m_toDestroy;    // at the end of the frame
+    // Parts of m_walk in its order, for the walks that need only them: who has a frame update, a
+    // late one, a fixed step, OnEnable or OnDisable, and who has not started yet. m_walk owns them.
+    std::vector<Component*> m_updates, m_lateUpdates, m_fixedUpdates, m_activityListeners, m_unstarted;
+    // The colliders among m_walk and m_added, in the same order: what the ray is cast against.
+    std::vector<std::shared_ptr<BoxCollider>> m_colliders;
+    std::vector<Handle<SceneObject>> m_toDestroy; // at the end of the frame
     std::vector<Timer> m_timers;
+    mutable unsigned long long m_casts = 0; // ray casts so far (SceneObject::CastToLocal)
     bool m_walking = false;
     bool m_purgePending = false; // a component was destroyed since the last purge
 };

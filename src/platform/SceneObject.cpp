@@ -10,14 +10,20 @@ SceneObject::SceneObject(Scene& a_scene, std::string a_name) : m_scene(&a_scene)
 
 bool SceneObject::IsActiveInHierarchy() const
 {
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf || o->m_destroyed) return false;
-    return true;
+    const unsigned generation = m_scene->m_activityGeneration;
+    if (m_activeGeneration != generation)
+    {
+        m_activeInHierarchy = m_activeSelf && !m_destroyed && (!m_parent || m_parent->IsActiveInHierarchy());
+        m_activeGeneration = generation;
+    }
+    return m_activeInHierarchy;
 }
 
 void SceneObject::SetActive(bool a_active)
 {
+    if (a_active == m_activeSelf) return;
     m_activeSelf = a_active;
+    m_scene->ActivityChanged();
 }
 
 Vec3 SceneObject::GetPosition() const
@@ -51,12 +57,31 @@ Vec3 SceneObject::TransformPoint(const Vec3& a_local) const
     return m_parent ? m_parent->TransformPoint(inParent) : inParent;
 }
 
-Vec3 SceneObject::InverseTransformPoint(const Vec3& a_world) const
+Vec3 SceneObject::FromParent(const Vec3& a_inParent) const
 {
-    const Vec3 inParent = m_parent ? m_parent->InverseTransformPoint(a_world) : a_world;
-    const Vec3 v = m_localRotation.Inverse() * (inParent - m_localPosition);
+    const Vec3 v = m_localRotation.Inverse() * (a_inParent - m_localPosition);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {div(v.x, m_localScale.x), div(v.y, m_localScale.y), div(v.z, m_localScale.z)};
+}
+
+Vec3 SceneObject::InverseTransformPoint(const Vec3& a_world) const
+{
+    return FromParent(m_parent ? m_parent->InverseTransformPoint(a_world) : a_world);
+}
+
+void SceneObject::CastToLocal(unsigned long long a_cast, const Vec3& a_world0, const Vec3& a_world1,
+                              Vec3& a_local0, Vec3& a_local1) const
+{
+    if (m_cast != a_cast)
+    {
+        Vec3 inParent0 = a_world0, inParent1 = a_world1;
+        if (m_parent) m_parent->CastToLocal(a_cast, a_world0, a_world1, inParent0, inParent1);
+        m_castLocal[0] = FromParent(inParent0);
+        m_castLocal[1] = FromParent(inParent1);
+        m_cast = a_cast;
+    }
+    a_local0 = m_castLocal[0];
+    a_local1 = m_castLocal[1];
 }
 
 void SceneObject::SetParent(SceneObject* a_parent, bool a_keepWorld)
@@ -74,6 +99,7 @@ void SceneObject::SetParent(SceneObject* a_parent, bool a_keepWorld)
     oldList.erase(std::remove(oldList.begin(), oldList.end(), self), oldList.end());
     m_parent = a_parent;
     (a_parent ? a_parent->m_children : m_scene->m_roots).push_back(self);
+    m_scene->ActivityChanged();
 
     if (a_keepWorld)
     {

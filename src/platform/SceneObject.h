@@ -26,7 +26,9 @@ public:
     Scene& GetScene() const { return *m_scene; }
     Handle<SceneObject> GetHandle() { return Handle<SceneObject>(shared_from_this()); }
 
-    // Own flag, and whether this object and every ancestor are active.
+    // Own flag, and whether this object and every ancestor are active. The second is asked for
+    // every component several times a frame, so it is remembered until something's activity,
+    // parent or life changes anywhere in the scene.
     bool IsActiveSelf() const { return m_activeSelf; }
     bool IsActiveInHierarchy() const;
     void SetActive(bool a_active);
@@ -52,6 +54,10 @@ public:
     Vec3 GetLossyScale() const;
     Vec3 TransformPoint(const Vec3& a_local) const;
     Vec3 InverseTransformPoint(const Vec3& a_world) const;
+    // InverseTransformPoint of both points of a ray cast, to the same bits; the chain above is
+    // worked out once per cast (a_cast) for every collider under it.
+    void CastToLocal(unsigned long long a_cast, const Vec3& a_world0, const Vec3& a_world1, Vec3& a_local0,
+                     Vec3& a_local1) const;
 
     SceneObject* GetParent() const { return m_parent; }
     // Re-parents (nullptr: to the root). With a_keepWorld the world position, rotation and scale stay.
@@ -78,13 +84,14 @@ public:
     template <class T> T* GetComponent() const
     {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->m_destroyed) return t;
         return nullptr;
     }
     template <class T> Handle<T> GetComponentHandle() const
     {
         for (auto& c : m_components)
-            if (auto t = std::dynamic_pointer_cast<T>(c); t && !c->m_destroyed) return Handle<T>(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->m_destroyed)
+                return Handle<T>(std::shared_ptr<T>(c, t));
         return {};
     }
     // The first component of the kind on this object or a descendant, depth-first pre-order from
@@ -102,7 +109,7 @@ public:
     {
         if (!a_includeInactive && !IsActiveInHierarchy()) return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) a_out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->m_destroyed) a_out.push_back(t);
         for (auto& child : m_children)
             child->GetComponentsInChildren<T>(a_out, a_includeInactive);
     }
@@ -116,6 +123,9 @@ public:
 private:
     friend class Scene;
 
+    // From the parent's space (the world's for a root) into this object's.
+    Vec3 FromParent(const Vec3& a_inParent) const;
+
     Scene* m_scene;
     std::string m_name;
     int m_layer = 0;
@@ -126,6 +136,10 @@ private:
     Quat m_localRotation;
     Vec3 m_localScale{1, 1, 1};
     SceneObject* m_parent = nullptr;
+    mutable unsigned m_activeGeneration = 0; // the scene's activity generation m_activeInHierarchy is of
+    mutable bool m_activeInHierarchy = false;
+    mutable unsigned long long m_cast = 0; // the ray cast m_castLocal is of
+    mutable Vec3 m_castLocal[2];
     std::vector<std::shared_ptr<SceneObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;
 };

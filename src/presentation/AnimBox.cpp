@@ -40,7 +40,7 @@ void AnimBox::Bounce(const Vec3& a_forwardDir, const Vec3& a_upDir, float a_spee
 
 float AnimBox::DropSin(float a_rad) const
 {
-    const float h = std::sin(a_rad * MathF::c_pi) * m_bounceHeight;
+    const float h = MathF::Sin(a_rad * MathF::c_pi) * m_bounceHeight;
     return h >= 0 ? h : h * -0.5f;
 }
 

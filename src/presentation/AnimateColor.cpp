@@ -27,5 +27,5 @@ void AnimateColor::Update()
         p = m_progress;
     SpriteView* view = m_spriteRen.Get();
     if (!view) return;
-    view->m_color = Color::Lerp(m_fromColor, m_toColor, std::sin((1 - p) * MathF::c_pi));
+    view->m_color = Color::Lerp(m_fromColor, m_toColor, MathF::Sin((1 - p) * MathF::c_pi));
 }

@@ -23,6 +23,7 @@ public:
 
     // GUI3dButton's Clone would slice a label down to a plain button.
     std::shared_ptr<Component> Clone() const override { return std::make_shared<GUI3dText>(*this); }
+    unsigned GetCallbacks() const override { return CallbacksOf<GUI3dText>(); }
 
     void Start() override;
     void Update() override;

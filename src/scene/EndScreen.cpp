@@ -68,7 +68,7 @@ SceneObject* Fireworks(Scene& a_scene, SceneObject* a_root)
             const float r = burst.radius * (i % 2 == 0 ? 1.0f : 0.7f);
             SceneObject* spark =
                 SceneParts::Sprite(a_scene, "spark_" + std::to_string(i), ring, "gui_spark",
-                                   {std::cos(rad) * r, std::sin(rad) * r, 0}, c_sparkSize, "Effects", 1);
+                                   {MathF::Cos(rad) * r, MathF::Sin(rad) * r, 0}, c_sparkSize, "Effects", 1);
             spark->SetLocalEulerAngles({0, 0, angle});
             spark->SetLayer(SceneLayers::c_ignoreRaycast);
             const Color c = i % 2 == 0 ? burst.outer : burst.inner;

@@ -1,16 +1,18 @@
 // The browser build played in headless Chromium: start, pointer and touch input, the mission
 // popup, a battle to its report, saving and loading across a reload, the language switch, the
-// page's automation, the offline start, the MD5 of the build without a crypto library, and a tall
-// phone's whole screen.
+// page's automation, the offline start, the MD5 of the build without a crypto library and its
+// maths functions to the bit, and a tall phone's whole screen.
 // Run with `node --test tests/web/` after `make web`.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 
+import fs from 'node:fs';
 import http from 'node:http';
+import path from 'node:path';
 
-import { launch, nextPaints, openGame, run, seedSave, serve, settleImages, tapWhenShown, waitForState, whenShown }
-  from './harness.mjs';
+import { launch, nextPaints, openGame, root, run, seedSave, serve, settleImages, tapWhenShown, waitForState,
+  whenShown } from './harness.mjs';
 
 let server;
 let browser;
@@ -266,12 +268,13 @@ describe('the browser build', { timeout: 180000 }, () => {
       assert.equal(typeof answer.error, 'string', command);
     }
     assert.equal(await run(page, '# a comment'), null);
-    // A long wait runs over many browser frames: the page keeps painting meanwhile.
+    // A long wait runs over many browser frames: the page keeps painting meanwhile. The longest
+    // wait there is, so that it spans several browser frames however fast the game's frames are.
     const painted = await page.evaluate(async () => {
       let ticks = 0, waiting = true;
       const tick = () => { ticks++; if (waiting) requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
-      const answer = await window.skirmora.run('wait 120');
+      const answer = await window.skirmora.run('wait 3600');
       waiting = false;
       return { ticks, answer };
     });
@@ -327,6 +330,18 @@ describe('the browser build', { timeout: 180000 }, () => {
       if (e.kind === 'text') assert.ok(e.lineHeight >= 30, JSON.stringify(e));
       else assert.ok(w >= 80 && h >= 80, JSON.stringify(e));
     }
+    await context.close();
+  });
+
+  test('the build computes sines and arc tangents to the bits the desktop build does', async () => {
+    const { context, page } = await freshGame();
+    const table = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'data', 'math_bits.json'), 'utf8'));
+    const rows = table.map((r) => [r.fn, parseInt(r.a, 16), parseInt(r.b || '0', 16), r.bits]);
+    const got = await page.evaluate((list) => list.map(([fn, a, b]) =>
+      (Module.ccall('skirmora_maths', 'number', ['string', 'number', 'number'], [fn, a, b]) >>> 0)
+        .toString(16).padStart(8, '0')), rows);
+    assert.ok(rows.length > 40);
+    rows.forEach(([fn, a, b, bits], i) => assert.equal(got[i], bits, `${fn}(${a.toString(16)}, ${b.toString(16)})`));
     await context.close();
   });
 
