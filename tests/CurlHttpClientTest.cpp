@@ -531,8 +531,12 @@ TEST_F(CurlHttpClientTest, FailureLogNamesHostAndPathButNotTheQuery)
     EXPECT_NE(warnings[0].find("127.0.0.1:" + std::to_string(m_server.Port()) + "/error/highscore_qrv.php"),
               std::string::npos)
         << warnings[0];
-    EXPECT_EQ(warnings[0].find("415"), std::string::npos) << warnings[0];
-    EXPECT_EQ(outcome.response.error.find("415"), std::string::npos) << outcome.response.error;
+    // The query's keys, not its numbers: a number may also stand in the server's port.
+    for (const char* part : {"?", "days=", "kills=", "deaths="})
+    {
+        EXPECT_EQ(warnings[0].find(part), std::string::npos) << warnings[0];
+        EXPECT_EQ(outcome.response.error.find(part), std::string::npos) << outcome.response.error;
+    }
 }
 
 // The highscore client over the real transport, against the test server.
