@@ -411,11 +411,13 @@ TEST_F(BattleControlTest, FormationDragMovesOnlyFromTheSecondFrameAndADropOutsid
     const Vec3 sliding = soldier.GetPosition();
     EXPECT_GT(sliding.x, battle->m_leftMaxSpawn.x) << "not there at once";
     EXPECT_LT(sliding.y, battle->m_leftMaxSpawn.y + 0.6f) << "but on its way";
-    for (int i = 0; i < 15; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    for (int i = 0; i < 15; ++i)
+        frame(screenOf({179.5f, 3.0f, 0}), false);
     EXPECT_FALSE(battle->IsFormationMoving());
     EXPECT_FLOAT_EQ(soldier.GetPosition().x, battle->m_leftMaxSpawn.x) << "on the rectangle's edge";
     EXPECT_FLOAT_EQ(soldier.GetPosition().y, battle->m_leftMaxSpawn.y);
-    for (int i = 0; i < 30; ++i) frame(screenOf({179.5f, 3.0f, 0}), false);
+    for (int i = 0; i < 30; ++i)
+        frame(screenOf({179.5f, 3.0f, 0}), false);
     EXPECT_FALSE(area->GetObject().IsActiveInHierarchy()) << "and the area fades away";
 
     battle->StartBattle();
@@ -509,7 +511,8 @@ TEST_F(BattleControlTest, EachPresetTapPlacesTheWholeSquadInsideTheAreaWithoutOv
             EXPECT_LE(p.y, battle->m_leftMaxSpawn.y);
             // Apart by more than the fighters' own push distance, depth included.
             for (size_t j = i + 1; j < left.size(); ++j)
-                EXPECT_GE((p - left[j]->GetObject().GetPosition()).SqrMagnitude(), 0.25f) << i << " and " << j;
+                EXPECT_GE((p - left[j]->GetObject().GetPosition()).SqrMagnitude(), 0.25f)
+                    << i << " and " << j;
         }
     }
 }

@@ -81,6 +81,20 @@ TEST_F(GUI3dButtonTest, ShiftsSidewaysForTheScreenAspectOnce)
     EXPECT_NEAR(shifted->GetObject().GetLocalPosition().x, 1.6410256f, 1e-5f);
 }
 
+// A camera that keeps the design width on a tall phone shows the button where the design has it;
+// on a wider screen (3:4) it still spreads out with the screen.
+TEST_F(GUI3dButtonTest, ACameraKeepingTheDesignWidthShiftsOnlyOnWiderScreens)
+{
+    camera->m_designAspect = 9.0f / 16.0f;
+    GUI3dButton* onTall = AddButton({2.0f, 3, 4});
+    Frame(false, {}, c_tallHeight);
+    EXPECT_EQ(onTall->GetObject().GetLocalPosition().x, 2.0f);
+
+    GUI3dButton* onWide = AddButton({2.0f, 3, 4});
+    Frame(false, {}, 1200);
+    EXPECT_NEAR(onWide->GetObject().GetLocalPosition().x, 2.0f * (900.0f / 1200) / (9.0f / 16), 1e-5f);
+}
+
 TEST_F(GUI3dButtonTest, WithoutAMasterTheButtonStaysWhereItIs)
 {
     scene.DestroyImmediate(&master->GetObject());

@@ -10,8 +10,10 @@
 #include "data/Items.h"
 #include "data/ResourceControl.h"
 #include "localisation/LNG.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/MemoryPrefStore.h"
+#include "platform/PagedList.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -158,8 +160,10 @@ void ExpectAt(const Row& a_row, float a_x, float a_y)
 }
 } // namespace
 
+// The list code's own grid; the scene sets a phone grid of its own (below).
 TEST_F(GameLoopListsTest, LivingRowsFillTwelveToAColumnUnderACountedCaption)
 {
+    loop->m_rosterGrid = GameLoop::c_defaultRosterGrid;
     SetRoster(std::vector<int>(13, 100));
     const std::vector<Row> rows = SoldierRows();
     ASSERT_EQ(rows.size(), 13u);
@@ -178,6 +182,7 @@ TEST_F(GameLoopListsTest, LivingRowsFillTwelveToAColumnUnderACountedCaption)
 
 TEST_F(GameLoopListsTest, RowNamesCarryRosterPositionsNotScreenPlaces)
 {
+    loop->m_rosterGrid = GameLoop::c_defaultRosterGrid;
     SetRoster({0, 50, 70, 0});
     std::vector<Row> alive = SoldierRows();
     ASSERT_EQ(alive.size(), 2u);
@@ -193,6 +198,62 @@ TEST_F(GameLoopListsTest, RowNamesCarryRosterPositionsNotScreenPlaces)
     EXPECT_EQ(fallen[1].name, "soldierlist_3");
     ExpectAt(fallen[1], -64.8f, 36.15f);
     EXPECT_EQ(Caption(), "Soldiers (Dead) (2/24)");
+}
+
+// On a phone the roster is one column of rows under each other, the inventory three cards a line,
+// each a page at a time: a row not wholly on the page takes no tap until the page turns to it.
+TEST_F(GameLoopListsTest, ThePhoneListsRunInOneColumnAndThreeCardsALinePagedByWholeRows)
+{
+    SetRoster(std::vector<int>(24, 100));
+    const std::vector<Row> rows = SoldierRows();
+    ASSERT_EQ(rows.size(), 24u);
+    for (size_t i = 0; i < rows.size(); ++i)
+        ExpectAt(rows[i], 0, -ListTemplates::c_rowPitch * static_cast<float>(i));
+
+    scene.Tick(1.0f / 60); // the list lets only the rows on its page take taps
+    PagedList* list = RowParent()->GetParent()->GetComponent<PagedList>();
+    ASSERT_NE(list, nullptr);
+    auto tappable = [&](int a_index)
+    {
+        return scene.FindObject("soldierlist_" + std::to_string(a_index))
+            ->GetComponent<BoxCollider>()
+            ->IsEnabled();
+    };
+    EXPECT_TRUE(tappable(0));
+    EXPECT_FALSE(tappable(23));
+    ASSERT_GT(list->GetPageCount(), 1);
+    ASSERT_TRUE(list->Show(*scene.FindObject("soldierlist_23")));
+    EXPECT_EQ(list->GetPage(), list->GetPageCount() - 1);
+    EXPECT_TRUE(tappable(23));
+    EXPECT_FALSE(tappable(0));
+    list->PreviousPage();
+    EXPECT_EQ(list->GetPage(), list->GetPageCount() - 2);
+    // The page buttons: back to the first page, where only the one onwards shows.
+    for (int i = 0; i < list->GetPageCount(); ++i)
+        if (SceneObject* up = scene.FindObject("BtnRosterPageUp"))
+        {
+            Tap(up->GetPosition());
+            scene.Input().BeginFrame({}, 1080, 1920);
+            scene.Tick(1.0f / 60);
+        }
+    EXPECT_EQ(list->GetPage(), 0);
+    EXPECT_EQ(scene.FindObject("BtnRosterPageUp"), nullptr);
+    ASSERT_NE(scene.FindObject("BtnRosterPageDown"), nullptr);
+    Tap(scene.FindObject("BtnRosterPageDown")->GetPosition());
+    EXPECT_EQ(list->GetPage(), 1);
+
+    std::vector<std::pair<eItemType, int>> items;
+    for (int id = 0; id < 4; ++id)
+        items.push_back({eWeapon, id});
+    SetItems(items);
+    loop->UpdateInventory(eWeapon);
+    const std::vector<Row> cards = ItemRows();
+    ASSERT_EQ(cards.size(), 4u);
+    // Cell 0 is the empty choice: three to a line from cell 1.
+    ExpectAt(cards[0], 0, 0);
+    ExpectAt(cards[1], ListTemplates::c_cellStep, 0);
+    ExpectAt(cards[2], -ListTemplates::c_cellStep, -ListTemplates::c_lineStep);
+    ExpectAt(cards[3], 0, -ListTemplates::c_lineStep);
 }
 
 TEST_F(GameLoopListsTest, HealthIconFollowsTheThresholdsAndTheFallenGetTheirOwn)
@@ -276,7 +337,7 @@ TEST_F(GameLoopListsTest, RebuiltRowsAreTheOnesTapsAndLookupsFindInTheSameFrame)
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetComponentInChildren<TextLabel>()->m_text, "renamed");
 
-    Tap(RowPoint({-64.8f, 41.1f, 0}));
+    Tap(RowPoint({loop->m_rosterGrid.firstX, loop->m_rosterGrid.firstY, 0}));
     SceneObject* hit = buttons->GetClickedButton();
     ASSERT_NE(hit, nullptr) << "the tap reached a row that was then destroyed";
     EXPECT_EQ(hit->GetName(), "soldierlist_0");
@@ -303,6 +364,7 @@ TEST_F(GameLoopListsTest, RowLabelIsADirectChildAndTheTemplateStaysHidden)
 
 TEST_F(GameLoopListsTest, InventoryShowsOneKindAtItsListPositionsFromCellOne)
 {
+    loop->m_inventoryGrid = GameLoop::c_defaultInventoryGrid;
     SetItems({{eWeapon, 0}, {eWeapon, 0}, {eShield, 0}, {eWeapon, 8}});
     loop->UpdateInventory(eWeapon);
     EXPECT_EQ(loop->GetCurInventoryType(), eWeapon);
@@ -318,6 +380,7 @@ TEST_F(GameLoopListsTest, InventoryShowsOneKindAtItsListPositionsFromCellOne)
 
 TEST_F(GameLoopListsTest, SixthItemOpensTheSecondLine)
 {
+    loop->m_inventoryGrid = GameLoop::c_defaultInventoryGrid;
     std::vector<std::pair<eItemType, int>> items;
     for (int id = 0; id < 7; ++id)
         items.push_back({eWeapon, id});

@@ -20,11 +20,11 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "scene/CameraViews.h"
 #include "platform/ScreenView.h"
+#include "scene/CameraViews.h"
 #include "scene/GameScene.h"
-#include "scene/SceneParts.h"
 #include "scene/SceneLayers.h"
+#include "scene/SceneParts.h"
 
 namespace
 {
@@ -187,7 +187,8 @@ TEST_F(GameSceneTest, TheBattleViewOffersOnlyTheBeginButtonThenSpeedAndSkipWhile
             });
         return names;
     };
-    EXPECT_EQ(buttonsInView(), (std::vector<std::string>{"BtnFormationLine", "BtnFormationWedge", "BtnBeginBattle"}))
+    EXPECT_EQ(buttonsInView(),
+              (std::vector<std::string>{"BtnFormationLine", "BtnFormationWedge", "BtnBeginBattle"}))
         << "the presets and begin, no way out of the formation";
     menu->BtnBeginBattle();
     scene.Tick(c_frame);
@@ -211,7 +212,8 @@ TEST_F(GameSceneTest, TheFormationPresetsAreFingerSizedAndInViewOnATallPhone)
         SceneObject* button = SceneParts::Find(scene, name);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->IsActiveInHierarchy());
-        const Vec3 half = Vec3::Scale(button->GetComponent<BoxCollider>()->m_size, button->GetLossyScale()) * 0.5f;
+        const Vec3 half =
+            Vec3::Scale(button->GetComponent<BoxCollider>()->m_size, button->GetLossyScale()) * 0.5f;
         const Vec2 topLeft = view->ToScreen(button->GetPosition() + Vec3(-half.x, half.y, 0));
         const Vec2 bottomRight = view->ToScreen(button->GetPosition() + Vec3(half.x, -half.y, 0));
         EXPECT_GE(bottomRight.y - topLeft.y, 40.0f) << "pixels tall";
@@ -248,13 +250,16 @@ TEST(GameSceneShape, OnlyTheCornerButtonsShiftForTheScreensShape)
         return out;
     };
     const std::vector<Placed> design = placesAt(1080, 1920);
+    // A tall phone keeps the design's width, so the corners stay; a 3:4 screen is wider.
     const std::vector<Placed> phone = placesAt(390, 844); // 9:19.5
-    const float ratio = (390.0f / 844) / (9.0f / 16);
+    const std::vector<Placed> wide = placesAt(600, 800);
+    const float ratio = (600.0f / 800) / (9.0f / 16);
     ASSERT_EQ(design.size(), phone.size());
     for (size_t i = 0; i < design.size(); ++i)
     {
         SCOPED_TRACE(design[i].name);
         const bool corner = i < 3;
-        EXPECT_NEAR(phone[i].x, corner ? design[i].x * ratio : design[i].x, 1e-3f);
+        EXPECT_NEAR(phone[i].x, design[i].x, 1e-3f);
+        EXPECT_NEAR(wide[i].x, corner ? design[i].x * ratio : design[i].x, 1e-3f);
     }
 }

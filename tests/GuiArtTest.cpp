@@ -115,8 +115,8 @@ TEST(GuiArt, EveryInterfaceSpriteOfTheSceneIsDrawn)
 {
     const std::set<std::string> names = SceneArtNames();
     // Each place the names come from was reached: sprite views, health bars, rest pictures, lists.
-    for (const char* expected :
-         {"gui_map", "gui_panel", "gui_hpbar_left_3", "gui_hpbar_boss_0", "gui_side_marker_boss", "rest_place_5", "gui_hp_dead", "gui_stars_5"})
+    for (const char* expected : {"gui_map", "gui_panel", "gui_hpbar_left_3", "gui_hpbar_boss_0",
+                                 "gui_side_marker_boss", "rest_place_5", "gui_hp_dead", "gui_stars_5"})
         EXPECT_EQ(names.count(expected), 1u) << expected;
     for (const std::string& name : names)
     {
@@ -339,9 +339,10 @@ TEST_F(GuiLayout, TheEmptyItemChoiceTakesTheListsFreeFirstCell)
     ASSERT_NE(loop, nullptr);
     SceneObject* rows = loop->m_inventoryItemsParent.Get();
     ASSERT_NE(rows, nullptr);
-    // Cell 0 of the list: x = -54, y = -70 in the rows' own units, left free by the list itself.
-    const Vec3 cell0 = rows->TransformPoint({-54, -70, 0});
-    const Vec3 cell1 = rows->TransformPoint({-32.5f, -70, 0});
+    // Cell 0 of the list, left free by the list itself.
+    const GameLoop::ListGrid& g = loop->m_inventoryGrid;
+    const Vec3 cell0 = rows->TransformPoint({g.firstX, g.firstY, 0});
+    const Vec3 cell1 = rows->TransformPoint({g.firstX + g.stepX, g.firstY, 0});
     SceneObject* none = Named("inventory_item_none");
     ASSERT_NE(none, nullptr);
     const Rect r = SpriteRect(*none);

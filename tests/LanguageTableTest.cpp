@@ -353,10 +353,10 @@ TEST(LanguageTable, TranslationsKeepTheTokensTheScreensDependOn)
 TEST(LanguageTable, ButtonCaptionsFitTheirButtons)
 {
     constexpr int c_maxButtonColumns = 18; // the widest caption a menu button holds
-    const char* buttons[] = {"TRAVEL",   "REST",   "ATTACK",    "BEGIN_BATTLE",   "EXIT",
-                             "MENU",     "RESUME", "NEW_GAME",  "LOAD_GAME",      "SAVE_GAME",
-                             "SETTINGS", "ABOUT",  "MAIN_MENU", "PRIVACY_POLICY", "ACHIEVEMENTS",
-                             "FORMATION_LINE", "FORMATION_WEDGE"};
+    const char* buttons[] = {
+        "TRAVEL",    "REST",           "ATTACK",       "BEGIN_BATTLE",   "EXIT",           "MENU",
+        "RESUME",    "NEW_GAME",       "LOAD_GAME",    "SAVE_GAME",      "SETTINGS",       "ABOUT",
+        "MAIN_MENU", "PRIVACY_POLICY", "ACHIEVEMENTS", "FORMATION_LINE", "FORMATION_WEDGE"};
     for (const char* key : buttons)
         for (eLanguage language :
              {eLanguage::eEnglish, eLanguage::eGerman, eLanguage::eRussian, eLanguage::eChinese})

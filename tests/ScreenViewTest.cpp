@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Camera.h"
+#include "platform/ClipArea.h"
 #include "platform/DrawList.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
@@ -186,4 +187,82 @@ TEST_F(ScreenViewTest, TurnedTextFollowsTheObjectAndTinyOrFarTextIsSkipped)
     label->m_fontSize = 1;
     label->GetObject().SetPosition({0, 100, 0}); // the menu screen, far above
     EXPECT_FALSE(place.Begin(view, label->GetObject(), TextBlock::Of(item), 2));
+}
+
+// A camera laid out for 9:16 on a 9:18 screen keeps the design width (5.625 units across at
+// orthographic size 5) and sees more height; on a 3:4 screen it keeps the height, as before.
+TEST_F(ScreenViewTest, ACameraWithADesignAspectKeepsTheWidthOnATallScreenAndTheHeightOnAWideOne)
+{
+    m_camera->m_designAspect = 9.0f / 16;
+    m_scene.Input().BeginFrame({}, 90, 180);
+    EXPECT_NEAR(m_camera->GetHalfExtents().x, 2.8125f, 1e-5f);
+    EXPECT_NEAR(m_camera->GetHalfExtents().y, 5.625f, 1e-5f);
+    EXPECT_NEAR(m_camera->GetGrowth().y, 1.125f, 1e-5f);
+    EXPECT_EQ(m_camera->GetGrowth().x, 1.0f);
+    const ScreenView tall = *ScreenView::Of(m_camera, 90, 180);
+    EXPECT_NEAR(tall.GetPixelsPerUnit(), 90 / 5.625f, 1e-4f);
+    ExpectPoint(tall.ToScreen({2.8125f, 5.625f, 0}), 90, 0); // the design's right edge at the window's
+
+    m_scene.Input().BeginFrame({}, 120, 160);
+    EXPECT_NEAR(m_camera->GetHalfExtents().x, 3.75f, 1e-5f);
+    EXPECT_NEAR(m_camera->GetHalfExtents().y, 5, 1e-5f);
+    EXPECT_NEAR(m_camera->GetGrowth().x, (120.0f / 160) / (9.0f / 16), 1e-5f);
+}
+
+// Two screens stacked 10 units apart on a tall phone overlap once grown; at rest in front of the
+// lower one all of it shows (its grown top too) and nothing of the upper one, and halfway through
+// the glide each shows down to and up from the middle.
+TEST_F(ScreenViewTest, GrownScreensShareTheirOverlapByWhereTheCameraIs)
+{
+    m_camera->m_designAspect = 9.0f / 16;
+    m_scene.Input().BeginFrame({}, 90, 180); // 5.625 units up and down instead of 5
+    auto screen = [&](const char* a_name, float a_y)
+    {
+        SceneObject* o = m_scene.CreateObject(a_name);
+        o->SetPosition({0, a_y, 0});
+        ClipArea* clip = o->AddComponent<ClipArea>();
+        clip->m_size = {5.625f, 10};
+        clip->m_screen = true;
+        return m_scene.CreateObject(std::string(a_name) + "_part", o);
+    };
+    SceneObject* lower = screen("lower", 0);
+    SceneObject* upper = screen("upper", 10);
+
+    std::optional<PixelRect> low = ScreenView::Of(m_camera, 90, 180)->ClipFor(*lower);
+    ASSERT_TRUE(low.has_value());
+    EXPECT_NEAR(low->y0, 0, 0.5f);
+    EXPECT_NEAR(low->y1, 180, 0.5f);
+    std::optional<PixelRect> up = ScreenView::Of(m_camera, 90, 180)->ClipFor(*upper);
+    ASSERT_TRUE(up.has_value());
+    EXPECT_TRUE(up->y1 <= 0.5f) << "the upper screen shows at the top edge";
+
+    m_camera->GetObject().SetPosition({0, 5, -10});
+    const ScreenView mid = *ScreenView::Of(m_camera, 90, 180);
+    EXPECT_NEAR(mid.ClipFor(*lower)->y0, 90, 0.5f);
+    EXPECT_NEAR(mid.ClipFor(*upper)->y1, 90, 0.5f);
+    EXPECT_FALSE(mid.ClipFor(*m_scene.CreateObject("elsewhere")).has_value());
+}
+
+// At a larger text size a label grows while its wrapped lines still fit its box, and keeps its
+// own size where they would not.
+TEST_F(ScreenViewTest, ALargerTextSizeGrowsTextOnlyAsFarAsItsBoxHasRoom)
+{
+    DrawItem item;
+    TextLabel* label = AddLabel("abc", {4, 2}, TextAlign::eCenter, item); // 128 x 64 px, 32 px lines
+    m_camera->m_textScale = 1.5f;
+    const ScreenView view = View();
+    const TextPlacement::SizedMeasure measure = [](const std::string& a_text, float a_linePx)
+    { return 0.5f * a_linePx * static_cast<float>(a_text.size()); };
+
+    TextPlacement place;
+    const TextBlock roomy = TextBlock::Of(item);
+    ASSERT_TRUE(place.Begin(view, label->GetObject(), roomy, 2));
+    ASSERT_TRUE(place.Layout(measure));
+    EXPECT_FLOAT_EQ(place.GetLinePx(), 48);
+
+    label->m_boxSize = {4, 1}; // one line of 32 px: no room to grow
+    const TextBlock tight = TextBlock::Of(item);
+    ASSERT_TRUE(place.Begin(view, label->GetObject(), tight, 2));
+    ASSERT_TRUE(place.Layout(measure));
+    EXPECT_FLOAT_EQ(place.GetLinePx(), 32);
 }

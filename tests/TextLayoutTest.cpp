@@ -87,3 +87,24 @@ TEST(TextLayout, ChineseCharactersBreakAnywhereOthersDoNot)
     for (char32_t cp : std::u32string(U"aZ9Жж-!é"))
         EXPECT_FALSE(TextLayout::IsBreakAnywhere(cp)) << static_cast<unsigned>(cp);
 }
+
+// A slot caption breaks between its parts, never between "Day" and its number; a number after a
+// comma or a colon may still open the next line.
+TEST(TextLayout, ANumberStaysWithTheWordBeforeIt)
+{
+    struct Case
+    {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"12.05.2026  -  Day 4", 18, {"12.05.2026  -", "Day 4"}},
+        {"Kampf am Tag 12", 14, {"Kampf am", "Tag 12"}},
+        {"Tag 3, 2 Soldaten", 10, {"Tag 3, 2", "Soldaten"}},
+        {"Kills: 12", 7, {"Kills:", "12"}},
+        {"День 7", 5, {"День", "7"}}, // the pair is wider than a line: broken between them after all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinesOf(TextLayout::Wrap({{c.text, c_base}}, c.width, CountChars)), c.lines) << c.text;
+}

@@ -3,7 +3,8 @@
 //   await skirmora.ready;  await skirmora.run('tap BtnNewGame')  -> the command's JSON line, or null
 (function () {
   'use strict';
-  var c_aspect = 9 / 16;
+  var c_narrowest = 9 / 21; // width / height the game lays out for, from the tallest phone
+  var c_widest = 3 / 4;     // to the widest portrait screen
   var c_maxHeight = 1920; // canvas pixels: a large desktop screen gains nothing above this
   var c_frameTimes = 1200;
 
@@ -60,9 +61,14 @@
     },
   };
 
+  // The canvas fills the room inside the safe-area insets (the body's padding) at the room's own
+  // shape, as far as the game holds it.
   function fit() {
-    var vw = window.innerWidth, vh = window.innerHeight;
-    var w = Math.min(vw, vh * c_aspect), h = w / c_aspect;
+    var style = getComputedStyle(document.body);
+    var vw = Math.max(1, window.innerWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight));
+    var vh = Math.max(1, window.innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom));
+    var aspect = Math.min(c_widest, Math.max(c_narrowest, vw / vh));
+    var w = Math.min(vw, vh * aspect), h = w / aspect;
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     var scale = Math.min(window.devicePixelRatio || 1, c_maxHeight / h);
@@ -74,6 +80,7 @@
   }
   fit();
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
 
   // ?replay=URL plays a run record from this site; one from elsewhere is refused.
   function fetchReplay() {

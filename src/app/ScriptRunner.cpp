@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/LayoutReport.h"
 #include "app/StateReport.h"
 #include "app/Tapping.h"
 #include "campaign/GUIMainMenu.h"
@@ -120,6 +121,20 @@ void ScriptRunner::WaitForSettledView()
         RunFrames(1);
 }
 
+void ScriptRunner::BringIntoView(const std::string& a_name)
+{
+    // A list has a few dozen rows at most; the bound only guards against a button that never turns.
+    for (int i = 0; i < 64; ++i)
+    {
+        SceneObject* button = Tapping::PageButtonToward(m_engine.GetScene(), a_name);
+        if (!button) return;
+        const std::optional<Vec2> point = Tapping::ScreenPointOf(m_engine.GetScene(), *button);
+        if (!point) return;
+        TapAt(*point);
+        WaitForSettledView();
+    }
+}
+
 void ScriptRunner::TapAt(const Vec2& a_screen)
 {
     Window& w = m_engine.GetWindow();
@@ -166,6 +181,12 @@ void ScriptRunner::Execute(const std::string& a_line)
         Report(TakeState());
     else if (cmd == "texts")
         Report(StateReport::Texts(m_engine.GetScene()));
+    else if (cmd == "layout")
+    {
+        // The screen as the player meets it, once it has settled.
+        WaitForSettledView();
+        Report(LayoutReport::Layout(m_engine.GetScene(), m_engine.GetWindow()));
+    }
     else if (cmd == "names")
     {
         // What can be tapped once the screen in view has settled, as a tap would find it.
@@ -188,6 +209,7 @@ void ScriptRunner::CmdTap(const std::string& a_name)
 {
     if (a_name.empty()) return Error("tap needs an object name");
     WaitForSettledView();
+    BringIntoView(a_name);
     bool seen = false;
     const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(m_engine.GetScene(), a_name, &seen);
     if (!point) return Error(seen ? "not hittable: " + a_name : "not found: " + a_name);
@@ -232,6 +254,7 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
         name = Trim(name.substr(0, name.find_last_of(" \t")));
     WaitForSettledView();
     Scene& scene = m_engine.GetScene();
+    BringIntoView(name);
     const std::optional<Vec2> from = Tapping::ScreenPointOfNamed(scene, name);
     if (!from) return Error("not found or not hittable: " + name);
     auto to = Tapping::ScreenPointOfWorld(scene, {x, y, 0});

@@ -26,6 +26,9 @@ public:
     // What the `state` command reports, as an object; the sounds count as reported.
     nlohmann::json TakeState();
 
+    // Presses a paged list's page buttons until the object of the name is on the page shown.
+    void BringIntoView(const std::string& a_name);
+
 private:
     void Report(const nlohmann::json& a_object);
     void Error(const std::string& a_message);

@@ -4,6 +4,7 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/PagedList.h"
 #include "platform/Scene.h"
 #include "scene/SceneLayers.h"
 
@@ -59,4 +60,19 @@ std::optional<Vec2> Tapping::ScreenPointOfNamed(Scene& a_scene, const std::strin
         });
     if (a_seen) *a_seen = seen;
     return point;
+}
+
+SceneObject* Tapping::PageButtonToward(Scene& a_scene, const std::string& a_name)
+{
+    SceneObject* target = a_scene.FindObject(a_name);
+    for (SceneObject* o = target ? target->GetParent() : nullptr; o; o = o->GetParent())
+    {
+        PagedList* list = o->GetComponent<PagedList>();
+        if (!list) continue;
+        const int page = list->PageOf(*target);
+        if (page < 0) continue;
+        if (page == list->GetPage()) return nullptr;
+        return page > list->GetPage() ? list->m_nextButton.Get() : list->m_prevButton.Get();
+    }
+    return nullptr;
 }

@@ -21,6 +21,10 @@ public:
                                                   bool* a_seen = nullptr);
     // The screen point of a world point, when it is on the screen.
     static std::optional<Vec2> ScreenPointOfWorld(Scene& a_scene, const Vec3& a_world);
+    // The page button of a paged list (PagedList) to press next on the way to the page of the
+    // object of the name, as a player would before tapping it; none when it is on the page shown.
+    // The automation presses it like any button, so a run record holds the page turns too.
+    static SceneObject* PageButtonToward(Scene& a_scene, const std::string& a_name);
     // Whether a world point is inside what the main camera shows.
     static bool InView(Scene& a_scene, const Vec3& a_world);
 };

@@ -251,8 +251,7 @@ void GUIMainMenu::AfterBattle()
     map->UpdatePlayerSector();
     // A won sector is kept like a travel day: quitting after the report must not lose it. A lost
     // battle is not saved, so the autosave still holds the day before (the retry hint's way back).
-    if (b->IsBattleWon())
-        AutoSave();
+    if (b->IsBattleWon()) AutoSave();
 }
 
 void GUIMainMenu::AfterRest()

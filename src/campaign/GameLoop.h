@@ -33,6 +33,18 @@ public:
     Handle<SceneObject> m_itemRowTemplate;
     Handle<SceneObject> m_inventoryItemsParent;
     Handle<TextLabel> m_soldierWindowCaption;
+    // Editor-set: where rows go in their container. The defaults are two columns of twelve roster
+    // rows and lines of six inventory cells; a phone layout shows one long column, paged.
+    struct ListGrid
+    {
+        int perColumn; // rows (roster) or cells (inventory) before the next column or line
+        float firstX, firstY;
+        float stepX, stepY; // between columns (roster) or cells (inventory); between rows or lines
+    };
+    static constexpr ListGrid c_defaultRosterGrid{12, -64.8f, 41.1f, 26.6f, -4.95f};
+    static constexpr ListGrid c_defaultInventoryGrid{6, -54.0f, -70.0f, 21.5f, -22.0f};
+    ListGrid m_rosterGrid = c_defaultRosterGrid;
+    ListGrid m_inventoryGrid = c_defaultInventoryGrid;
 
     void Start() override;
     void Update() override;

@@ -14,21 +14,6 @@
 
 namespace
 {
-// Roster rows, in the coordinates of the rows' parent: twelve to a column, top row first.
-constexpr int c_rowsPerColumn = 12;
-constexpr float c_columnStep = 26.6f;
-constexpr float c_firstColumnX = -64.8f;
-constexpr float c_rowStep = -4.95f;
-constexpr float c_firstRowY = 41.1f;
-
-// Inventory cells, in the coordinates of the inventory parent: six to a line. Cell 0 is left to
-// the scene's empty choice, so the list starts at cell 1.
-constexpr int c_cellsPerLine = 6;
-constexpr float c_cellStepX = 21.5f;
-constexpr float c_firstCellX = -54.0f;
-constexpr float c_lineStep = -22.0f;
-constexpr float c_firstLineY = -70.0f;
-
 const char* const c_statsColour = "<color=#4E4E4E>";
 
 // Old rows go at the end of the frame, but leave the walk at once: a new row of the same name
@@ -64,8 +49,10 @@ void GameLoop::UpdateSoldierList(bool a_dead)
         SceneObject* row = GetScene().Instantiate(*rowTemplate, rowTemplate->GetParent(),
                                                   "soldierlist_" + std::to_string(i));
         row->SetActive(true); // the template itself stays hidden
-        row->SetLocalPosition({static_cast<float>(n / c_rowsPerColumn) * c_columnStep + c_firstColumnX,
-                               static_cast<float>(n % c_rowsPerColumn) * c_rowStep + c_firstRowY, 0.0f});
+        // In the coordinates of the rows' parent, top row first, column after column.
+        const ListGrid& g = m_rosterGrid;
+        row->SetLocalPosition({static_cast<float>(n / g.perColumn) * g.stepX + g.firstX,
+                               static_cast<float>(n % g.perColumn) * g.stepY + g.firstY, 0.0f});
         if (TextLabel* label = row->GetComponentInChildren<TextLabel>()) label->m_text = soldier.m_name;
         if (SpriteView* icon = row->GetComponentInChildren<SpriteView>())
         {
@@ -109,8 +96,10 @@ void GameLoop::UpdateInventory(eItemType a_type)
         row->SetName("itemlist_" + std::to_string(i));
         // The row keeps its own scale, so the parent's transform scales the whole grid.
         row->SetParent(parent, false);
-        row->SetLocalPosition({static_cast<float>(cell % c_cellsPerLine) * c_cellStepX + c_firstCellX,
-                               static_cast<float>(cell / c_cellsPerLine) * c_lineStep + c_firstLineY, 0.0f});
+        // Line after line. Cell 0 is left to the scene's empty choice, so the list starts at cell 1.
+        const ListGrid& g = m_inventoryGrid;
+        row->SetLocalPosition({static_cast<float>(cell % g.perColumn) * g.stepX + g.firstX,
+                               static_cast<float>(cell / g.perColumn) * g.stepY + g.firstY, 0.0f});
         m_unusedItemsList.push_back(row->GetHandle());
         ++cell;
     }

@@ -5,5 +5,5 @@
 
 struct RulesVersion
 {
-    static constexpr const char* c_name = "skirmora-rules-2";
+    static constexpr const char* c_name = "skirmora-rules-3";
 };

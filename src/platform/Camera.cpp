@@ -10,9 +10,23 @@ float Camera::GetAspect() const
     return static_cast<float>(in.GetScreenWidth()) / static_cast<float>(in.GetScreenHeight());
 }
 
+Vec2 Camera::GetGrowth() const
+{
+    const float aspect = GetAspect();
+    if (m_designAspect <= 0) return {1, 1};
+    if (aspect < m_designAspect) return {1, m_designAspect / aspect};
+    return {aspect / m_designAspect, 1};
+}
+
 Vec2 Camera::GetHalfExtents() const
 {
-    return {m_orthographicSize * GetAspect(), m_orthographicSize};
+    const float aspect = GetAspect();
+    if (m_designAspect > 0 && aspect < m_designAspect)
+    {
+        const float halfWidth = m_orthographicSize * m_designAspect;
+        return {halfWidth, halfWidth / aspect};
+    }
+    return {m_orthographicSize * aspect, m_orthographicSize};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& a_screen) const

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Camera.h"
+#include "platform/ClipArea.h"
 #include "platform/DrawList.h"
 #include "platform/InputState.h"
 #include "platform/MeshText.h"
@@ -38,10 +39,118 @@ std::optional<ScreenView> ScreenView::Of(const Camera* a_camera, int a_width, in
     if (!a_camera || a_camera->m_orthographicSize <= 0) return std::nullopt;
     const InputState& input = a_camera->GetScene().Input();
     const float w = static_cast<float>(a_width), h = static_cast<float>(a_height);
-    return ScreenView(*a_camera, w, h,
-                      input.GetScreenWidth() > 0 ? w / static_cast<float>(input.GetScreenWidth()) : 1.0f,
-                      input.GetScreenHeight() > 0 ? h / static_cast<float>(input.GetScreenHeight()) : 1.0f,
-                      h / (2.0f * a_camera->m_orthographicSize));
+    ScreenView view(*a_camera, w, h,
+                    input.GetScreenWidth() > 0 ? w / static_cast<float>(input.GetScreenWidth()) : 1.0f,
+                    input.GetScreenHeight() > 0 ? h / static_cast<float>(input.GetScreenHeight()) : 1.0f,
+                    h / (2.0f * a_camera->GetHalfExtents().y));
+    view.CollectClips();
+    return view;
+}
+
+namespace
+{
+struct WorldRect
+{
+    const SceneObject* object;
+    Vec2 centre, half;
+    bool screen;
+};
+
+bool Overlap(const WorldRect& a_a, const WorldRect& a_b, int a_axis)
+{
+    const float gap =
+        a_axis == 0 ? std::fabs(a_b.centre.x - a_a.centre.x) : std::fabs(a_b.centre.y - a_a.centre.y);
+    const float reach = a_axis == 0 ? a_a.half.x + a_b.half.x : a_a.half.y + a_b.half.y;
+    return gap < reach;
+}
+
+float& Axis(Vec2& a_v, int a_axis)
+{
+    return a_axis == 0 ? a_v.x : a_v.y;
+}
+} // namespace
+
+void ScreenView::CollectClips()
+{
+    std::vector<WorldRect> rects;
+    const Vec2 growth = m_camera->GetGrowth();
+    m_camera->GetScene().Walk(
+        [&](SceneObject& a_object)
+        {
+            if (!a_object.IsActiveSelf()) return false;
+            const ClipArea* clip = a_object.GetComponent<ClipArea>();
+            if (!clip || !clip->IsEnabled()) return true;
+            const Vec3 pos = a_object.GetPosition();
+            const Vec3 scale = a_object.GetLossyScale();
+            Vec2 half{clip->m_size.x * 0.5f * std::fabs(scale.x), clip->m_size.y * 0.5f * std::fabs(scale.y)};
+            if (clip->m_screen) half = {half.x * growth.x, half.y * growth.y};
+            const float trim = std::min(clip->m_trimBottom, 2 * half.y);
+            rects.push_back(
+                {&a_object, {pos.x, pos.y + trim / 2}, {half.x, half.y - trim / 2}, clip->m_screen});
+            return true;
+        });
+
+    // Screens that overlap once grown share the overlap: the seam runs from the far edge of one
+    // (camera in front of it) to the near edge of the other (camera in front of that one).
+    const Vec3 cam = m_camera->GetObject().GetPosition();
+    std::vector<std::pair<Vec2, Vec2>> bounds; // min, max per rectangle
+    for (const WorldRect& r : rects)
+        bounds.push_back(
+            {{r.centre.x - r.half.x, r.centre.y - r.half.y}, {r.centre.x + r.half.x, r.centre.y + r.half.y}});
+    for (size_t a = 0; a < rects.size(); ++a)
+        for (size_t b = a + 1; b < rects.size(); ++b)
+        {
+            const WorldRect &ra = rects[a], &rb = rects[b];
+            if (!ra.screen || !rb.screen || !Overlap(ra, rb, 0) || !Overlap(ra, rb, 1)) continue;
+            const Vec2 d{rb.centre.x - ra.centre.x, rb.centre.y - ra.centre.y};
+            const int axis =
+                std::fabs(d.x) * (ra.half.y + rb.half.y) > std::fabs(d.y) * (ra.half.x + rb.half.x) ? 0 : 1;
+            Vec2 dv = d, camOffset{cam.x - ra.centre.x, cam.y - ra.centre.y};
+            Vec2 ha = ra.half, hb = rb.half;
+            const float dist = std::fabs(Axis(dv, axis));
+            if (dist <= 0) continue;
+            const float sign = Axis(dv, axis) > 0 ? 1.0f : -1.0f;
+            const float t = MathF::Clamp01(Axis(camOffset, axis) * sign / dist);
+            const float seam = MathF::Lerp(Axis(ha, axis), dist - Axis(hb, axis), t);
+            const float at = (axis == 0 ? ra.centre.x : ra.centre.y) + sign * seam;
+            if (sign > 0)
+            {
+                Axis(bounds[a].second, axis) = std::min(Axis(bounds[a].second, axis), at);
+                Axis(bounds[b].first, axis) = std::max(Axis(bounds[b].first, axis), at);
+            }
+            else
+            {
+                Axis(bounds[a].first, axis) = std::max(Axis(bounds[a].first, axis), at);
+                Axis(bounds[b].second, axis) = std::min(Axis(bounds[b].second, axis), at);
+            }
+        }
+
+    m_clips.clear();
+    for (size_t i = 0; i < rects.size(); ++i)
+    {
+        const Vec2 topLeft = ToScreen({bounds[i].first.x, bounds[i].second.y, 0});
+        const Vec2 bottomRight = ToScreen({bounds[i].second.x, bounds[i].first.y, 0});
+        m_clips.push_back({rects[i].object,
+                           {std::round(topLeft.x), std::round(topLeft.y), std::round(bottomRight.x),
+                            std::round(bottomRight.y)}});
+    }
+}
+
+std::optional<PixelRect> ScreenView::ClipFor(const SceneObject& a_object) const
+{
+    std::optional<PixelRect> result;
+    if (m_clips.empty()) return result;
+    for (const SceneObject* o = &a_object; o; o = o->GetParent())
+        for (const auto& [object, rect] : m_clips)
+            if (object == o)
+            {
+                if (!result)
+                    result = rect;
+                else
+                    result = PixelRect{std::max(result->x0, rect.x0), std::max(result->y0, rect.y0),
+                                       std::min(result->x1, rect.x1), std::min(result->y1, rect.y1)};
+            }
+    return result;
 }
 
 Vec2 ScreenView::ToScreen(const Vec3& a_world) const
@@ -102,7 +211,8 @@ bool TextPlacement::Begin(const ScreenView& a_view, const SceneObject& a_object,
         std::min(a_block.lineHeight * std::fabs(scale.y) * a_view.GetPixelsPerUnit(), 2 * a_view.GetHeight());
     if (m_linePx < a_minLinePx) return false;
     m_boxWidth = a_block.box.x * std::fabs(scale.x) * a_view.GetPixelsPerUnit();
-    const float boxHeight = a_block.box.y * std::fabs(scale.y) * a_view.GetPixelsPerUnit();
+    m_boxHeight = a_block.box.y * std::fabs(scale.y) * a_view.GetPixelsPerUnit();
+    const float boxHeight = m_boxHeight;
 
     // Labels of the other screens are far off: skip them before measuring at sizes never drawn.
     m_origin = a_view.ToScreen(pos);
@@ -111,6 +221,39 @@ bool TextPlacement::Begin(const ScreenView& a_view, const SceneObject& a_object,
         chars += r.text.size();
     const float reach = m_boxWidth > 0 ? m_boxWidth + boxHeight : static_cast<float>(chars) * m_linePx;
     return a_view.Near(m_origin, reach + 4 * m_linePx);
+}
+
+float ScreenView::GetTextScale() const
+{
+    return std::max(1.0f, m_camera->m_textScale);
+}
+
+bool TextPlacement::Layout(const SizedMeasure& a_measure)
+{
+    // Larger text only where the box was made for it: a label without a box keeps its size, and one
+    // whose lines would no longer fit steps down towards the authored size.
+    constexpr int c_fitSteps = 8;
+    const float base = m_linePx;
+    const float want = std::min(base * m_view->GetTextScale(), 2 * m_view->GetHeight());
+    float px = base;
+    if (want > base && m_boxWidth > 0 && m_boxHeight > 0)
+        for (int i = 0; i < c_fitSteps; ++i)
+        {
+            const float tryPx = want - (want - base) * static_cast<float>(i) / c_fitSteps;
+            const auto lines =
+                TextLayout::Wrap(m_block->runs, m_boxWidth,
+                                 [&](const std::string& a_text) { return a_measure(a_text, tryPx); });
+            float widest = 0;
+            for (const TextLine& line : lines)
+                widest = std::max(widest, line.width);
+            if (static_cast<float>(lines.size()) * tryPx <= m_boxHeight + 0.5f && widest <= m_boxWidth + 0.5f)
+            {
+                px = tryPx;
+                break;
+            }
+        }
+    m_linePx = px;
+    return Layout([&](const std::string& a_text) { return a_measure(a_text, px); });
 }
 
 bool TextPlacement::Layout(const TextLayout::Measure& a_measure)

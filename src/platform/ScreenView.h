@@ -3,7 +3,9 @@
 // only draws; it draws nothing itself.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -15,6 +17,18 @@ class Camera;
 class SceneObject;
 class SpriteView;
 struct DrawItem;
+
+// A rectangle of target pixels, x right and y down.
+struct PixelRect
+{
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelRect& a_o) const
+    {
+        return x0 == a_o.x0 && y0 == a_o.y0 && x1 == a_o.x1 && y1 == a_o.y1;
+    }
+};
 
 // What a label or a mesh text shows, as a renderer lays it out.
 struct TextBlock
@@ -46,15 +60,24 @@ public:
     // False when it is behind the camera or off the target.
     bool SpriteCorners(const SpriteView& a_sprite, Vec2 (&a_corners)[4]) const;
 
+    // Where the clip areas above an object (ClipArea) let it be drawn: none when nothing clips it.
+    // An empty rectangle: nothing of it shows.
+    std::optional<PixelRect> ClipFor(const SceneObject& a_object) const;
+
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }
     float GetPixelsPerUnit() const { return m_pixelsPerUnit; }
+    float GetTextScale() const;
 
 private:
     ScreenView(const Camera& a_camera, float a_width, float a_height, float a_scaleX, float a_scaleY,
                float a_pixelsPerUnit);
 
+    void CollectClips();
+
     const Camera* m_camera;
+    // Every active clip area's rectangle on the target, screens already cut where they meet.
+    std::vector<std::pair<const SceneObject*, PixelRect>> m_clips;
     float m_width, m_height;  // target pixels
     float m_scaleX, m_scaleY; // from the camera's screen (the input's size) to the target
     float m_pixelsPerUnit;
@@ -74,6 +97,11 @@ public:
     // Breaks the lines with the renderer's measure (at its font size); false when the block misses
     // the target.
     bool Layout(const TextLayout::Measure& a_measure);
+    // Width in pixels of a text at a line height in pixels.
+    using SizedMeasure = std::function<float(const std::string&, float)>;
+    // The same at the player's text size: as large as the view's text scale asks, as far as the
+    // wrapped lines still fit the label's box; GetLinePx then tells the size chosen.
+    bool Layout(const SizedMeasure& a_measure);
     const std::vector<TextLine>& GetLines() const { return m_lines; }
     // Top of line a_index and the x its first piece starts at, in block coordinates.
     float GetLineTop(size_t a_index) const;
@@ -90,7 +118,7 @@ private:
     const SceneObject* m_object = nullptr;
     const TextBlock* m_block = nullptr;
     Vec2 m_origin;
-    float m_linePx = 0, m_boxWidth = 0, m_refWidth = 0, m_blockHeight = 0;
+    float m_linePx = 0, m_boxWidth = 0, m_boxHeight = 0, m_refWidth = 0, m_blockHeight = 0;
     float m_ux = 1, m_uy = 0;
     bool m_upright = true;
     std::vector<TextLine> m_lines;

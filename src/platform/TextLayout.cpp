@@ -44,6 +44,65 @@ std::vector<Token> Tokenise(const std::vector<RichTextRun>& a_runs)
     return tokens;
 }
 
+char32_t FirstChar(const Token& a_token)
+{
+    const std::u32string text = Utf8::Decode(a_token.runs.front().text);
+    return text.empty() ? 0 : text.front();
+}
+
+char32_t LastChar(const Token& a_token)
+{
+    const std::u32string text = Utf8::Decode(a_token.runs.back().text);
+    return text.empty() ? 0 : text.back();
+}
+
+bool IsLetter(char32_t a_cp)
+{
+    return (a_cp >= 'A' && a_cp <= 'Z') || (a_cp >= 'a' && a_cp <= 'z') ||
+           (a_cp >= 0xC0 && a_cp != 0xD7 && a_cp != 0xF7 && a_cp < 0x2000 &&
+            !TextLayout::IsBreakAnywhere(a_cp));
+}
+
+float TokenWidth(const Token& a_token, const TextLayout::Measure& a_measure)
+{
+    float w = 0;
+    for (const RichTextRun& r : a_token.runs)
+        w += a_measure(r.text);
+    return w;
+}
+
+// A number stays on the line of the word it follows ("Day 4", "Tag 4"): the space between them
+// is no place to break, as long as the pair fits a line at all.
+std::vector<Token> KeepNumbersWithTheirWords(std::vector<Token> a_tokens, float a_maxWidth,
+                                             const TextLayout::Measure& a_measure)
+{
+    if (a_maxWidth <= 0) return a_tokens;
+    std::vector<Token> out;
+    for (size_t i = 0; i < a_tokens.size(); ++i)
+    {
+        bool glue = i + 1 < a_tokens.size() && !out.empty() && a_tokens[i].kind == TokenKind::eSpace &&
+                    out.back().kind == TokenKind::eWord && a_tokens[i + 1].kind == TokenKind::eWord &&
+                    IsLetter(LastChar(out.back())) && FirstChar(a_tokens[i + 1]) >= '0' &&
+                    FirstChar(a_tokens[i + 1]) <= '9';
+        if (glue)
+        {
+            const float width = TokenWidth(out.back(), a_measure) + TokenWidth(a_tokens[i], a_measure) +
+                                TokenWidth(a_tokens[i + 1], a_measure);
+            glue = width <= a_maxWidth;
+        }
+        if (!glue)
+        {
+            out.push_back(std::move(a_tokens[i]));
+            continue;
+        }
+        for (const Token* t : {&a_tokens[i], &a_tokens[i + 1]})
+            for (const RichTextRun& r : t->runs)
+                AppendRun(out.back().runs, r.text, r.color);
+        ++i;
+    }
+    return out;
+}
+
 class LineBuilder
 {
 public:
@@ -158,7 +217,7 @@ std::vector<TextLine> TextLayout::Wrap(const std::vector<RichTextRun>& a_runs, f
                                        const Measure& a_measure)
 {
     LineBuilder builder(a_maxWidth, a_measure);
-    for (const Token& t : Tokenise(a_runs))
+    for (const Token& t : KeepNumbersWithTheirWords(Tokenise(a_runs), a_maxWidth, a_measure))
         builder.Add(t);
     return builder.Finish();
 }

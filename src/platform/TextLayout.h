@@ -1,5 +1,6 @@
 // Breaks coloured text into lines: at "\n", and at spaces or between Chinese characters when a line
-// would pass the box width. Measuring is the caller's, so this needs no fonts.
+// would pass the box width, never between a word and the number after it ("Day 4"). Measuring is
+// the caller's, so this needs no fonts.
 #pragma once
 
 #include <functional>

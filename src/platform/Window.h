@@ -37,6 +37,9 @@ public:
     // Keys typed since the last call, as characters (a replay's controls) (' ', '1', ...); only a window has any.
     virtual std::string TakeTypedKeys() { return {}; }
     virtual void SetTitle(const std::string& a_title) { (void)a_title; }
+    // Width in pixels of a line of text at a_linePx line height, as this window's drawing measures it
+    // (for layout checks). Without fonts: an estimate from the characters.
+    virtual float MeasureText(const std::string& a_text, float a_linePx);
     // Keys pressed since the last call, in order. A window without a keyboard has none.
     virtual std::vector<Key> TakeKeys() { return {}; }
     virtual void ToggleFullscreen() {}

@@ -1,5 +1,8 @@
 #include "presentation/GUI3dButton.h"
 
+#include <algorithm>
+
+#include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "presentation/GUI3dMaster.h"
@@ -15,7 +18,12 @@ void GUI3dButton::Start()
     if (const GUI3dMaster* master = m_guimaster.Get(); master && m_changePosOnRatioChange)
     {
         Vec3 pos = object.GetLocalPosition();
-        pos.x = m_startX * master->GetRatioMultiplier();
+        // A camera that keeps the design width on a narrower screen (and grows in height) leaves
+        // every button where the design has it; only a wider screen spreads them out.
+        float ratio = master->GetRatioMultiplier();
+        if (const Camera* camera = GetScene().GetMainCamera(); camera && camera->m_designAspect > 0)
+            ratio = std::max(1.0f, ratio);
+        pos.x = m_startX * ratio;
         object.SetLocalPosition(pos);
     }
 }

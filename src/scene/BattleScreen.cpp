@@ -63,7 +63,7 @@ SceneObject* PaceButton(Scene& a_scene, SceneObject* a_root, BattleSpeed& a_pace
     SceneObject* button = SceneParts::Button(a_scene, a_name, a_root, "gui_button_action", {a_x, c_paceY, -1},
                                              c_paceButton, SceneLayers::c_ui);
     TextLabel* caption = SceneParts::Label(a_scene, std::string(a_name) + "_text", button, "", {0, 0, -0.1f},
-                                           c_paceFont, {c_paceButton.x - 0.2f, c_paceButton.y});
+                                           c_paceFont, {c_paceButton.x - 0.3f, c_paceButton.y - 0.15f});
     caption->m_sortingOrder = 2;
     if (a_lngKey) caption->GetObject().AddComponent<LNGText>()->m_lngKey = a_lngKey;
     Handle<BattleSpeed> pace = a_pace.GetObject().GetComponentHandle<BattleSpeed>();
@@ -258,8 +258,8 @@ void BattleScreen::Build(Scene& a_scene)
     const Vec3 view{CameraViews::c_battle.x, CameraViews::c_battle.y, 0};
     SceneObject* root = a_scene.CreateObject("BattleScreen");
     root->SetPosition(view);
-    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5}, {6, 10}, "Background",
-                       0);
+    SceneParts::Sprite(a_scene, "battle_ground", root, "gui_battle_ground", {0, 0, 5},
+                       SceneParts::FullBleed(CameraViews::c_battleOrthoSize), "Background", 0);
 
     SceneObject* templates = a_scene.CreateObject("battle_templates", root);
     SceneObject* projectile = SceneParts::Sprite(a_scene, "projectile_template", templates, "", {0, 0, 0},
@@ -304,7 +304,8 @@ void BattleScreen::Build(Scene& a_scene)
     SceneObject* begin = SceneParts::Button(a_scene, "BtnBeginBattle", root, "gui_button_action",
                                             {0, -4.3f, -1}, {3.2f, 0.9f}, SceneLayers::c_ui);
     TextLabel* caption =
-        SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f, {3, 0.8f});
+        SceneParts::Label(a_scene, "begin_caption", begin, "", {0, 0, -0.1f}, 0.4f,
+                          {3.04f, 0.76f}); // a margin inside the frame, at the battle's scale
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = "BEGIN_BATTLE";
     begin->SetActive(false);
 

@@ -27,6 +27,12 @@ inline constexpr std::array<CameraView, 6> c_all = {{{"ingame", c_ingame},
                                                      {"popup", c_popup},
                                                      {"end", c_end}}};
 
+// The scene is laid out for portrait 9:16 and holds from 9:21 to 3:4: narrower screens see more
+// height, wider ones more width.
+inline constexpr float c_designAspect = 9.0f / 16.0f;
+inline constexpr float c_narrowestAspect = 9.0f / 21.0f;
+inline constexpr float c_widestAspect = 3.0f / 4.0f;
+
 inline constexpr float c_orthoSize = 50;      // every view but the battle
 inline constexpr float c_battleOrthoSize = 5; // the battlefield is seen close up
 

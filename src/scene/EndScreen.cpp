@@ -91,9 +91,8 @@ void EndScreen::Build(Scene& a_scene)
     root->SetPosition({CameraViews::c_end.x, CameraViews::c_end.y, 0});
     auto* end = root->AddComponent<GUIEnd>();
 
-    const float width = CameraViews::c_orthoSize * 2 * 9 / 16;
-    SceneParts::Panel(a_scene, "end_background", root, {0, 0, 1}, {width, CameraViews::c_orthoSize * 2},
-                      c_background);
+    SceneParts::Panel(a_scene, "end_background", root, {0, 0, 1},
+                      SceneParts::FullBleed(CameraViews::c_orthoSize), c_background);
 
     TextLabel* title = SceneParts::Label(a_scene, "end_title", root, "", {0, 24, 0}, 4.4f, {50, 12});
     title->m_color = MenuScreen::c_gold;
@@ -125,7 +124,7 @@ void EndScreen::Build(Scene& a_scene)
     SceneObject* ok = MenuScreen::TextButton(a_scene, "RestartGame", root, "", {0, -26, 0}, c_okSize,
                                              MenuScreen::c_buttonPrimary, c_captionSize);
     TextLabel* okText = SceneParts::Label(a_scene, "RestartGame_text", ok, LNG::Get("POPUP_OK"),
-                                          {0, 0, -0.1f}, 3.6f, {c_okSize.x - 1, c_okSize.y});
+                                          {0, 0, -0.1f}, 3.6f, MenuScreen::CaptionBox(c_okSize));
     okText->GetObject().AddComponent<LNGText>()->m_lngKey = "POPUP_OK";
     okText->m_color = MenuScreen::c_text;
     okText->m_sortingOrder = 2;

@@ -4,6 +4,8 @@
 #include "campaign/GameLoop.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
+#include "platform/ClipArea.h"
+#include "platform/EdgeAnchor.h"
 #include "platform/Scene.h"
 #include "presentation/AudioBox.h"
 #include "presentation/GUI3dButton.h"
@@ -27,7 +29,9 @@ void GameScene::Build(Scene& a_scene, const GameSceneOptions& a_options)
     // The game starts on the menu view.
     SceneObject* cam = a_scene.CreateObject("MainCamera");
     cam->SetPosition(CameraViews::c_menu);
-    cam->AddComponent<Camera>()->m_orthographicSize = CameraViews::c_orthoSize;
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->m_orthographicSize = CameraViews::c_orthoSize;
+    camera->m_designAspect = CameraViews::c_designAspect;
 
     // The single components every screen finds at creation.
     SceneObject* hub = a_scene.CreateObject("GameLogic");
@@ -83,5 +87,48 @@ void GameScene::Build(Scene& a_scene, const GameSceneOptions& a_options)
     if (SceneObject* rows = SceneParts::Find(a_scene, "soldier_rows"))
         menu->m_soldierBtnParent = rows->GetHandle();
 
+    FitScreens(a_scene);
     a_scene.Commit();
+}
+
+void GameScene::FitScreens(Scene& a_scene)
+{
+    // The list parts join the screens they lie on, so that they clip and anchor with them.
+    SceneObject* map = SceneParts::Find(a_scene, "MapScreen");
+    SceneObject* inventory = SceneParts::Find(a_scene, "InventoryScreen");
+    if (SceneObject* roster = SceneParts::Find(a_scene, "roster_panel"); roster && map)
+        roster->SetParent(map);
+    if (SceneObject* items = SceneParts::Find(a_scene, "inventory_room"); items && inventory)
+        items->SetParent(inventory);
+
+    // Each screen with the design heights above and below which its parts keep to the edges.
+    struct Fit
+    {
+        const char* root;
+        float orthoSize, topFrom, bottomFrom;
+    };
+    constexpr float c_none = 1000;
+    constexpr Fit c_fits[] = {
+        {"MenuScreen", CameraViews::c_orthoSize, 26, -40},
+        {"MapScreen", CameraViews::c_orthoSize, 43.5f, -3},
+        {"SoldierPanel", CameraViews::c_orthoSize, 43.5f, -3},
+        {"InventoryScreen", CameraViews::c_orthoSize, 36, -40},
+        {"PopupScreen", CameraViews::c_orthoSize, c_none, -c_none},
+        {"EndScreen", CameraViews::c_orthoSize, c_none, -c_none},
+        {"BattleScreen", CameraViews::c_battleOrthoSize, 3.5f, -3.5f},
+        {"RestScreen", CameraViews::c_battleOrthoSize, c_none, -c_none},
+    };
+    for (const Fit& f : c_fits)
+        if (SceneObject* root = SceneParts::Find(a_scene, f.root))
+        {
+            SceneParts::Screen(*root, f.orthoSize);
+            SceneParts::AnchorEdges(*root, f.topFrom, f.bottomFrom);
+        }
+    // The inventory's card reaches from under the caption to above the back button.
+    if (SceneObject* card = SceneParts::Find(a_scene, "inventory_card"))
+    {
+        EdgeAnchor* grow = card->AddComponent<EdgeAnchor>();
+        grow->m_edge = {0, 0};
+        grow->m_grow = {0, 1};
+    }
 }

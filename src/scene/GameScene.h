@@ -13,4 +13,8 @@ class GameScene
 {
 public:
     static void Build(Scene& a_scene, const GameSceneOptions& a_options = {});
+
+private:
+    // Every screen clips to its own region, and its bars keep to the edges of a tall phone.
+    static void FitScreens(Scene& a_scene);
 };

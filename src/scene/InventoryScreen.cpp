@@ -1,8 +1,13 @@
 #include "scene/InventoryScreen.h"
 
+#include <string>
+#include <utility>
+
 #include "campaign/GUIMainMenu.h"
 #include "localisation/LNGText.h"
 #include "platform/BoxCollider.h"
+#include "platform/ClickHandler.h"
+#include "platform/PagedList.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
@@ -17,22 +22,15 @@ namespace
 {
 // Layout in world units relative to the inventory view's centre; the screen is 56.25 x 100.
 constexpr float c_captionY = 44;
-constexpr float c_legendY = 38.5f;
-constexpr float c_gridBottom = -37.5f; // the grid's room ends above the back button
-const Vec3 c_backPos{0, -43.5f, 0};
-const Vec2 c_backSize{30, 7};
+constexpr float c_legendY = 37.4f;
+constexpr float c_legendFont = 2.2f; // two lines where the language needs them
+const Vec3 c_backPos{0, -44, 0};
+const Vec2 c_backSize{28, 7};
+constexpr float c_pageButton = 7;
+constexpr float c_pageButtonX = 22;
 
-// The empty choice takes the grid's cell 0, which the item list leaves free: cells are 21.5 x 22
-// list units, the first line's cells centred at list y -70, the six columns centred on the screen.
-constexpr float c_listCell = 21.5f;
-constexpr float c_listLine = 22.0f;
-constexpr float c_listCell0X = -54.0f;
-constexpr float c_listColumnsCentre = (c_listCell0X + c_listCell0X + 5 * c_listCell) / 2;
-constexpr float c_cardGap = 1.0f; // list units between neighbouring cards
-constexpr float c_scale = ListTemplates::c_inventoryScale;
-const Vec3 c_nonePos{(c_listCell0X - c_listColumnsCentre) * c_scale,
-                     ListTemplates::c_inventoryTop - c_listLine / 2 * c_scale, 0};
-const Vec2 c_noneSize{(c_listCell - c_cardGap) * c_scale, (c_listLine - c_cardGap) * c_scale};
+// The empty choice takes the grid's cell 0, which the item list leaves free, and pages with it.
+const Vec2 c_noneSize{ListTemplates::c_cardWidth, ListTemplates::c_cardHeight};
 constexpr Color c_noneFace{0.87f, 0.83f, 0.72f, 0.97f};
 constexpr Color c_noneFrame{0.45f, 0.40f, 0.32f, 1};
 constexpr Color c_noneSlash{0.80f, 0.22f, 0.18f, 1};
@@ -45,10 +43,10 @@ void Colour(SceneObject* a_object, const Color& a_color, int a_order)
 }
 
 // An empty item slot struck through: reported by the 3D button layer and handled by the menu.
-void BuildNoItemChoice(Scene& a_scene, SceneObject* a_root)
+void BuildNoItemChoice(Scene& a_scene, SceneObject* a_items)
 {
-    SceneObject* none = SceneParts::Sprite(a_scene, "inventory_item_none", a_root, "gui_slot", c_nonePos,
-                                           c_noneSize, "UI", 1);
+    SceneObject* none = SceneParts::Sprite(a_scene, "inventory_item_none", a_items, "gui_slot",
+                                           {-ListTemplates::c_cellStep, 0, 0}, c_noneSize, "UI", 1);
     Colour(none, c_noneFace, 1);
     none->SetLayer(SceneLayers::c_ui);
     none->AddComponent<BoxCollider>()->m_size = {c_noneSize.x, c_noneSize.y, 0.2f};
@@ -76,24 +74,45 @@ void InventoryScreen::Build(Scene& a_scene, GUIMainMenu& a_menu)
     SceneObject* root = a_scene.CreateObject("InventoryScreen");
     root->SetPosition(view);
 
-    Colour(SceneParts::Panel(a_scene, "inventory_background", root, {0, 0, 2}, {60, 104},
-                             MenuScreen::c_background),
+    Colour(SceneParts::Panel(a_scene, "inventory_background", root, {0, 0, 2},
+                             SceneParts::FullBleed(CameraViews::c_orthoSize), MenuScreen::c_background),
            MenuScreen::c_background, 0);
-    const float gridTop = ListTemplates::c_inventoryTop + 1;
-    // The grid spans the screen's width: the card behind it runs past both sides, so that the
-    // outer cards do not poke over its edges.
-    SceneParts::Panel(a_scene, "inventory_card", root, {0, (gridTop + c_gridBottom) / 2, 1},
-                      {64, gridTop - c_gridBottom}, MenuScreen::c_card);
+    // The card behind the grid runs past both sides, so that the outer cards do not poke over its edges.
+    const float gridTop = ListTemplates::c_inventoryRoomTop + 0.5f,
+                gridBottom = ListTemplates::c_inventoryRoomBottom;
+    SceneParts::Panel(a_scene, "inventory_card", root, {0, (gridTop + gridBottom) / 2, 1},
+                      {64, gridTop - gridBottom}, MenuScreen::c_card);
 
     TextLabel* caption =
         SceneParts::Label(a_scene, "inventory_caption", root, "", {0, c_captionY, 0}, 4.5f, {50, 6});
     caption->m_color = MenuScreen::c_gold;
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = "INVENTORY";
-    TextLabel* legend =
-        SceneParts::Label(a_scene, "inventory_desc", root, "", {0, c_legendY, 0}, 1.9f, {54, 3});
+    TextLabel* legend = SceneParts::Label(a_scene, "inventory_desc", root, "", {0, c_legendY, 0},
+                                          c_legendFont, {54, 2 * c_legendFont + 0.2f});
     legend->GetObject().AddComponent<LNGText>()->m_lngKey = "INVENTORY_DESC";
 
-    BuildNoItemChoice(a_scene, root);
+    SceneObject* room = SceneParts::Find(a_scene, "inventory_room");
+    SceneObject* items = SceneParts::Find(a_scene, "inventory_items");
+    if (items) BuildNoItemChoice(a_scene, items);
+    if (PagedList* list = room ? room->GetComponent<PagedList>() : nullptr)
+    {
+        // Beside the back button: the previous and the next page of cards.
+        const std::pair<const char*, float> pages[] = {{"BtnInventoryPageUp", -c_pageButtonX},
+                                                       {"BtnInventoryPageDown", c_pageButtonX}};
+        for (const auto& [name, x] : pages)
+        {
+            const bool next = x > 0;
+            SceneObject* b =
+                MenuScreen::TextButton(a_scene, name, root, "", {x, c_backPos.y, 0},
+                                       {c_pageButton, c_pageButton}, MenuScreen::c_buttonFace, 1);
+            TextLabel* arrow =
+                SceneParts::Label(a_scene, std::string(name) + "_text", b, next ? "\u25bc" : "\u25b2",
+                                  {0, 0, -0.1f}, 3.2f, MenuScreen::CaptionBox({c_pageButton, c_pageButton}));
+            arrow->m_color = MenuScreen::c_text;
+            arrow->m_sortingOrder = 2;
+            SceneParts::TurnsPage(*b, *list, next);
+        }
+    }
     SceneObject* back = MenuScreen::TextButton(a_scene, "BtnBackToIngame", root, "MAP", c_backPos, c_backSize,
                                                MenuScreen::c_buttonPrimary, 2.8f);
     MenuScreen::Bind(*back, a_menu, &GUIMainMenu::BtnBackToIngame);

@@ -3,10 +3,14 @@
 #include "campaign/GameLoop.h"
 #include "platform/BoxCollider.h"
 #include "platform/ClickHandler.h"
+#include "platform/ClipArea.h"
+#include "platform/EdgeAnchor.h"
+#include "platform/PagedList.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "scene/CameraViews.h"
+#include "scene/MenuScreen.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
 
@@ -19,25 +23,22 @@ const Color c_switchColour{0.3f, 0.36f, 0.3f, 1};
 const Color c_hpColour{1, 1, 1, 1}; // the icons carry their own colours
 // Item cards are light: the stats print their numbers in dark grey.
 const Color c_cardColour{0.87f, 0.83f, 0.72f, 0.97f};
-const Color c_cardText{0.16f, 0.13f, 0.09f, 1};
+const Color c_cardInk{0.16f, 0.13f, 0.09f, 1};
 const Color c_starColour{1, 1, 1, 1};
 
-// Roster rows in list units: a row's origin is its left end, rows are 4.95 apart, columns 26.6.
-constexpr float c_rowWidth = 25.4f;  // of the 26.6 between columns
-constexpr float c_rowHeight = 4.1f;  // of the 4.95 between rows: a visible gap between neighbours
-constexpr float c_listLeft = -64.8f; // the first column's left end
-constexpr float c_listTop = 41.1f + c_rowHeight / 2;
-constexpr float c_listBottom = 41.1f - 11 * 4.95f - c_rowHeight / 2;
-constexpr float c_listRight = -38.2f + c_rowWidth;
-constexpr float c_captionHeight = 4.2f;
-constexpr float c_switchHeight = 3.8f;
-constexpr float c_margin = 0.9f;
+// Roster rows: a row's origin is its left end. 15-pixel names and 40-pixel rows on a 390-pixel phone.
+constexpr float c_rowWidth = 25.6f;
+constexpr float c_rowHeight = 6.0f;
+constexpr float c_captionHeight = 3.4f;
+constexpr float c_barHeight = 6.0f; // the page buttons and the dead/alive switch under the rows
+constexpr float c_margin = 0.6f;
+constexpr float c_textSize = 2.3f;
 
-// Inventory cells in list units: a card's origin is its centre; columns 21.5 apart from -54 to 53.5.
-constexpr float c_cardWidth = 20.5f;
-constexpr float c_cardHeight = 21.0f;
-constexpr float c_gridCentreX = (-54.0f + 53.5f) / 2;
-constexpr float c_firstLineTop = -70.0f + 22.0f / 2;
+// Item cards, around their centre: the name (two lines at most), the picture, the stars, the stats
+// (DPS and RNG on two lines), each in its own band with a margin to the card's edge.
+constexpr float c_cardText = 2.2f;
+const Vec2 c_nameBox{ListTemplates::c_cardWidth - 1.2f, 2 * c_cardText + 0.2f};
+const Vec2 c_statsBox{10.0f, 2 * c_cardText + 0.2f}; // narrow enough that "RNG" opens the second line
 
 SceneObject* TintedSprite(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
                           const std::string& a_sprite, const Vec3& a_pos, const Vec2& a_size,
@@ -57,6 +58,27 @@ TextLabel* RowLabel(Scene& a_scene, const std::string& a_name, SceneObject* a_pa
     return label;
 }
 
+// A page button of a list: a small panel with an arrow, the list turns when it is tapped.
+SceneObject* PageButton(Scene& a_scene, const std::string& a_name, SceneObject* a_parent, const Vec3& a_pos,
+                        const char* a_arrow, PagedList& a_list, bool a_next)
+{
+    SceneObject* button = SceneParts::Button(a_scene, a_name, a_parent, "gui_button_switch", a_pos,
+                                             {c_barHeight, c_barHeight}, SceneLayers::c_ui);
+    button->GetComponent<SpriteView>()->m_color = c_switchColour;
+    RowLabel(a_scene, a_name + "_text", button, {0, 0, -0.1f}, 3.0f,
+             MenuScreen::CaptionBox({c_barHeight, c_barHeight}), TextAlign::eCenter, Color::White())
+        ->m_text = a_arrow;
+    SceneParts::TurnsPage(*button, a_list, a_next);
+    return button;
+}
+
+void Anchor(SceneObject* a_object, float a_edge, float a_grow)
+{
+    EdgeAnchor* anchor = a_object->AddComponent<EdgeAnchor>();
+    anchor->m_edge = {0, a_edge};
+    anchor->m_grow = {0, a_grow};
+}
+
 void BuildRoster(Scene& a_scene, GameLoop& a_loop)
 {
     const Vec3 view{CameraViews::c_ingame.x, CameraViews::c_ingame.y, 0};
@@ -66,20 +88,33 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
     const float top = size.y / 2;
     const float left = -size.x / 2;
 
-    SceneParts::Panel(a_scene, "roster_panel_bg", panel, {0, 0, 0.5f}, size, c_panelColour);
+    // On a tall phone the panel keeps its top under the map and reaches down to the bottom edge:
+    // its parts anchor themselves, the panel stays.
+    Anchor(panel, 0, 0);
+    Anchor(SceneParts::Panel(a_scene, "roster_panel_bg", panel, {0, 0, 0.5f}, size, c_panelColour), -0.5f,
+           0.5f);
 
     TextLabel* caption =
-        RowLabel(a_scene, "soldier_window_caption", panel, {0, top - c_margin - c_captionHeight / 2, 0}, 2.0f,
-                 {size.x - 2 * c_margin, c_captionHeight}, TextAlign::eCenter, c_captionColour);
+        RowLabel(a_scene, "soldier_window_caption", panel, {0, top - c_margin - c_captionHeight / 2, 0},
+                 c_textSize, {size.x - 2 * c_margin, c_captionHeight}, TextAlign::eCenter, c_captionColour);
     a_loop.m_soldierWindowCaption = caption->GetObject().GetComponentHandle<TextLabel>();
 
-    // The rows' container: the first column's left end at the panel's margin, the top row under
-    // the caption.
-    const float scale = ListTemplates::c_rosterScale;
-    SceneObject* rows = a_scene.CreateObject("soldier_rows", panel);
-    rows->SetLocalPosition(
-        {left + c_margin - c_listLeft * scale, top - c_margin - c_captionHeight - c_listTop * scale, 0});
-    rows->SetLocalScale({scale, scale, 1});
+    // The room for the rows, between the caption and the bar under them.
+    const float roomTop = top - c_margin - c_captionHeight;
+    const float roomBottom = -top + c_margin + c_barHeight + c_margin / 2;
+    SceneObject* room = a_scene.CreateObject("soldier_room", panel);
+    room->SetLocalPosition({0, (roomTop + roomBottom) / 2, 0});
+    room->AddComponent<ClipArea>()->m_size = {size.x, roomTop - roomBottom};
+    Anchor(room, -0.5f, 0.5f);
+    PagedList* list = room->AddComponent<PagedList>();
+    list->m_rowPitch = ListTemplates::c_rowPitch;
+    list->m_topInset = (ListTemplates::c_rowPitch - c_rowHeight) / 2 + c_rowHeight / 2;
+
+    // The rows' container: one column from the room's top, GameLoop places the rows in it.
+    SceneObject* rows = a_scene.CreateObject("soldier_rows", room);
+    rows->SetLocalPosition({left + c_margin, (roomTop - roomBottom) / 2 - list->m_topInset, 0});
+    list->m_content = rows->GetHandle();
+    a_loop.m_rosterGrid = {24, 0, 0, 0, -ListTemplates::c_rowPitch};
 
     // The row template: collider on the row itself (taps report the row's name), the health icon
     // as its first sprite view, the name as a direct child (the soldier panel underlines it).
@@ -89,24 +124,27 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
     auto* box = row->AddComponent<BoxCollider>();
     box->m_center = {c_rowWidth / 2, 0, 0};
     box->m_size = {c_rowWidth, c_rowHeight, 0.2f};
-    TintedSprite(a_scene, "hp_icon", row, ListTemplates::c_hpSprites[4], {2.4f, 0, -0.1f}, {3.0f, 3.0f}, "UI",
+    TintedSprite(a_scene, "hp_icon", row, ListTemplates::c_hpSprites[4], {2.4f, 0, -0.1f}, {3.4f, 3.4f}, "UI",
                  1, c_hpColour);
-    RowLabel(a_scene, "txt_soldier", row, {4.6f + 10.2f, 0, -0.1f}, 2.8f, {20.4f, c_rowHeight},
-             TextAlign::eLeft, Color::White());
+    RowLabel(a_scene, "txt_soldier", row, {4.8f + 10.2f, 0, -0.1f}, c_textSize,
+             MenuScreen::CaptionBox({22, c_rowHeight}), TextAlign::eLeft, Color::White());
     TintedSprite(a_scene, "row_bg", row, "gui_panel", {c_rowWidth / 2, 0, 0.1f}, {c_rowWidth, c_rowHeight},
                  "Default", 2, c_rowColour);
     a_loop.m_soldierRowTemplate = row->GetHandle();
 
-    // Under the rows: the switch between the living and the fallen.
-    const float listBottom = top - c_margin - c_captionHeight - (c_listTop - c_listBottom) * scale;
-    const float listWidth = (c_listRight - c_listLeft) * scale;
-    SceneObject* button =
-        SceneParts::Button(a_scene, "BtnDeadAliveSwitch", panel, "gui_button_switch",
-                           {left + c_margin + listWidth / 2, listBottom - c_margin - c_switchHeight / 2, 0},
-                           {listWidth, c_switchHeight}, SceneLayers::c_ui);
+    // Under the rows: the page buttons with the switch between the living and the fallen.
+    const float barY = -top + c_margin + c_barHeight / 2;
+    const float arrowX = -left - c_margin - c_barHeight / 2;
+    SceneObject* up =
+        PageButton(a_scene, "BtnRosterPageUp", panel, {-arrowX, barY, 0}, "\u25b2", *list, false);
+    SceneObject* down =
+        PageButton(a_scene, "BtnRosterPageDown", panel, {arrowX, barY, 0}, "\u25bc", *list, true);
+    const float switchWidth = 2 * (arrowX - c_barHeight / 2 - c_margin);
+    SceneObject* button = SceneParts::Button(a_scene, "BtnDeadAliveSwitch", panel, "gui_button_switch",
+                                             {0, barY, 0}, {switchWidth, c_barHeight}, SceneLayers::c_ui);
     button->GetComponent<SpriteView>()->m_color = c_switchColour;
-    RowLabel(a_scene, "switch_caption", button, {0, 0, -0.1f}, 2.4f, {listWidth, c_switchHeight},
-             TextAlign::eCenter,
+    RowLabel(a_scene, "switch_caption", button, {0, 0, -0.1f}, c_textSize + 0.4f,
+             MenuScreen::CaptionBox({switchWidth, c_barHeight}), TextAlign::eCenter,
              Color::White())
         ->m_text = "\u2665 \u21c4 \u2620"; // heart, arrows, skull: the same in every language
     Handle<GameLoop> loop = a_loop.GetObject().GetComponentHandle<GameLoop>();
@@ -114,38 +152,53 @@ void BuildRoster(Scene& a_scene, GameLoop& a_loop)
     {
         if (GameLoop* l = loop.Get()) l->BtnDeadAliveSwitch();
     };
+    for (SceneObject* o : {up, down, button})
+        Anchor(o, -1, 0);
 }
 
 void BuildInventory(Scene& a_scene, GameLoop& a_loop)
 {
     const Vec3 view{CameraViews::c_inventory.x, CameraViews::c_inventory.y, 0};
-    const float scale = ListTemplates::c_inventoryScale;
-    SceneObject* items = a_scene.CreateObject("inventory_items");
-    items->SetPosition(
-        view + Vec3(-c_gridCentreX * scale, ListTemplates::c_inventoryTop - c_firstLineTop * scale, 0));
-    items->SetLocalScale({scale, scale, 1});
-    a_loop.m_inventoryItemsParent = items->GetHandle();
+    const float roomTop = ListTemplates::c_inventoryRoomTop,
+                roomBottom = ListTemplates::c_inventoryRoomBottom;
+    SceneObject* room = a_scene.CreateObject("inventory_room");
+    room->SetPosition(view + Vec3(0, (roomTop + roomBottom) / 2, 0));
+    room->AddComponent<ClipArea>()->m_size = {CameraViews::c_orthoSize * 2, roomTop - roomBottom};
+    // From under the legend to above the back button, whatever the screen's height.
+    EdgeAnchor* grow = room->AddComponent<EdgeAnchor>();
+    grow->m_edge = {0, 0};
+    grow->m_grow = {0, 1};
+    PagedList* list = room->AddComponent<PagedList>();
+    list->m_rowPitch = ListTemplates::c_lineStep;
+    list->m_topInset = ListTemplates::c_lineStep / 2;
 
-    // The item card, in list units around its centre. Stays hidden and out of every screen; copies
-    // are made unparented and placed by whoever shows them.
+    SceneObject* items = a_scene.CreateObject("inventory_items", room);
+    items->SetLocalPosition({0, (roomTop - roomBottom) / 2 - list->m_topInset, 0});
+    list->m_content = items->GetHandle();
+    a_loop.m_inventoryItemsParent = items->GetHandle();
+    // Three cells a line, centred; cell 0 is the scene's empty choice.
+    a_loop.m_inventoryGrid = {3, -ListTemplates::c_cellStep, 0, ListTemplates::c_cellStep,
+                              -ListTemplates::c_lineStep};
+
+    // The item card, around its centre. Stays hidden and out of every screen; copies are made
+    // unparented and placed by whoever shows them.
+    const float w = ListTemplates::c_cardWidth, h = ListTemplates::c_cardHeight;
     SceneObject* card = a_scene.CreateObject("item_row_template");
     card->SetActive(false);
     card->SetLayer(SceneLayers::c_ui);
-    card->AddComponent<BoxCollider>()->m_size = {c_cardWidth, c_cardHeight, 0.2f};
+    card->AddComponent<BoxCollider>()->m_size = {w, h, 0.2f};
     // All on the interface layer: a found item shown on the rest screen stays in front of the
     // battlefield's props.
-    TintedSprite(a_scene, "card_bg", card, "gui_panel", {0, 0, 0.1f}, {c_cardWidth, c_cardHeight}, "UI", 0,
-                 c_cardColour);
-    // Top to bottom: the name (two lines at most), the picture, the stars, the stats (DPS and RNG
-    // break onto two lines). Each part keeps to its own band of the card.
-    RowLabel(a_scene, "txt_name", card, {0, 7.4f, -0.1f}, 2.8f, {c_cardWidth - 1.2f, 5.6f},
-             TextAlign::eCenter, c_cardText)
+    TintedSprite(a_scene, "card_bg", card, "gui_panel", {0, 0, 0.1f}, {w, h}, "UI", 0, c_cardColour);
+    RowLabel(a_scene, "txt_name", card, {0, h / 2 - 1.0f - c_nameBox.y / 2, -0.1f}, c_cardText, c_nameBox,
+             TextAlign::eCenter, c_cardInk)
         ->m_sortingOrder = 2;
-    TintedSprite(a_scene, "sprite_item", card, "", {0, 0.6f, -0.1f}, {8.4f, 8.4f}, "UI", 1, Color::White());
-    TintedSprite(a_scene, "sprite_stars", card, ListTemplates::c_starSprites[0], {0, -4.4f, -0.1f},
-                 {9.5f, 1.55f}, "UI", 1, c_starColour);
+    TintedSprite(a_scene, "sprite_item", card, "", {0, 1.3f, -0.1f}, {6.4f, 6.4f}, "UI", 1, Color::White());
+    TintedSprite(a_scene, "sprite_stars", card, ListTemplates::c_starSprites[0], {0, -3.3f, -0.1f},
+                 {9.0f, 1.5f}, "UI", 1, c_starColour);
     // Narrow enough that "RNG" always opens the second line.
-    RowLabel(a_scene, "txt_stats", card, {0, -7.9f, -0.1f}, 2.5f, {11.5f, 5}, TextAlign::eCenter, c_cardText)
+    RowLabel(a_scene, "txt_stats", card, {0, -h / 2 + 1.0f + c_statsBox.y / 2, -0.1f}, c_cardText, c_statsBox,
+             TextAlign::eCenter, c_cardInk)
         ->m_sortingOrder = 2;
     a_loop.m_itemRowTemplate = card->GetHandle();
 }

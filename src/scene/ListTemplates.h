@@ -26,14 +26,18 @@ public:
                                                                  "gui_stars_4", "gui_stars_5"};
 
     // Roster panel, world units relative to the in-game view's centre: the lower left of the screen,
-    // under the map and beside the sector information.
-    static constexpr Vec3 c_rosterPanelCentre{-14.2f, -28.4f, 0};
-    static constexpr Vec2 c_rosterPanelSize{26.8f, 42.2f};
-    // Two columns of twelve rows are 52.6 x 59 list units; this fits them across the panel.
-    static constexpr float c_rosterScale = 0.48f;
+    // under the map and beside the sector information. One column of rows, a page at a time; the
+    // panel reaches down to the screen's bottom edge on a tall phone.
+    static constexpr Vec3 c_rosterPanelCentre{-14.2f, -26.5f, 0};
+    static constexpr Vec2 c_rosterPanelSize{26.8f, 46.2f};
+    static constexpr float c_rowPitch = 6.4f; // a row is 6 high: 40 pixels on a 390-pixel-wide phone
 
-    // Inventory grid, world units relative to the inventory view's centre: the top of its first line.
-    static constexpr float c_inventoryTop = 36.0f;
-    // Six cells of 21.5 list units across the 56.25 units of the screen.
-    static constexpr float c_inventoryScale = 0.43f;
+    // Inventory grid, world units relative to the inventory view's centre: the room between the
+    // legend and the back button, three cards a line, a page at a time.
+    static constexpr float c_inventoryRoomTop = 34.0f;
+    static constexpr float c_inventoryRoomBottom = -38.5f;
+    static constexpr float c_cardWidth = 17.6f;
+    static constexpr float c_cardHeight = 22.4f;
+    static constexpr float c_cellStep = 18.5f;
+    static constexpr float c_lineStep = 23.0f;
 };

@@ -18,8 +18,10 @@ namespace
 constexpr int c_neutralMarkers = 4; // at most four free neighbours
 constexpr int c_enemyMarkers = 4;
 const Color c_panel{0.12f, 0.14f, 0.12f, 0.92f};
-const Vec3 c_infoCentre{13.8f, -13.6f, 0.4f};
-const Vec2 c_infoSize{27.6f, 12.2f};
+const Vec3 c_infoCentre{13.8f, -11.1f, 0.4f};
+const Vec2 c_infoSize{27.6f, 14.4f};
+constexpr float c_actionY = -22.3f;
+constexpr float c_infoFont = 2.2f; // six lines: 15 pixels a line on a 390-pixel-wide phone
 const Color c_hintColour{1.0f, 0.85f, 0.35f, 1};
 } // namespace
 
@@ -77,21 +79,21 @@ void MapScreen::Build(Scene& a_scene)
         SceneParts::Panel(a_scene, "sector_info_panel", root, c_infoCentre, c_infoSize, c_panel);
     map->m_guiSectorInfo = info->GetHandle();
     TextLabel* infoText =
-        SceneParts::Label(a_scene, "sector_info_text", root, "", c_infoCentre - Vec3(0, 0, 0.4f), 1.8f,
-                          {c_infoSize.x - 2, c_infoSize.y - 1.2f});
+        SceneParts::Label(a_scene, "sector_info_text", root, "", c_infoCentre - Vec3(0, 0, 0.4f), c_infoFont,
+                          {c_infoSize.x - 2, c_infoSize.y - 1});
     infoText->m_alignment = TextAlign::eLeft;
     map->m_txtSectorInfo = infoText->GetObject().GetComponentHandle<TextLabel>();
 
     SceneObject* action =
-        SceneParts::Button(a_scene, "BtnBattleTravel", root, "gui_button_action", {c_infoCentre.x, -23.3f, 0},
-                           {c_infoSize.x, 5.6f}, SceneLayers::c_ui);
+        SceneParts::Button(a_scene, "BtnBattleTravel", root, "gui_button_action",
+                           {c_infoCentre.x, c_actionY, 0}, {c_infoSize.x, 6}, SceneLayers::c_ui);
     TextLabel* caption =
         SceneParts::Label(a_scene, "action_caption", action, "", {0, 0, -0.1f}, 2.8f, {24, 4});
     map->m_txtSectorInfoButton = caption->GetObject().GetComponentHandle<TextLabel>();
     // The wheel lies behind the button: it shows through only while the button is away, in the
     // second after a move when the map takes no new orders.
     map->m_busyWheel = SceneParts::Sprite(a_scene, "busy_wheel", root, "gui_busy",
-                                          {c_infoCentre.x, -23.3f, 0.1f}, {4.6f, 4.6f}, "UI", -1)
+                                          {c_infoCentre.x, c_actionY, 0.1f}, {4.6f, 4.6f}, "UI", -1)
                            ->GetHandle();
 
     // The map's menu panel, shown instead of the sector information: how to go on from here.
@@ -102,7 +104,7 @@ void MapScreen::Build(Scene& a_scene)
     hint->GetObject().AddComponent<LNGText>()->m_lngKey = "MAP_INFO";
     menu->SetActive(false);
     map->m_guiMenu = menu->GetHandle();
-    SceneObject* menuBtn = SceneParts::Button(a_scene, "OnBtnMenu", root, "gui_button_menu", {-22, 45.5f, 0},
+    SceneObject* menuBtn = SceneParts::Button(a_scene, "OnBtnMenu", root, "gui_button_menu", {-22, 47, 0},
                                               {9, 6}, SceneLayers::c_ui);
     SceneParts::Label(a_scene, "map_menu_caption", menuBtn, "?", {0, 0, -0.1f}, 3.8f, {8, 5});
     Handle<GUIMap> mapHandle = mapObj->GetComponentHandle<GUIMap>();

@@ -12,7 +12,8 @@ public:
     static void Build(Scene& a_scene);
 
     // Layout, world units relative to the in-game view's centre.
-    static constexpr float c_cell = 6.0f;       // one sector cell
-    static constexpr float c_gridLeft = -24.0f; // lower-left corner of the 8 x 8 grid
-    static constexpr float c_gridBottom = -6.0f;
+    // A cell is a tap target of 40 pixels on a 390-pixel-wide phone.
+    static constexpr float c_cell = 5.8f;       // one sector cell
+    static constexpr float c_gridLeft = -23.2f; // lower-left corner of the 8 x 8 grid
+    static constexpr float c_gridBottom = -2.9f;
 };

@@ -16,6 +16,11 @@ void MenuCardFit::LateUpdate()
         if (p.y != lift) main->SetLocalPosition({p.x, lift, p.z});
     }
 
+    const SceneObject* full = m_fullHeightPage.Get();
+    const bool footer = !full || !full->IsActiveSelf();
+    for (Handle<SceneObject>& f : m_footer)
+        if (SceneObject* o = f.Get(); o && o->IsActiveSelf() != footer) o->SetActive(footer);
+
     SceneObject* card = m_card.Get();
     SpriteView* view = card ? card->GetComponent<SpriteView>() : nullptr;
     if (!view) return;

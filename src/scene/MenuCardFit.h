@@ -25,6 +25,9 @@ public:
     Handle<SceneObject> m_mainPage;
     Handle<SceneObject> m_ingameButtons; // part of the main page; while hidden the page moves up
     float m_ingameHeight = 0;            // the height the in-game buttons take
+    // A page that needs the screen's whole height (the privacy notice): the footer gives way to it.
+    Handle<SceneObject> m_fullHeightPage;
+    std::vector<Handle<SceneObject>> m_footer;
 
     void LateUpdate() override;
 };

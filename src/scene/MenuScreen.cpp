@@ -49,7 +49,7 @@ struct MenuLabel
 };
 
 constexpr MenuLabel c_labels[] = {
-    {"menu_credits", "GAME_BY", {0, -43.5f, 0}, 2, {50, 2.5f}, MenuScreen::c_dim, TextAlign::eCenter},
+    {"menu_credits", "GAME_BY", {0, -44, 0}, 2.3f, {50, 2.8f}, MenuScreen::c_dim, TextAlign::eCenter},
 };
 
 // A main page button bound to a menu handler: object name (= handler name), caption key, place,
@@ -77,37 +77,43 @@ const Vec2 c_mainButtonSize{36, 6};
 constexpr float c_ingameBlock = 16; // Resume and Save: two buttons 8 apart
 constexpr float c_mainButtonFont = 2.8f;
 
-constexpr float c_slotTopY = 17;
-constexpr float c_slotStep = 7;
-const Vec2 c_slotSize{42, 5.6f};
+// A slot's caption takes two lines (date, then day, soldiers and sectors) clear of its frame.
+constexpr float c_slotTopY = 19;
+constexpr float c_slotStep = 7.6f;
+const Vec2 c_slotSize{44, 7};
 constexpr float c_slotFont = 2.3f;
 constexpr Color c_autosaveFace{0.20f, 0.24f, 0.28f, 1};
 
 // Statistics: ten caption lines; the nine values start at the captions' second line. Both labels
-// span the card (captions from its left, values to its right), so that no line wraps.
-constexpr float c_statsFont = 3.0f;
+// span the card (captions from its left, values to its right), so that no line wraps; at this size
+// the longest caption and value of every language keep a gap between them.
+constexpr float c_statsFont = 2.3f;
 constexpr float c_statsY = -4;
-const Vec2 c_statsBox{44, 10 * c_statsFont};
+const Vec2 c_statsBox{45, 10 * c_statsFont};
 constexpr float c_watchY = c_statsY - 5 * c_statsFont - 7; // the best run's replay button, under the values
 
 // The link line under the main page: the left half opens the about page, the right the privacy one.
 constexpr float c_linksY = -38.5f;
 constexpr float c_linksFont = 2.3f;
-const Vec2 c_linkSize{22, 3.6f};
+const Vec2 c_linkSize{22, 6};
 constexpr Color c_link{0.80f, 0.53f, 0.0f, 1};
 
 const Vec3 c_closePos{23.5f, 45, 0};
 const Vec2 c_closeSize{6.5f, 6.5f};
 
-constexpr float c_footerY = -47.8f;
+constexpr float c_footerY = -47.6f;
 
 constexpr float c_aboutTop = 19; // the imprint hangs from here; the link and the button follow it
 constexpr float c_aboutFont = 2.5f;
-constexpr float c_privacyTextY = 3.5f;
-constexpr float c_privacyLinkY = -23.5f;
-constexpr float c_privacyAboutY = -29.5f;
-const Vec2 c_webLinkSize{44, 4.6f};
-constexpr float c_webLinkFont = 2.1f;
+// The longest privacy text (German) fills the room from under the caption down to its link.
+// The footer gives way to it.
+constexpr float c_privacyRoom = 61;
+constexpr float c_privacyTextY = 28.0f - c_privacyRoom / 2; // from under the caption
+constexpr float c_privacyFont = 2.2f;
+constexpr float c_privacyLinkY = -36.3f;
+constexpr float c_privacyAboutY = -43;
+const Vec2 c_webLinkSize{44, 6};
+constexpr float c_webLinkFont = 2.2f;
 
 TextLabel* AddLabel(Scene& a_scene, const MenuLabel& a_label, SceneObject* a_parent)
 {
@@ -167,7 +173,7 @@ void BuildSlotPage(Scene& a_scene, SceneObject* a_page, GUIMainMenu* a_menu)
             slot == 0 ? c_autosaveFace : MenuScreen::c_buttonFace, c_slotFont);
         TextLabel* label = button->AddComponent<TextLabel>();
         label->m_fontSize = c_slotFont;
-        label->m_boxSize = {c_slotSize.x - 2, c_slotSize.y};
+        label->m_boxSize = MenuScreen::CaptionBox(c_slotSize);
         label->m_alignment = TextAlign::eCenter;
         label->m_color = slot == 0 ? MenuScreen::c_gold : MenuScreen::c_text;
         label->m_sortingOrder = 2;
@@ -196,9 +202,9 @@ TextLabel* BuildStatsPage(Scene& a_scene, SceneObject* a_page)
 }
 
 void BuildTextPage(Scene& a_scene, SceneObject* a_page, const char* a_name, const char* a_key, float a_y,
-                   float a_fontSize, TextAlign a_align)
+                   float a_fontSize, TextAlign a_align, float a_room)
 {
-    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {47, 50});
+    TextLabel* text = SceneParts::Label(a_scene, a_name, a_page, "", {0, a_y, 0}, a_fontSize, {51, a_room});
     text->m_alignment = a_align;
     text->m_color = MenuScreen::c_text;
     text->GetObject().AddComponent<LNGText>()->m_lngKey = a_key;
@@ -220,7 +226,7 @@ void BuildWebLink(Scene& a_scene, SceneObject* a_page, const char* a_name, const
                                                  MenuScreen::c_card, 1);
     TextLabel* caption =
         SceneParts::Label(a_scene, std::string(a_name) + "_text", button, a_url, {0, 0, -0.1f}, c_webLinkFont,
-                          {c_webLinkSize.x - 1, c_webLinkSize.y});
+                          MenuScreen::CaptionBox(c_webLinkSize));
     caption->m_color = c_link;
     caption->m_underline = true;
     caption->m_sortingOrder = 2;
@@ -266,7 +272,8 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
     SceneObject* root = a_scene.CreateObject("MenuScreen");
     root->SetPosition(centre);
 
-    SceneParts::Panel(a_scene, "menu_background", root, {0, 0, 2}, {60, 104}, MenuScreen::c_background)
+    SceneParts::Panel(a_scene, "menu_background", root, {0, 0, 2},
+                      SceneParts::FullBleed(CameraViews::c_orthoSize), MenuScreen::c_background)
         ->GetComponent<SpriteView>()
         ->m_sortingOrder = 0;
     SceneObject* card =
@@ -275,8 +282,8 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
         AddLabel(a_scene, l, root);
     BuildTitle(a_scene, root);
 
-    TextLabel* caption =
-        SceneParts::Label(a_scene, "menu_caption", root, "", {0, c_captionY, 0}, 4.2f, {50, 6});
+    TextLabel* caption = SceneParts::Label(a_scene, "menu_caption", root, "", {0, c_captionY, 0}, 4.2f,
+                                           {50, 4.6f}); // no room to grow into the page
     caption->m_color = MenuScreen::c_text;
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = "MAIN_MENU";
     SceneParts::Panel(a_scene, "menu_caption_rule", root, {0, c_captionY - 3.3f, 0.5f}, {30, 0.25f},
@@ -299,15 +306,16 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
     const float imprintHalf = ImprintHalfHeight();
     const float aboutLinkY = c_aboutTop - 2 * imprintHalf - 4;
     const float aboutButtonY = aboutLinkY - 7;
+    // The imprint's box is its own height: a larger text size cannot grow it into the link.
     BuildTextPage(a_scene, aboutPage, "about_text", "ABOUT_CONTENT", c_aboutTop - imprintHalf, c_aboutFont,
-                  TextAlign::eCenter);
+                  TextAlign::eCenter, 2 * imprintHalf);
     SceneObject* toPrivacy =
         MenuScreen::TextButton(a_scene, "BtnPrivacyPolicy", aboutPage, "PRIVACY_POLICY", {0, aboutButtonY, 0},
                                {30, 6}, MenuScreen::c_buttonFace, 2.6f);
     BuildWebLink(a_scene, aboutPage, "link_website", BuildSettings::c_makerWebsite, aboutLinkY);
     SceneObject* privacyPage = page("privacy_page");
-    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", c_privacyTextY, 1.75f,
-                  TextAlign::eLeft);
+    BuildTextPage(a_scene, privacyPage, "privacy_text", "PRIVACY_CONTENT", c_privacyTextY, c_privacyFont,
+                  TextAlign::eLeft, c_privacyRoom);
     BuildWebLink(a_scene, privacyPage, "link_privacy", BuildSettings::c_privacyUrl, c_privacyLinkY);
     SceneObject* toAbout =
         MenuScreen::TextButton(a_scene, "BtnAbout", privacyPage, "ABOUT", {0, c_privacyAboutY, 0}, {30, 6},
@@ -328,13 +336,16 @@ void BuildMenu(Scene& a_scene, GUIMainMenu* a_menu, bool a_showLog)
           {settingsPage, 25, TransferPanel::c_rowsBottom},
           {statsPage, c_statsY + c_statsBox.y / 2 + 4, c_watchY - 7},
           {aboutPage, c_aboutTop + 4.5f, aboutButtonY - 5},
-          {privacyPage, c_cardY + c_cardSize.y / 2, c_cardY - c_cardSize.y / 2}})
+          {privacyPage, c_cardY + c_cardSize.y / 2, c_privacyAboutY - 4}})
         fit->m_pages.push_back({pageRoot->GetHandle(), top, bottom});
 
     TextLabel* version =
-        SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 1.5f, {26, 2});
+        SceneParts::Label(a_scene, "menu_version", root, "", {14, c_footerY, 0}, 2.3f, {26, 2.8f});
     version->m_alignment = TextAlign::eRight;
     version->m_color = MenuScreen::c_dim;
+    fit->m_fullHeightPage = privacyPage->GetHandle();
+    fit->m_footer.push_back(version->GetObject().GetHandle());
+    if (SceneObject* credits = root->FindChild("menu_credits")) fit->m_footer.push_back(credits->GetHandle());
     // The log display for developers: small and faint in the corner; the newest line is on top.
     TextLabel* debug = nullptr;
     if (a_showLog)
@@ -416,7 +427,7 @@ SceneObject* MenuScreen::TextButton(Scene& a_scene, const std::string& a_name, S
     pop->m_changePosOnRatioChange = false;
     if (a_lngKey.empty()) return button;
     TextLabel* caption = SceneParts::Label(a_scene, a_name + "_text", button, "", {0, 0, -0.1f}, a_fontSize,
-                                           {a_size.x - 1, a_size.y});
+                                           CaptionBox(a_size));
     caption->m_color = c_text;
     caption->m_sortingOrder = 2;
     caption->GetObject().AddComponent<LNGText>()->m_lngKey = a_lngKey;

@@ -32,6 +32,12 @@ public:
     // only beside that object.
     static void WatchBestRunButton(Scene& a_scene, SceneObject* a_parent, const Vec3& a_pos,
                                    SceneObject* a_showWith);
+    // The layout box of a button's caption: inside its frame with a margin, so that a larger text
+    // size (which fills the box) never touches the frame.
+    static constexpr Vec2 CaptionBox(const Vec2& a_buttonSize)
+    {
+        return {a_buttonSize.x - 1.6f, a_buttonSize.y - 1.4f};
+    }
 
     static constexpr int c_slotCount = 7; // the autosave and six slots of the player's own
 

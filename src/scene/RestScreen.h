@@ -14,8 +14,9 @@ public:
     static constexpr float c_rowY[3] = {3.2f, 0.0f, -3.2f};
     static constexpr float c_cardWidth = 5.2f;
     static constexpr float c_cardHeight = 2.6f;
-    static constexpr float c_cardHideX = 6.2f; // a hidden card waits this far beside the view
-    static constexpr float c_pictureX = 0.8f;  // leaves room for the findings hopping out to both sides
+    static constexpr float c_cardHideX =
+        6.6f; // a hidden card waits this far beside the view, out of sight at 3:4 too
+    static constexpr float c_pictureX = 0.8f; // leaves room for the findings hopping out to both sides
     static constexpr float c_pictureSize = 1.4f;
     static constexpr float c_z = -2.0f; // in front of the battlefield and its begin button
 };

@@ -1,10 +1,16 @@
 #include "scene/SceneParts.h"
 
+#include <cmath>
+
 #include "platform/BoxCollider.h"
 #include "platform/ClickHandler.h"
+#include "platform/ClipArea.h"
+#include "platform/EdgeAnchor.h"
+#include "platform/PagedList.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "scene/CameraViews.h"
 
 SceneObject* SceneParts::Sprite(Scene& a_scene, const std::string& a_name, SceneObject* a_parent,
                                 const std::string& a_sprite, const Vec3& a_localPos, const Vec2& a_size,
@@ -56,9 +62,54 @@ SceneObject* SceneParts::Button(Scene& a_scene, const std::string& a_name, Scene
 SceneObject* SceneParts::Find(Scene& a_scene, const std::string& a_name)
 {
     SceneObject* found = nullptr;
-    a_scene.Walk([&](SceneObject& o) {
-        if (!found && o.GetName() == a_name) found = &o;
-        return !found;
-    });
+    a_scene.Walk(
+        [&](SceneObject& o)
+        {
+            if (!found && o.GetName() == a_name) found = &o;
+            return !found;
+        });
     return found;
+}
+
+void SceneParts::Screen(SceneObject& a_root, float a_orthoSize)
+{
+    ClipArea* clip = a_root.AddComponent<ClipArea>();
+    clip->m_size = {2 * a_orthoSize * CameraViews::c_designAspect, 2 * a_orthoSize};
+    clip->m_screen = true;
+}
+
+void SceneParts::AnchorEdges(SceneObject& a_root, float a_topFrom, float a_bottomFrom)
+{
+    const ClipArea* screen = a_root.GetComponent<ClipArea>();
+    const float reach = screen ? screen->m_size.y : 0;
+    for (size_t i = 0; i < a_root.GetChildCount(); ++i)
+    {
+        SceneObject* child = a_root.GetChild(i);
+        const float y = child->GetLocalPosition().y;
+        // Parts parked far off the screen are placed by code when they show; parts with an anchor
+        // of their own keep it.
+        if (std::fabs(y) > reach || child->GetComponent<EdgeAnchor>()) continue;
+        if (y > a_topFrom)
+            child->AddComponent<EdgeAnchor>()->m_edge = {0, 1};
+        else if (y < a_bottomFrom)
+            child->AddComponent<EdgeAnchor>()->m_edge = {0, -1};
+    }
+}
+
+Vec2 SceneParts::FullBleed(float a_orthoSize)
+{
+    return {2 * a_orthoSize * CameraViews::c_widestAspect + 1,
+            2 * a_orthoSize * CameraViews::c_designAspect / CameraViews::c_narrowestAspect + 1};
+}
+
+void SceneParts::TurnsPage(SceneObject& a_button, PagedList& a_list, bool a_next)
+{
+    Handle<PagedList> list = a_list.GetObject().GetComponentHandle<PagedList>();
+    ClickHandler* click = a_button.GetComponent<ClickHandler>();
+    if (!click) click = a_button.AddComponent<ClickHandler>();
+    click->m_onClick = [list, a_next]
+    {
+        if (PagedList* l = list.Get()) a_next ? l->NextPage() : l->PreviousPage();
+    };
+    (a_next ? a_list.m_nextButton : a_list.m_prevButton) = a_button.GetHandle();
 }

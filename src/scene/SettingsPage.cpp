@@ -9,6 +9,7 @@
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "presentation/GUISettings.h"
+#include "presentation/GUITextSize.h"
 #include "scene/MenuScreen.h"
 #include "scene/SceneParts.h"
 #include "scene/TransferPanel.h"
@@ -43,21 +44,26 @@ struct VolumeRow
 };
 
 constexpr VolumeRow c_volumeRows[] = {
-    {"settings_volume_caption", "VOLUME", "slider_volume", "settings_volume_value", 14, false},
-    {"settings_music_caption", "VOLUME_MUSIC", "slider_music", "settings_music_value", 0, true},
+    {"settings_volume_caption", "VOLUME", "slider_volume", "settings_volume_value", 18.5f, false},
+    {"settings_music_caption", "VOLUME_MUSIC", "slider_music", "settings_music_value", 8.5f, true},
 };
 
 constexpr float c_captionSize = 3.2f;
 constexpr float c_bodySize = 2.8f;
 constexpr float c_sliderX = -4;
 constexpr float c_sliderWidth = 30;
-constexpr float c_sliderHeight = 4;
+constexpr float c_sliderHeight = 6;
 constexpr float c_valueX = 19;
-constexpr float c_languageCaptionY = -11;
-constexpr float c_languageTopY = -18;
+// Rows of 6 (40 pixels on a 390-pixel-wide phone) with their captions, down to the transfer rows.
+constexpr float c_captionGap = 4.5f; // from a caption down to its row
+constexpr float c_textSizeY = -2.5f; // the text size choices
+constexpr float c_textSizeStep = 15;
+const Vec2 c_textSizeButton{13.5f, 6};
+constexpr float c_languageCaptionY = -8;
+constexpr float c_languageTopY = -13.5f;
 constexpr float c_languageColumnX = 11.5f;
-constexpr float c_languageRowStep = 7.5f;
-const Vec2 c_languageButtonSize{20, 5.5f};
+constexpr float c_languageRowStep = 7;
+const Vec2 c_languageButtonSize{20, 6};
 
 const Color c_trackColor = MenuScreen::c_background;
 const Color c_fillColor = MenuScreen::c_buttonPrimary;
@@ -81,7 +87,7 @@ void SettingsPage::Build(Scene& a_scene, SceneObject* a_parent)
 
     for (const VolumeRow& row : c_volumeRows)
     {
-        Caption(a_scene, row.captionName, a_parent, row.captionKey, row.y + 5);
+        Caption(a_scene, row.captionName, a_parent, row.captionKey, row.y + c_captionGap);
         Slider* slider = Slider::Create(a_scene, row.sliderName, a_parent, {c_sliderX, row.y, 0},
                                         c_sliderWidth, c_sliderHeight);
         SceneObject& o = slider->GetObject();
@@ -116,6 +122,34 @@ void SettingsPage::Build(Scene& a_scene, SceneObject* a_parent)
         }
     }
 
+    // The text size: three choices, the chosen one lit.
+    auto* textSize = logic->AddComponent<GUITextSize>();
+    textSize->m_chosenFace = MenuScreen::c_buttonPrimary;
+    textSize->m_otherFace = MenuScreen::c_buttonFace;
+    TextLabel* sizeCaption = SceneParts::Label(a_scene, "settings_text_size_caption", a_parent, "",
+                                               {0, c_textSizeY + c_captionGap, 0}, c_captionSize, {44, 4});
+    sizeCaption->m_color = MenuScreen::c_text;
+    textSize->m_caption = sizeCaption->GetObject().GetComponentHandle<TextLabel>();
+    const Handle<GUITextSize> sizeHandle = logic->GetComponentHandle<GUITextSize>();
+    for (size_t i = 0; i < GUITextSize::c_percents.size(); ++i)
+    {
+        const int percent = GUITextSize::c_percents[i];
+        const std::string name = "OnTextSizeChange_" + std::to_string(percent);
+        const float x = (static_cast<float>(i) - 1) * c_textSizeStep;
+        SceneObject* button = MenuScreen::TextButton(a_scene, name, a_parent, "", {x, c_textSizeY, 0},
+                                                     c_textSizeButton, MenuScreen::c_buttonFace, c_bodySize);
+        TextLabel* label =
+            SceneParts::Label(a_scene, name + "_text", button, std::to_string(percent) + " %", {0, 0, -0.1f},
+                              c_bodySize, MenuScreen::CaptionBox(c_textSizeButton));
+        label->m_color = MenuScreen::c_text;
+        label->m_sortingOrder = 2;
+        textSize->m_faces.push_back(button->GetComponentHandle<SpriteView>());
+        button->GetComponent<ClickHandler>()->m_onClick = [sizeHandle, percent]
+        {
+            if (GUITextSize* t = sizeHandle.Get()) t->OnTextSizeChange(percent);
+        };
+    }
+
     Caption(a_scene, "settings_language_caption", a_parent, "LANGUAGE", c_languageCaptionY);
     int index = 0;
     for (const LanguageButton& lng : c_languages)
@@ -129,7 +163,7 @@ void SettingsPage::Build(Scene& a_scene, SceneObject* a_parent)
         // The language's own name: no key, it reads the same whatever language is shown.
         TextLabel* label =
             SceneParts::Label(a_scene, std::string(lng.name) + "_text", button, lng.label, {0, 0, -0.1f},
-                              c_bodySize, {c_languageButtonSize.x - 1, c_languageButtonSize.y});
+                              c_bodySize, MenuScreen::CaptionBox(c_languageButtonSize));
         label->m_color = MenuScreen::c_text;
         label->m_sortingOrder = 2;
         const std::string code = lng.code;

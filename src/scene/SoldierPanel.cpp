@@ -23,21 +23,22 @@ constexpr Color c_panel{0.12f, 0.14f, 0.12f, 0.92f};
 constexpr Color c_buttonFace{0.24f, 0.29f, 0.22f, 1};
 constexpr Color c_descColor{0.92f, 0.92f, 0.88f, 1};
 
-const Vec3 c_dayPos{0, 46.5f, 0};
-const Vec3 c_menuPos{21.5f, 46.5f, 0};
-const Vec2 c_menuSize{11, 5};
+const Vec3 c_dayPos{0, 47, 0};
+const Vec3 c_menuPos{21.5f, 47, 0};
+const Vec2 c_menuSize{11, 6};
 
-const Vec3 c_namePos{13.8f, -29.0f, 0};
+// Texts of 15 pixels a line and buttons of 40 on a 390-pixel-wide phone (6.9 pixels a unit).
+const Vec3 c_namePos{13.8f, -28.4f, 0};
 constexpr float c_nameFont = 2.4f;
-const Vec3 c_figurePos{9.0f, -43.2f, -0.5f};
-constexpr float c_figureScale = 6.2f;
+const Vec3 c_figurePos{5.0f, -42.6f, -0.5f};
+constexpr float c_figureScale = 5.6f;
 constexpr Color c_groundColor{0.05f, 0.06f, 0.05f, 0.55f};
-const Vec3 c_descPos{21.2f, -36.4f, 0};
-constexpr float c_descFont = 1.55f;
-const Vec2 c_descBox{13, 12};
+const Vec3 c_descPos{18.7f, -36.6f, 0};
+constexpr float c_descFont = 2.2f;
+const Vec2 c_descBox{17, 13.4f};
 
 constexpr float c_itemRowY = -46.8f;
-const Vec2 c_itemButtonSize{8, 4.4f};
+const Vec2 c_itemButtonSize{8.6f, 6};
 constexpr float c_counterFont = 2.3f;
 
 // The slot buttons: handler, x, and the part of the panel's figure whose item the slot shows.
@@ -50,16 +51,18 @@ struct ItemButton
 };
 
 const ItemButton c_itemButtons[] = {
-    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.95f, &CharAnim::m_weaponSprite},
+    {"BtnWeapon", &GUIMainMenu::BtnWeapon, 4.5f, &CharAnim::m_weaponSprite},
     {"BtnShield", &GUIMainMenu::BtnShield, 13.8f, &CharAnim::m_shieldSprite},
-    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 22.65f, &CharAnim::m_helmetSprite},
+    {"BtnHelmet", &GUIMainMenu::BtnHelmet, 23.1f, &CharAnim::m_helmetSprite},
 };
-// On a slot button: the worn item's picture, its "DPS"/"ARM" figure, and the spare count.
-constexpr float c_previewX = -2.45f;
-constexpr float c_previewSize = 3.3f;
-constexpr float c_slotStatsX = 0.2f;
-constexpr float c_slotStatsFont = 1.1f;
-constexpr float c_slotCountX = 2.75f;
+// On a slot button: the worn item's picture with the spare count on its corner, and its
+// "DPS"/"ARM" figure, read at phone size too: two lines of the smallest readable text fill the chip.
+constexpr float c_previewX = -2.6f;
+constexpr float c_previewSize = 2.8f;
+constexpr float c_slotStatsX = 1.6f;
+constexpr float c_slotStatsFont = 2.2f;
+const Vec2 c_slotStatsBox{4.4f, 5.2f};
+const Vec2 c_slotCountPos{-2.1f, -1.2f};
 constexpr Color c_chipColor{0.93f, 0.91f, 0.85f, 1};
 
 CharAnim* BuildFigure(Scene& a_scene, SceneObject* a_root)
@@ -118,11 +121,11 @@ void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
         // The item the soldier wears, mirrored from the figure, with its figure: seen without
         // taking it off. An empty slot shows the empty frame.
         TextLabel* stats = SceneParts::Label(a_scene, std::string(b.name) + "_stats", button, "",
-                                             {c_slotStatsX, 0, -0.1f}, c_slotStatsFont, {2.6f, 2.6f});
+                                             {c_slotStatsX, 0, -0.1f}, c_slotStatsFont, c_slotStatsBox);
         stats->m_sortingOrder = 3;
         // The figures are printed dark, as on the inventory's cards: they sit on a light chip.
         SceneObject* chip = SceneParts::Sprite(a_scene, std::string(b.name) + "_chip", button, "gui_panel",
-                                               {c_slotStatsX, 0, -0.08f}, {2.7f, 3.4f}, "UI", 2);
+                                               {c_slotStatsX, 0, -0.08f}, {c_slotStatsBox.x + 0.1f, c_slotStatsBox.y}, "UI", 2);
         chip->GetComponent<SpriteView>()->m_color = c_chipColor;
         SceneObject* preview =
             SceneParts::Sprite(a_scene, std::string(b.name) + "_preview", button, "", {c_previewX, 0, -0.05f},
@@ -132,7 +135,7 @@ void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
         mirror->m_statsTxt = stats->GetObject().GetComponentHandle<TextLabel>();
         mirror->m_dummySprite = "gui_slot";
         TextLabel* count = SceneParts::Label(a_scene, std::string(b.name) + "_count", button, "0",
-                                             {c_slotCountX, 0, -0.1f}, c_counterFont, {2.4f, 3});
+                                             {c_slotCountPos.x, c_slotCountPos.y, -0.1f}, c_counterFont, {2.8f, 2.6f});
         count->m_sortingOrder = 3;
         count->m_color = MenuScreen::c_text;
         a_menu.m_itemsCounter[i] = count->GetObject().GetComponentHandle<TextLabel>();

@@ -15,6 +15,6 @@ public:
 
     // The panel's rectangle relative to the in-game view's centre: the lower right of the screen, the
     // roster list to its left, the sector information and the action button above it.
-    static constexpr Vec3 c_panelCentre{13.8f, -38.25f, 0};
-    static constexpr Vec2 c_panelSize{27.6f, 22.5f};
+    static constexpr Vec3 c_panelCentre{13.8f, -38.15f, 0};
+    static constexpr Vec2 c_panelSize{27.6f, 23.7f};
 };

@@ -16,10 +16,11 @@
 
 namespace
 {
-constexpr float c_rowY = -32.5f; // Export | Import
-constexpr float c_phoneRowY = -39;
+constexpr float c_rowY = -27.5f; // Export | Import
+constexpr float c_phoneRowY = -34.5f;
 constexpr float c_columnX = 11.5f;
-const Vec2 c_buttonSize{20, 5.5f};
+const Vec2 c_buttonSize{20, 6};
+const Vec2 c_hapticsSize{34, 6}; // its caption says the setting too, on one line
 constexpr float c_buttonFont = 2.6f;
 
 // The panel, relative to the page; it covers the page's card and takes every tap on it.
@@ -74,11 +75,10 @@ void TransferPanel::Build(Scene& a_scene, SceneObject* a_page)
                                MenuScreen::c_buttonFace, c_buttonFont);
     OnClick(importBtn, handle, [](GUITransfer& t) { t.BtnImport(); });
     // Its text says the state ("Vibration: On"), so it is set by GUITransfer, not by a key.
-    SceneObject* haptics =
-        MenuScreen::TextButton(a_scene, "BtnHaptics", a_page, "", {-c_columnX, c_phoneRowY, 0}, c_buttonSize,
-                               MenuScreen::c_buttonFace, c_buttonFont);
+    SceneObject* haptics = MenuScreen::TextButton(a_scene, "BtnHaptics", a_page, "", {0, c_phoneRowY, 0},
+                                                  c_hapticsSize, MenuScreen::c_buttonFace, c_buttonFont);
     TextLabel* hapticsText = SceneParts::Label(a_scene, "BtnHaptics_text", haptics, "", {0, 0, -0.1f}, 2.3f,
-                                               {c_buttonSize.x - 1, c_buttonSize.y});
+                                               MenuScreen::CaptionBox(c_hapticsSize));
     hapticsText->m_color = MenuScreen::c_text;
     hapticsText->m_sortingOrder = 2;
     transfer->m_hapticsText = hapticsText->GetObject().GetComponentHandle<TextLabel>();

@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium: start, pointer and touch input, the mission
 // popup, a battle to its report, saving and loading across a reload, the language switch, the
 // page's automation, the offline start, the MD5 of the build without a crypto library and its
-// maths functions to the bit.
+// maths functions to the bit, and a tall phone's whole screen.
 // Run with `node --test tests/web/` after `make web`.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -295,6 +295,29 @@ describe('the browser build', { timeout: 180000 }, () => {
       const expected = hex || createHash('md5').update(text, 'utf8').digest('hex');
       const actual = await page.evaluate((s) => Module.ccall('skirmora_md5', 'string', ['string'], [s]), text);
       assert.equal(actual, expected, JSON.stringify(text));
+    }
+    await context.close();
+  });
+
+  test('a tall phone gets the whole screen, and every text and button lies on it', async () => {
+    // 9:19.5 with a touch screen: no letterbox, and the map's outer columns and buttons are there.
+    const { context, page } = await freshGame('?seed=7&lang=de', { width: 390, height: 844, scale: 2, hasTouch: true });
+    const box = await page.locator('canvas').boundingBox();
+    assert.ok(Math.abs(box.width - 390) < 1 && Math.abs(box.height - 844) < 1, JSON.stringify(box));
+    await startCampaign(page);
+    const { layout } = await run(page, 'layout');
+    const { width, height } = (await run(page, 'where BtnMenu')).where;
+    assert.deepEqual([width, height], [780, 1688]);
+    const names = layout.map((e) => e.object);
+    for (const name of ['BtnMenu', 'OnBtnMenu', 'BtnWeapon', 'BtnHelmet', 'soldierlist_0', 'BtnBattleTravel']) {
+      assert.ok(names.includes(name), name + ' is missing from ' + names.join(' '));
+    }
+    for (const e of layout) {
+      const [x, y, w, h] = e.rect;
+      assert.ok(x >= -0.5 && y >= -0.5 && x + w <= width + 0.5 && y + h <= height + 0.5, JSON.stringify(e));
+      // Canvas pixels at two per CSS pixel: 15 CSS pixels a line, 40 a target.
+      if (e.kind === 'text') assert.ok(e.lineHeight >= 30, JSON.stringify(e));
+      else assert.ok(w >= 80 && h >= 80, JSON.stringify(e));
     }
     await context.close();
   });

@@ -81,6 +81,7 @@ void WebAutomation::Where(const std::string& a_name)
 {
     // The same object the runner's tap would press: the first active one of the name that is hittable.
     Scene& scene = m_engine.GetScene();
+    m_runner.BringIntoView(a_name);
     const std::optional<Vec2> point = Tapping::ScreenPointOfNamed(scene, a_name);
     nlohmann::json answer;
     if (point)

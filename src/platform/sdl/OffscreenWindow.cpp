@@ -17,6 +17,20 @@ bool OffscreenWindow::Screenshot(const std::string& a_path, std::string& a_error
         a_error = "nothing has been drawn yet";
         return false;
     }
+    if (!StartDrawing()) return HeadlessWindow::Screenshot(a_path, a_error);
+    // Its events mean nothing here, but the queue should not fill up.
+    m_drawing->PumpEvents();
+    m_drawing->Render(*m_scene);
+    return m_drawing->Screenshot(a_path, a_error);
+}
+
+float OffscreenWindow::MeasureText(const std::string& a_text, float a_linePx)
+{
+    return StartDrawing() ? m_drawing->MeasureText(a_text, a_linePx) : Window::MeasureText(a_text, a_linePx);
+}
+
+bool OffscreenWindow::StartDrawing()
+{
     if (!m_drawing && !m_unavailable)
     {
         WindowConfig config;
@@ -34,9 +48,5 @@ bool OffscreenWindow::Screenshot(const std::string& a_path, std::string& a_error
             Log::Warning("OffscreenWindow: no offscreen drawing, so no screenshots: " + why);
         }
     }
-    if (!m_drawing) return HeadlessWindow::Screenshot(a_path, a_error);
-    // Its events mean nothing here, but the queue should not fill up.
-    m_drawing->PumpEvents();
-    m_drawing->Render(*m_scene);
-    return m_drawing->Screenshot(a_path, a_error);
+    return m_drawing != nullptr;
 }

@@ -18,8 +18,13 @@ public:
     // Only remembers the scene: drawing every headless frame would cost more than the frame itself.
     void Render(const Scene& a_scene) override { m_scene = &a_scene; }
     bool Screenshot(const std::string& a_path, std::string& a_error) override;
+    // With the offscreen window's fonts, where it starts.
+    float MeasureText(const std::string& a_text, float a_linePx) override;
 
 private:
+    // Starts the offscreen SDL window on first use; false where it cannot.
+    bool StartDrawing();
+
     std::string m_assetDir;
     const Scene* m_scene = nullptr;
     std::unique_ptr<Window> m_drawing; // the offscreen SDL window, once started

@@ -101,14 +101,37 @@ void SdlRenderer::Draw(const Scene& a_scene, int a_width, int a_height)
     const std::optional<ScreenView> view = ScreenView::Of(camera, a_width, a_height);
     if (!view) return;
 
+    std::optional<PixelRect> clip;
     for (const DrawItem& item : DrawList::Collect(a_scene))
     {
+        const std::optional<PixelRect> itemClip = view->ClipFor(item.GetObject());
+        if (itemClip && itemClip->IsEmpty()) continue;
+        if (itemClip != clip) SetClip(itemClip);
+        clip = itemClip;
         if (item.sprite)
             DrawSprite(*view, *item.sprite);
         else
             DrawText(*view, item.GetObject(), TextBlock::Of(item));
     }
+    if (clip) SetClip(std::nullopt);
     if (camera->m_vignette) DrawVignette(a_width, a_height);
+}
+
+float SdlRenderer::MeasureText(const std::string& a_text, float a_linePx)
+{
+    return m_fonts.Measure(a_text, m_fonts.GetPointSize(a_linePx));
+}
+
+void SdlRenderer::SetClip(const std::optional<PixelRect>& a_clip)
+{
+    SDL_Rect r{};
+    if (a_clip)
+        r = {static_cast<int>(a_clip->x0), static_cast<int>(a_clip->y0),
+             static_cast<int>(a_clip->x1 - a_clip->x0), static_cast<int>(a_clip->y1 - a_clip->y0)};
+    // The canvas takes direct blits too: both must clip alike.
+    SDL_RenderFlush(m_renderer);
+    SDL_RenderSetClipRect(m_renderer, a_clip ? &r : nullptr);
+    if (m_canvas) SDL_SetClipRect(m_canvas, a_clip ? &r : nullptr);
 }
 
 void SdlRenderer::DrawQuad(SDL_Texture* a_texture, const Vec2* a_corners, const SDL_Color& a_color,
@@ -250,9 +273,11 @@ void SdlRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object
     if (!m_fonts.HasFonts()) return;
     TextPlacement place;
     if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
+    if (!place.Layout([&](const std::string& a_text, float a_linePx)
+                      { return m_fonts.Measure(a_text, m_fonts.GetPointSize(a_linePx)); }))
+        return;
     const float linePx = place.GetLinePx();
     const int pt = m_fonts.GetPointSize(linePx);
-    if (!place.Layout([&](const std::string& a_text) { return m_fonts.Measure(a_text, pt); })) return;
 
     const float fontHeight = static_cast<float>(m_fonts.GetLineHeight(pt));
     const float baselineDrop = (linePx - fontHeight) / 2 + static_cast<float>(m_fonts.GetAscent(0, pt));

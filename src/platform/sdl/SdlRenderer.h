@@ -29,6 +29,8 @@ public:
 
     // Into the current render target of a_width x a_height pixels.
     void Draw(const Scene& a_scene, int a_width, int a_height);
+    // Width in pixels of a line at a_linePx, at the font size DrawText picks for it.
+    float MeasureText(const std::string& a_text, float a_linePx);
 
 private:
     void DrawSprite(const ScreenView& a_view, const SpriteView& a_sprite);
@@ -39,6 +41,8 @@ private:
     bool DrawPosed(const std::string& a_sprite, const Vec2* a_corners, const SDL_Color& a_color, bool a_flipX,
                    bool a_flipY);
     void DrawVignette(int a_width, int a_height);
+    // Every following draw stays inside the rectangle (none: the whole target).
+    void SetClip(const std::optional<PixelRect>& a_clip);
 
     SDL_Renderer* m_renderer;
     SpriteTextures m_sprites;

@@ -478,3 +478,9 @@ bool SdlWindow::Screenshot(const std::string& a_path, std::string& a_error)
     SDL_FreeSurface(shot);
     return saved;
 }
+
+float SdlWindow::MeasureText(const std::string& a_text, float a_linePx)
+{
+    return m_sceneRenderer ? m_sceneRenderer->MeasureText(a_text, a_linePx)
+                           : Window::MeasureText(a_text, a_linePx);
+}

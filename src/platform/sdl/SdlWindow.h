@@ -59,6 +59,7 @@ public:
     void ReleaseOverride() override { m_override.reset(); }
     std::string TakeTypedKeys() override { return std::exchange(m_typed, {}); }
     void SetTitle(const std::string& a_title) override;
+    float MeasureText(const std::string& a_text, float a_linePx) override;
     std::vector<Key> TakeKeys() override;
     void ToggleFullscreen() override;
     bool IsFullscreen() const override;

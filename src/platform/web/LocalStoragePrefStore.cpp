@@ -79,7 +79,8 @@ size_t LocalStoragePrefStore::Persist(const std::vector<PrefChange>& a_changes, 
     {
         const PrefChange& change = a_changes[i];
         const std::string key = c_prefix + change.key;
-        if (change.value && !m_keepPrefix.empty() && change.key.compare(0, m_keepPrefix.size(), m_keepPrefix) == 0)
+        if (change.value && !m_keepPrefix.empty() &&
+            change.key.compare(0, m_keepPrefix.size(), m_keepPrefix) == 0)
             skirmora_storage_persist(); // the page asks once
         const int code = change.value ? skirmora_store_set(key.c_str(), Encode(*change.value).c_str())
                                       : skirmora_store_remove(key.c_str());

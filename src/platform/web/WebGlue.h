@@ -19,6 +19,8 @@ extern "C"
     double skirmora_text_measure(const char* a_text, int a_px);
     void skirmora_text_draw(const char* a_text, int a_px, int a_r, int a_g, int a_b, float a_a, float a_x,
                             float a_y, float a_ux, float a_uy);
+    // Later draws stay inside the rectangle; a negative width lifts the clip.
+    void skirmora_clip(float a_x, float a_y, float a_width, float a_height);
     void skirmora_vignette(int a_size, float a_inner, float a_outer, float a_darkest);
     int skirmora_screenshot(const char* a_path);
 

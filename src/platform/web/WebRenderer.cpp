@@ -81,13 +81,27 @@ void WebRenderer::Draw(const Scene& a_scene, int a_width, int a_height)
     const std::optional<ScreenView> view = ScreenView::Of(camera, a_width, a_height);
     if (view)
     {
+        std::optional<PixelRect> clip;
+        auto setClip = [&](const std::optional<PixelRect>& a_clip)
+        {
+            Call call;
+            call.kind = Call::eKind::eClip;
+            call.v = {0, 0, -1, -1};
+            if (a_clip) call.v = {a_clip->x0, a_clip->y0, a_clip->x1 - a_clip->x0, a_clip->y1 - a_clip->y0};
+            m_calls.push_back(std::move(call));
+            clip = a_clip;
+        };
         for (const DrawItem& item : DrawList::Collect(a_scene))
         {
+            const std::optional<PixelRect> itemClip = view->ClipFor(item.GetObject());
+            if (itemClip && itemClip->IsEmpty()) continue;
+            if (itemClip != clip) setClip(itemClip);
             if (item.sprite)
                 DrawSprite(*view, *item.sprite);
             else
                 DrawText(*view, item.GetObject(), TextBlock::Of(item));
         }
+        if (clip) setClip(std::nullopt);
         if (camera->m_vignette)
         {
             Call vignette;
@@ -133,6 +147,9 @@ void WebRenderer::Replay(const Call& a_call) const
         skirmora_text_draw(a_call.text.c_str(), a_call.px, a_call.r, a_call.g, a_call.b, a_call.a, v[0], v[1],
                            v[2], v[3]);
         return;
+    case Call::eKind::eClip:
+        skirmora_clip(v[0], v[1], v[2], v[3]);
+        return;
     case Call::eKind::eVignette:
         skirmora_vignette(c_vignetteSize, c_vignetteInner, c_vignetteOuter, c_vignetteDarkest);
         return;
@@ -177,9 +194,11 @@ void WebRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object
 {
     TextPlacement place;
     if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
+    if (!place.Layout([&](const std::string& a_text, float a_linePx)
+                      { return Measure(a_text, GetFontPx(a_linePx)); }))
+        return;
     const float linePx = place.GetLinePx();
     const int px = GetFontPx(linePx);
-    if (!place.Layout([&](const std::string& a_text) { return Measure(a_text, px); })) return;
 
     const Vec2 axis = place.GetAxis();
     const float fontHeight = std::round(static_cast<float>(px) * c_lineSkipPerPx);

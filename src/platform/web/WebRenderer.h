@@ -26,6 +26,12 @@ public:
 
     void Draw(const Scene& a_scene, int a_width, int a_height);
 
+    // Width in pixels of a line at a_linePx, at the font size DrawText picks for it.
+    float MeasureText(const std::string& a_text, float a_linePx)
+    {
+        return Measure(a_text, GetFontPx(a_linePx));
+    }
+
     // The pixel font size whose line spacing comes closest to a_linePx (as the desktop's point size).
     static int GetFontPx(float a_linePx);
 
@@ -42,6 +48,7 @@ private:
             eQuad,
             eText,
             eVignette,
+            eClip, // later calls stay inside the rectangle of v (a negative width lifts it)
         };
         eKind kind = eKind::eQuad;
         int image = -1;

@@ -85,6 +85,11 @@ bool WebWindow::Screenshot(const std::string& a_path, std::string& a_error)
     return true;
 }
 
+float WebWindow::MeasureText(const std::string& a_text, float a_linePx)
+{
+    return m_renderer->MeasureText(a_text, a_linePx);
+}
+
 bool WebWindow::IsAway() const
 {
     return skirmora_is_away() != 0;

@@ -29,6 +29,7 @@ public:
     void ReleaseOverride() override { m_override.reset(); }
     std::string TakeTypedKeys() override;
     void SetTitle(const std::string& a_title) override;
+    float MeasureText(const std::string& a_text, float a_linePx) override;
     // Escape and the back gesture; Alt+Enter is the page's own (only a key handler may go fullscreen).
     std::vector<Key> TakeKeys() override;
     // The page hidden or out of focus (the page tracks both).

@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     images: [],       // id -> {img, state: 0 loading, 1 ready, -1 failed, tints: Map}
     tintCount: 0,
+    clipped: false,   // a clip rectangle is saved on the context (skirmora_clip)
     imageEpoch: 0,    // images arrived or failed so far: a frame drawn before may now look different
     vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
@@ -234,6 +235,7 @@ mergeInto(LibraryManager.library, {
     var page = SK.page();
     page.canvasFrames = (page.canvasFrames || 0) + 1;
     var c = SK.ctx;
+    if (SK.clipped) { c.restore(); SK.clipped = false; }
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
@@ -308,6 +310,19 @@ mergeInto(LibraryManager.library, {
     c.textAlign = 'left';
     c.fillStyle = SK.css(r, g, b, a);
     c.fillText(UTF8ToString(text), 0, 0);
+  },
+
+  skirmora_clip__deps: ['$SK'],
+  skirmora_clip: function(x, y, w, h) {
+    var c = SK.ctx;
+    if (SK.clipped) { c.restore(); SK.clipped = false; }
+    if (w < 0) return;
+    c.save();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.beginPath();
+    c.rect(x, y, w, h);
+    c.clip();
+    SK.clipped = true;
   },
 
   skirmora_vignette__deps: ['$SK'],
