@@ -1,21 +1,31 @@
 // How much faster than real time the game plays without a window: whole campaigns of the bot
-// (--autoplay) and a campaign of fixed input, each as simulated seconds per wall second.
+// (--autoplay) and headless replays of the committed run records (--replay), each as simulated
+// seconds per wall second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AutoPlay.h"
-#include "app/ScriptRunner.h"
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
 #include "data/ResourceControl.h"
 #include "online/WebRequest.h"
 #include "platform/Engine.h"
+#include "platform/FileRunStore.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/ResourceFolder.h"
+#include "platform/RunRecord.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "scene/GameScene.h"
 
@@ -79,38 +89,69 @@ static void BM_AutoplayCampaigns(benchmark::State& a_state)
 }
 BENCHMARK(BM_AutoplayCampaigns)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// A campaign of fixed input: the moves the bot made for seed 4, played again as a plain script
-// (no decisions, no reading of state), which is what a headless replay of a record does.
-static void BM_FixedInputCampaign(benchmark::State& a_state)
+// The committed run records (tests/fixtures/runs), each played as `skirmora --headless --replay
+// FILE` plays it: the same command line and GameApp, in this process. The wall time is the
+// program's from reading the record to its result line; the simulated time is the replay's frames.
+static void BM_ReplayRecords(benchmark::State& a_state)
 {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> records;
+    for (const auto& entry : fs::directory_iterator(fs::path(SKIRMORA_SOURCE_DIR) / "tests/fixtures/runs"))
+        if (entry.path().extension() == ".run") records.push_back(entry.path());
+    std::sort(records.begin(), records.end());
+    if (records.empty()) a_state.SkipWithError("no run records in tests/fixtures/runs");
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("skirmora-bench-replay-" + std::to_string(::getpid()));
+
     Log::SetStderr(false);
-    // Record the bot's commands once, untimed.
-    std::vector<std::string> commands;
-    int days = 0;
-    {
-        auto engine = StartHeadless(4);
-        AutoPlay bot(*engine, 4);
-        bot.RecordCommands(&commands);
-        bot.Run();
-        days = bot.GetResult().days;
-    }
     double simulated = 0, wall = 0;
     for (auto _ : a_state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        auto engine = StartHeadless(4);
-        std::ostringstream sink;
-        ScriptRunner runner(*engine, sink);
-        for (const std::string& line : commands)
-            runner.Execute(line);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        simulated += GameSeconds(*engine);
-        const nlohmann::json end = runner.TakeState().value("end", nlohmann::json::object());
-        const nlohmann::json lines = end.value("lines", nlohmann::json::array());
-        if (lines.empty() || lines[0] != std::to_string(days))
-            a_state.SkipWithError("the commands played again did not win the same campaign");
-    }
+        for (const fs::path& record : records)
+        {
+            const std::string name = record.filename().string();
+            // What the record says its campaign ended with: "days kills deaths won stateHash".
+            std::string error;
+            const std::optional<RunRecord> parsed =
+                RunRecord::Parse(FileRunStore::ReadFile(record.string()).value_or(""), error);
+            const RunEvent* end = parsed ? parsed->FindEnd() : nullptr;
+            if (!end)
+            {
+                a_state.SkipWithError((name + ": cannot read the end it recorded: " + error).c_str());
+                break;
+            }
+
+            const std::string file = record.string(), dir = dataDir.string();
+            const char* argv[] = {"skirmora",   "--headless", "--replay",
+                                  file.c_str(), "--data-dir", dir.c_str()};
+            std::ostringstream out, err;
+            const auto start = std::chrono::steady_clock::now();
+            Options options;
+            int status = CommandLine::Parse(6, const_cast<char**>(argv), options, out, err);
+            if (status == CommandLine::c_continue) status = GameApp(options).Run(nullptr, out, err);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+            const nlohmann::json line = nlohmann::json::parse(out.str(), nullptr, false);
+            const std::string replayed = line.is_object()
+                                             ? std::to_string(line.value("days", -1)) + " " +
+                                                   std::to_string(line.value("kills", -1)) + " " +
+                                                   std::to_string(line.value("deaths", -1)) + " " +
+                                                   (line.value("won", false) ? "1" : "0") + " " +
+                                                   line.value("stateHash", std::string())
+                                             : "no result line";
+            if (status != 0 || replayed != end->text)
+            {
+                a_state.SkipWithError((name + ": the record ends with \"" + end->text +
+                                       "\", the replay gave \"" + replayed + "\" (exit " +
+                                       std::to_string(status) + ") " + err.str())
+                                          .c_str());
+                break;
+            }
+            simulated += line.value("frames", int64_t{0}) / 60.0;
+        }
     Log::SetStderr(true);
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
     Report(a_state, simulated, wall);
+    a_state.counters["records"] = static_cast<double>(records.size());
 }
-BENCHMARK(BM_FixedInputCampaign)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReplayRecords)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
