@@ -44,8 +44,39 @@ void PagedList::Start()
 void PagedList::LateUpdate()
 {
     // Rows come and go with the list's rebuilds: keep the page in range and the taps in step.
+    // Measuring every row is costly, so only when the rows, the room or the page changed.
+    if (Signature() == m_applied) return;
     m_page = std::min(m_page, GetPageCount() - 1);
     Apply();
+}
+
+std::vector<float> PagedList::Signature() const
+{
+    // Local values only (no transforms): where the room stands follows from its chain of parents.
+    std::vector<float> out{static_cast<float>(m_page)};
+    for (const SceneObject* o = &GetObject(); o; o = o->GetParent())
+    {
+        out.push_back(o->GetLocalPosition().y);
+        out.push_back(o->GetLocalScale().y);
+    }
+    if (const ClipArea* clip = GetObject().GetComponent<ClipArea>()) out.push_back(clip->m_size.y);
+    const SceneObject* content = m_content.Get();
+    if (content)
+    {
+        out.push_back(content->GetLocalPosition().y);
+        for (size_t i = 0; i < content->GetChildCount(); ++i)
+        {
+            const SceneObject* row = content->GetChild(i);
+            const BoxCollider* box = row->GetComponent<BoxCollider>();
+            out.push_back(row->IsActiveSelf() ? 1.0f : 0.0f);
+            out.push_back(box && box->IsEnabled() ? 1.0f : 0.0f);
+            out.push_back(row->GetLocalPosition().y);
+            out.push_back(row->GetLocalScale().y);
+        }
+    }
+    for (const SceneObject* button : {m_prevButton.Get(), m_nextButton.Get()})
+        out.push_back(button && button->IsActiveSelf() ? 1.0f : 0.0f);
+    return out;
 }
 
 float PagedList::PageStep() const
@@ -135,4 +166,5 @@ void PagedList::Apply()
     const int pages = GetPageCount();
     if (SceneObject* prev = m_prevButton.Get()) prev->SetActive(m_page > 0);
     if (SceneObject* next = m_nextButton.Get()) next->SetActive(m_page < pages - 1);
+    m_applied = Signature();
 }

@@ -4,6 +4,8 @@
 // which grows with the room on a tall phone.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -37,5 +39,9 @@ private:
     // Places the content for the page and lets only the rows wholly on it take taps.
     void Apply();
 
+    // What the last Apply saw, so that a frame in which nothing moved costs no measuring.
+    std::vector<float> Signature() const;
+
     int m_page = 0;
+    std::vector<float> m_applied;
 };

@@ -125,7 +125,8 @@ void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
         stats->m_sortingOrder = 3;
         // The figures are printed dark, as on the inventory's cards: they sit on a light chip.
         SceneObject* chip = SceneParts::Sprite(a_scene, std::string(b.name) + "_chip", button, "gui_panel",
-                                               {c_slotStatsX, 0, -0.08f}, {c_slotStatsBox.x + 0.1f, c_slotStatsBox.y}, "UI", 2);
+                                               {c_slotStatsX, 0, -0.08f},
+                                               {c_slotStatsBox.x + 0.1f, c_slotStatsBox.y}, "UI", 2);
         chip->GetComponent<SpriteView>()->m_color = c_chipColor;
         SceneObject* preview =
             SceneParts::Sprite(a_scene, std::string(b.name) + "_preview", button, "", {c_previewX, 0, -0.05f},
@@ -134,8 +135,9 @@ void SoldierPanel::Build(Scene& a_scene, GUIMainMenu& a_menu)
         mirror->m_spriteToMirror = figure->*b.worn;
         mirror->m_statsTxt = stats->GetObject().GetComponentHandle<TextLabel>();
         mirror->m_dummySprite = "gui_slot";
-        TextLabel* count = SceneParts::Label(a_scene, std::string(b.name) + "_count", button, "0",
-                                             {c_slotCountPos.x, c_slotCountPos.y, -0.1f}, c_counterFont, {2.8f, 2.6f});
+        TextLabel* count =
+            SceneParts::Label(a_scene, std::string(b.name) + "_count", button, "0",
+                              {c_slotCountPos.x, c_slotCountPos.y, -0.1f}, c_counterFont, {2.8f, 2.6f});
         count->m_sortingOrder = 3;
         count->m_color = MenuScreen::c_text;
         a_menu.m_itemsCounter[i] = count->GetObject().GetComponentHandle<TextLabel>();
