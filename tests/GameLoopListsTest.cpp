@@ -256,6 +256,31 @@ TEST_F(GameLoopListsTest, ThePhoneListsRunInOneColumnAndThreeCardsALinePagedByWh
     ExpectAt(cards[3], 0, -ListTemplates::c_lineStep);
 }
 
+// A list measures its rows only when something changed: rows built again in the same places must
+// still take taps only on the page shown.
+TEST_F(GameLoopListsTest, RowsBuiltAgainInTheSamePlacesTakeTapsOnlyOnThePageShown)
+{
+    auto tappable = [&](int a_index)
+    {
+        return scene.FindObject("soldierlist_" + std::to_string(a_index))
+            ->GetComponent<BoxCollider>()
+            ->IsEnabled();
+    };
+    SetRoster(std::vector<int>(24, 100));
+    scene.Tick(1.0f / 60);
+    ASSERT_TRUE(tappable(0));
+    ASSERT_FALSE(tappable(23));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        SetRoster(std::vector<int>(24, 100));
+        ASSERT_EQ(SoldierRows().size(), 24u);
+        scene.Tick(1.0f / 60);
+        EXPECT_TRUE(tappable(0));
+        EXPECT_FALSE(tappable(23));
+    }
+}
+
 TEST_F(GameLoopListsTest, HealthIconFollowsTheThresholdsAndTheFallenGetTheirOwn)
 {
     const std::vector<std::pair<int, int>> cases = {{1, 0},  {12, 0}, {13, 1}, {37, 1}, {38, 2},
