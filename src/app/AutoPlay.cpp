@@ -438,7 +438,6 @@ void AutoPlay::Fail(const std::string& a_why)
 // --- The command channel ---------------------------------------------------------------------
 std::vector<json> AutoPlay::Command(const std::string& a_line)
 {
-    if (m_record) m_record->push_back(a_line);
     m_runner->Execute(a_line);
     std::vector<json> out;
     std::istringstream lines(m_sink.str());

@@ -44,9 +44,6 @@ public:
     const std::string& GetFailure() const { return m_failure; }
     // The result as one JSON line, without the line break.
     std::string ResultLine() const;
-    // Appends every automation line the bot sends from now on to a_lines (nullptr: none); played
-    // again as a script from the same start they make the same campaign.
-    void RecordCommands(std::vector<std::string>* a_lines) { m_record = a_lines; }
 
 private:
     using json = nlohmann::json;
@@ -102,7 +99,6 @@ private:
     Result m_result;
     std::string m_failure;
     bool m_done = false;
-    std::vector<std::string>* m_record = nullptr;
 
     int m_idleRests = 0;   // rests of a healthy squad since the last attack that could not help it
     DayPlan m_lastPlan;    // the plan of the day under way

@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
+#include "platform/Utf8.h"
 #include "presentation/AnimatedMessage.h"
 #include "presentation/TextAnim.h"
 #include "scene/CameraViews.h"
@@ -16,14 +17,6 @@
 namespace
 {
 constexpr int c_listedFallen = 3; // names shown before "and N more"
-
-std::string ReplaceAll(std::string a_text, const std::string& a_from, const std::string& a_to)
-{
-    if (a_from.empty()) return a_text;
-    for (size_t at = a_text.find(a_from); at != std::string::npos; at = a_text.find(a_from, at + a_to.size()))
-        a_text.replace(at, a_from.size(), a_to);
-    return a_text;
-}
 } // namespace
 
 void GUIMainMenu::ShowPopup(const std::string& a_captionKey, std::function<std::string()> a_body)
@@ -73,9 +66,8 @@ void GUIMainMenu::UpdatePopups()
                   [names, n]
                   {
                       if (n <= c_listedFallen) return names;
-                      return names +
-                             ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", std::to_string(n - c_listedFallen)) +
-                             "\n";
+                      const std::string more = std::to_string(n - c_listedFallen);
+                      return names + Utf8::ReplaceAll(LNG::Get("AND_X_MORE"), "{0}", more) + "\n";
                   });
     }
     else if (m_popupDeadSoldiersInfo)

@@ -125,23 +125,23 @@ void TransferPanel::Build(Scene& a_scene, SceneObject* a_page)
         transfer->m_slotButtons.push_back(slot->GetHandle());
         transfer->m_slotTexts.push_back(text->GetObject().GetComponentHandle<TextLabel>());
     }
-    SceneObject* fromFile = MenuScreen::TextButton(a_scene, "BtnImportFile", panel, "TRANSFER_FROM_FILE",
-                                                   {-c_columnX, c_choiceY, 0}, c_buttonSize,
-                                                   MenuScreen::c_buttonPrimary, c_buttonFont);
-    OnClick(fromFile, handle, [](GUITransfer& t) { t.BtnImportFile(); });
-    SceneObject* paste = MenuScreen::TextButton(a_scene, "BtnPasteCode", panel, "TRANSFER_PASTE_CODE",
-                                                {c_columnX, c_choiceY, 0}, c_buttonSize,
-                                                MenuScreen::c_buttonPrimary, c_buttonFont);
-    OnClick(paste, handle, [](GUITransfer& t) { t.BtnPasteCode(); });
+    auto button = [&](const char* a_name, const char* a_key, float a_x, float a_y, const Color& a_face,
+                      void (GUITransfer::*a_handler)())
+    {
+        SceneObject* b = MenuScreen::TextButton(a_scene, a_name, panel, a_key, {a_x, a_y, 0}, c_buttonSize,
+                                                a_face, c_buttonFont);
+        OnClick(b, handle, [a_handler](GUITransfer& t) { (t.*a_handler)(); });
+        return b;
+    };
+    SceneObject* fromFile = button("BtnImportFile", "TRANSFER_FROM_FILE", -c_columnX, c_choiceY,
+                                   MenuScreen::c_buttonPrimary, &GUITransfer::BtnImportFile);
+    SceneObject* paste = button("BtnPasteCode", "TRANSFER_PASTE_CODE", c_columnX, c_choiceY,
+                                MenuScreen::c_buttonPrimary, &GUITransfer::BtnPasteCode);
     // Confirm and cancel, named apart from the popup screen's pair so a script can tell them apart.
-    SceneObject* confirm = MenuScreen::TextButton(a_scene, "BtnTransferConfirm", panel, "TRANSFER_REPLACE",
-                                                  {-c_columnX, c_answerY, 0}, c_buttonSize,
-                                                  MenuScreen::c_buttonDanger, c_buttonFont);
-    OnClick(confirm, handle, [](GUITransfer& t) { t.BtnTransferConfirm(); });
-    SceneObject* cancel = MenuScreen::TextButton(a_scene, "BtnTransferCancel", panel, "TRANSFER_CANCEL",
-                                                 {c_columnX, c_answerY, 0}, c_buttonSize,
-                                                 MenuScreen::c_buttonFace, c_buttonFont);
-    OnClick(cancel, handle, [](GUITransfer& t) { t.BtnTransferCancel(); });
+    SceneObject* confirm = button("BtnTransferConfirm", "TRANSFER_REPLACE", -c_columnX, c_answerY,
+                                  MenuScreen::c_buttonDanger, &GUITransfer::BtnTransferConfirm);
+    SceneObject* cancel = button("BtnTransferCancel", "TRANSFER_CANCEL", c_columnX, c_answerY,
+                                 MenuScreen::c_buttonFace, &GUITransfer::BtnTransferCancel);
     transfer->m_btnConfirm = confirm->GetHandle();
     transfer->m_btnCancel = cancel->GetHandle();
     transfer->m_btnFromFile = fromFile->GetHandle();
