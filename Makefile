@@ -79,28 +79,21 @@ clean:
 	rm -rf $(BUILD) $(SANBUILD)
 
 # Fuzzes the save-game reader and writer, the run record reader, then the highscore service's
-# request handling, each for
-# FUZZ_SECONDS (clang with libFuzzer; kept out of the CMake build). New inputs go to
-# $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/request-corpus; fuzz/corpus and fuzz/request-corpus hold
-# the seeds and are only read.
+# request handling, each for FUZZ_SECONDS (clang with libFuzzer: the CMake targets of
+# cmake/Fuzz.cmake, built in $(FUZZ_BUILD)). New inputs go to $(FUZZ_BUILD)/corpus,
+# $(FUZZ_BUILD)/run-corpus and $(FUZZ_BUILD)/request-corpus; fuzz/corpus, fuzz/run-corpus and
+# fuzz/request-corpus hold the seeds and are only read.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD   ?= build-fuzz
-FUZZ_FLAGS   := -std=c++20 -g -O1 -Wall -Wextra -Wpedantic -fsanitize=fuzzer,address,undefined \
-	-fno-sanitize-recover=undefined
-FUZZ_SOURCES := fuzz/SaveGameFuzz.cpp src/persistence/SaveGameCodec.cpp src/platform/Utf8.cpp \
-	src/platform/Md5.cpp src/platform/Log.cpp src/platform/DateTime.cpp
-FUZZ_RUN_SOURCES := fuzz/RunRecordFuzz.cpp src/platform/RunRecord.cpp src/platform/Md5.cpp src/platform/Log.cpp
-FUZZ_SERVER_SOURCES := fuzz/HighscoreRequestFuzz.cpp $(addprefix server/src/,HighscoreServer.cpp \
-	HighscoreQuery.cpp CheckValue.cpp RateLimiter.cpp ServiceLog.cpp BoundedTaskQueue.cpp \
-	HttpHead.cpp HttpListener.cpp HttpConnection.cpp ClientAddress.cpp RefusalLog.cpp)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKIRMORA_FUZZ=ON \
+		-DSKIRMORA_TESTS=OFF -DSKIRMORA_BENCH=OFF
 
 .PHONY: fuzz
-fuzz:
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target skirmora_fuzzers
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/request-corpus $(FUZZ_BUILD)/run-corpus
-	clang++ $(FUZZ_FLAGS) -Isrc $(FUZZ_SOURCES) -lcrypto -pthread -o $(FUZZ_BUILD)/save_game_fuzz
-	clang++ $(FUZZ_FLAGS) -Isrc $(FUZZ_RUN_SOURCES) -lcrypto -pthread -o $(FUZZ_BUILD)/run_record_fuzz
-	clang++ $(FUZZ_FLAGS) -Iserver/src $(FUZZ_SERVER_SOURCES) \
-		-lcrypto -pthread -o $(FUZZ_BUILD)/highscore_request_fuzz
 	$(FUZZ_BUILD)/save_game_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus fuzz/corpus
 	$(FUZZ_BUILD)/run_record_fuzz -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
