@@ -35,7 +35,8 @@ add_library(skirmora_json INTERFACE)
 target_include_directories(skirmora_json SYSTEM INTERFACE ${WEB_INCLUDE})
 # The browser has no crypto library: MD5 written out.
 add_library(skirmora_md5 STATIC ${SKIRMORA_WEB_MD5_SOURCES})
-target_include_directories(skirmora_md5 PRIVATE ${SKIRMORA_INCLUDE_ROOTS}/engine)
+# It logs through the engine, which it serves: the two static libraries link each other.
+target_link_libraries(skirmora_md5 PRIVATE skirmora_engine)
 
 skirmora_add_shared_layers()
 
