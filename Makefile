@@ -37,9 +37,10 @@ play: deps build
 	bash server/scripts/play-with-service ./$(BUILD)/server/skirmora-highscore ./$(BUILD)/skirmora $(ARGS)
 
 # The desktop game installed under $(PREFIX) (bin/, share/skirmora/, the menu entry, icons, manual
-# pages), and as a Debian package in $(BUILD)/skirmora_VERSION_ARCH.deb.
+# pages), and as a Debian package in $(BUILD)/skirmora_VERSION_ARCH.deb. Both strip the programs:
+# their debug information would name the build's folders.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 package: build
 	cmake --build $(BUILD) --target package
