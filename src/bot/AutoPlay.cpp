@@ -8,6 +8,7 @@
 #include <iostream>
 #include <locale>
 #include <queue>
+#include <sstream>
 
 #include "bot/CommandChannel.h"
 #include "bot/FormationPlanner.h"
