@@ -10,11 +10,12 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/AutoPlay.h"
 #include "app/ReplayControls.h"
 #include "app/RunReplay.h"
 #include "app/RunSetup.h"
+#include "app/ScriptChannel.h"
 #include "app/ScriptRunner.h"
+#include "bot/AutoPlay.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
@@ -272,7 +273,8 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
 
     if (m_options.autoplay)
     {
-        AutoPlay bot(*engine, m_options.seed.value_or(0));
+        ScriptChannel channel(*engine);
+        AutoPlay bot(*engine, channel, m_options.seed.value_or(0));
         const bool finished = bot.Run();
         a_out << bot.ResultLine() << std::endl;
         if (!finished) a_err << "skirmora: the autoplay gave up: " << bot.GetFailure() << "\n";
