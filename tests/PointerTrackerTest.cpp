@@ -17,6 +17,7 @@ struct Step
         eMouseDown,
         eMouseUp,
         eMouseMove,
+        eMouseButtons, // id: the mask held
         eTouchDown,
         eTouchMove,
         eTouchUp,
@@ -126,6 +127,19 @@ const std::vector<Case> c_cases = {
       {K::eTouchUp, 1, 6},
       {K::eMouseMove, 0, 80},
       Take(80, false)}},
+    {"buttons as a held mask: a right press during a left hold, then both let go in turn",
+     {{K::eMouseButtons, 1, 5},
+      Take(5, true),
+      {K::eMouseButtons, 3, 6},
+      Take(6, true, true),
+      {K::eMouseButtons, 2, 7},
+      Take(7, false, true),
+      {K::eMouseButtons, 0, 8},
+      Take(8, false, false),
+      {K::eMouseButtons, 0, 9},
+      Take(9, false, false)}},
+    {"a tap as a held mask between frames still shows",
+     {{K::eMouseButtons, 1, 5}, {K::eMouseButtons, 0, 5}, Take(5, true), Take(5, false)}},
     {"a middle button is no button but moves the pointer",
      {{K::eMouseDown, 2, 12}, Take(12, false), {K::eMouseUp, 2, 13}, Take(13, false)}},
 };
@@ -151,6 +165,9 @@ TEST(PointerTrackerTest, EventSequencesGiveTheSamplesAPlayerExpects)
                 break;
             case K::eMouseMove:
                 tracker.MouseMove(at);
+                break;
+            case K::eMouseButtons:
+                tracker.MouseButtons(static_cast<int>(s.id), at);
                 break;
             case K::eTouchDown:
                 tracker.TouchDown(s.id, at, s.flag);

@@ -26,6 +26,16 @@ void PointerTracker::MouseMove(const Vec2& a_position)
     if (m_finger < 0) m_position = a_position;
 }
 
+void PointerTracker::MouseButtons(int a_held, const Vec2& a_position)
+{
+    MouseMove(a_position);
+    for (int button = 0; button < 2; ++button)
+    {
+        const bool down = (a_held & (1 << button)) != 0;
+        if (down != m_mouseHeld[static_cast<size_t>(button)]) MouseButton(button, down, a_position);
+    }
+}
+
 void PointerTracker::TouchDown(long long a_finger, const Vec2& a_position, bool a_alone)
 {
     if (m_finger >= 0 || m_mouseHeld[0])

@@ -19,6 +19,10 @@ public:
     // a_button: 0 primary (left), 1 secondary (right); others are ignored.
     void MouseButton(int a_button, bool a_down, const Vec2& a_position);
     void MouseMove(const Vec2& a_position);
+    // The buttons held now as a mask (1 left, 2 right), where a device reports state rather than
+    // changes (a second button pressed during a hold arrives as a move): the pointer moves there and
+    // each button that changed goes down or up.
+    void MouseButtons(int a_held, const Vec2& a_position);
     // a_alone: the device says no other finger touches now (false when it cannot tell).
     void TouchDown(long long a_finger, const Vec2& a_position, bool a_alone);
     void TouchMove(long long a_finger, const Vec2& a_position);

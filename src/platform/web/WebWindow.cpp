@@ -26,20 +26,9 @@ bool WebWindow::PumpEvents()
         const int buttons = static_cast<int>(e[1]), flags = static_cast<int>(e[4]);
         const Vec2 at = {static_cast<float>(e[2]), static_cast<float>(e[3])};
         if (kind == c_away)
-        {
             m_pointer.ReleaseAll();
-            m_mouseButtons = 0;
-        }
         else if ((flags & c_mouse) != 0)
-        {
-            // A second mouse button arrives as a move with more buttons held: the state says it all.
-            m_pointer.MouseMove(at);
-            const int now = kind == c_cancel ? 0 : buttons;
-            for (int button = 0; button < 2; ++button)
-                if (((now ^ m_mouseButtons) & (1 << button)) != 0)
-                    m_pointer.MouseButton(button, (now & (1 << button)) != 0, at);
-            m_mouseButtons = now;
-        }
+            m_pointer.MouseButtons(kind == c_cancel ? 0 : buttons, at);
         else if (kind == c_down)
         {
             if ((buttons & 1) != 0) m_pointer.TouchDown(id, at, (flags & c_alone) != 0);

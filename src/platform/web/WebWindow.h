@@ -41,7 +41,6 @@ public:
 private:
     std::unique_ptr<WebRenderer> m_renderer;
     PointerTracker m_pointer;
-    int m_mouseButtons = 0; // the page's mouse buttons as last heard (1 left, 2 right)
     std::optional<PointerSample> m_override;
     bool m_drawing = true;
     bool m_hasFrame = false;
