@@ -92,6 +92,41 @@ describe('the browser build', { timeout: 180000 }, () => {
     }
   });
 
+  test('a second finger and a cancelled touch press nothing; the next tap does', async () => {
+    const { context, page } = await freshGame('?seed=7&lang=en', { scale: 3, hasTouch: true });
+    const { where } = await run(page, 'where BtnNewGame');
+    const box = await page.locator('canvas').boundingBox();
+    const on = { x: box.x + (where.x / where.width) * box.width, y: box.y + (1 - where.y / where.height) * box.height };
+    const aside = { x: box.x + 4, y: box.y + 4 }; // the menu's empty top left corner
+    // Touch pointer events, dispatched together in one task: no frame runs between them.
+    const send = (events) => page.evaluate((list) => {
+      const canvas = document.querySelector('canvas');
+      for (const [type, id, at, primary] of list) {
+        canvas.dispatchEvent(new PointerEvent(type, {
+          pointerId: id, pointerType: 'touch', isPrimary: primary, clientX: at.x, clientY: at.y, button: 0,
+          buttons: type === 'pointerdown' || type === 'pointermove' ? 1 : 0, bubbles: true, cancelable: true }));
+      }
+    }, events);
+    const view = async () => (await run(page, 'state')).view;
+
+    await send([['pointerdown', 11, aside, true]]);
+    await nextPaints(page, 3);
+    await send([['pointerdown', 12, on, false], ['pointerup', 12, on, false]]);
+    await nextPaints(page, 3);
+    await send([['pointerup', 11, aside, true]]);
+    await nextPaints(page, 10);
+    assert.equal(await view(), 'menu', 'the second finger tapped New Game');
+
+    await send([['pointerdown', 13, on, true], ['pointercancel', 13, on, true]]);
+    await nextPaints(page, 10);
+    assert.equal(await view(), 'menu', 'the cancelled touch tapped New Game');
+
+    await send([['pointerdown', 14, on, true], ['pointerup', 14, on, true]]);
+    const state = await waitForState(page, (s) => s.view === 'popup' || s.day > 0);
+    assert.equal(state.popup.caption, 'Your Mission');
+    await context.close();
+  });
+
   test('a tab offers no Exit, and Escape and the back gesture step back in the game', async () => {
     const { context, page } = await freshGame();
     const { names } = await run(page, 'names');
