@@ -18,20 +18,12 @@ std::string Bytes(benchmark::State& a_state)
 }
 } // namespace
 
-static void BM_Md5OpenSsl(benchmark::State& a_state)
+static void BM_Md5(benchmark::State& a_state, std::string (*a_hex)(const std::string&))
 {
     const std::string bytes = Bytes(a_state);
     for (auto _ : a_state)
-        benchmark::DoNotOptimize(Md5::Hex(bytes));
+        benchmark::DoNotOptimize(a_hex(bytes));
     a_state.SetBytesProcessed(static_cast<int64_t>(a_state.iterations()) * a_state.range(0));
 }
-BENCHMARK(BM_Md5OpenSsl)->Arg(600)->Arg(1 << 20);
-
-static void BM_PortableMd5(benchmark::State& a_state)
-{
-    const std::string bytes = Bytes(a_state);
-    for (auto _ : a_state)
-        benchmark::DoNotOptimize(PortableMd5::Hex(bytes));
-    a_state.SetBytesProcessed(static_cast<int64_t>(a_state.iterations()) * a_state.range(0));
-}
-BENCHMARK(BM_PortableMd5)->Arg(600)->Arg(1 << 20);
+BENCHMARK_CAPTURE(BM_Md5, OpenSsl, &Md5::Hex)->Arg(600)->Arg(1 << 20);
+BENCHMARK_CAPTURE(BM_Md5, PortableMd5, &PortableMd5::Hex)->Arg(600)->Arg(1 << 20);

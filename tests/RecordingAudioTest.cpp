@@ -33,23 +33,6 @@ const std::vector<Backend>& Backends()
 }
 } // namespace
 
-TEST(RecordingAudioTest, PlaysComeBackOldestFirstAndOnlyOnce)
-{
-    for (const Backend& backend : Backends())
-    {
-        SCOPED_TRACE(backend.name);
-        std::unique_ptr<AudioDevice> audio = backend.make();
-        audio->PlayOneShot("click", 0.5f);
-        audio->PlayOneShot("sword", 1);
-        const std::vector<PlayedSound> played = audio->TakePlayed();
-        ASSERT_EQ(played.size(), 2u);
-        EXPECT_EQ(played[0].clip, "click");
-        EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
-        EXPECT_EQ(played[1].clip, "sword");
-        EXPECT_TRUE(audio->TakePlayed().empty());
-    }
-}
-
 TEST(RecordingAudioTest, AnUncollectedRecordKeepsOnlyTheLatestPlays)
 {
     const size_t plays = RecordingAudio::c_maxRecorded + 100;
@@ -61,8 +44,8 @@ TEST(RecordingAudioTest, AnUncollectedRecordKeepsOnlyTheLatestPlays)
             audio->PlayOneShot("clip" + std::to_string(i), 1);
         const std::vector<PlayedSound> played = audio->TakePlayed();
         ASSERT_EQ(played.size(), RecordingAudio::c_maxRecorded);
-        EXPECT_EQ(played.front().clip, "clip100");
-        EXPECT_EQ(played.back().clip, "clip" + std::to_string(plays - 1));
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ(played[i].clip, "clip" + std::to_string(i + 100)) << "oldest first";
 
         // Drained, the record has room for a full cap again.
         audio->PlayOneShot("after", 1);
