@@ -426,18 +426,20 @@ describe('the browser build', { timeout: 180000 }, () => {
 
   test('the rank is two numbers, read up to the end marker even when the answer runs on past the cap', async (t) => {
     const answers = {
-      long: '7/321/VEX_RESULT_END' + ' '.repeat(100 * 1024),
-      markup: '<color=#FF0000>1</color>/2/VEX_RESULT_END',
+      long: [200, '7/321/VEX_RESULT_END' + ' '.repeat(100 * 1024)],
+      markup: [200, '<color=#FF0000>1</color>/2/VEX_RESULT_END'],
+      // An error page is not the service's answer, whatever it says.
+      'error page': [500, '7/321/VEX_RESULT_END'],
     };
-    let answer = '';
+    let answer = [200, ''];
     const service = http.createServer((req, res) => {
-      res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
-      res.end(answer);
+      res.writeHead(answer[0], { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+      res.end(answer[1]);
     });
     await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
     try {
       const base = 'http://127.0.0.1:' + service.address().port;
-      for (const [name, shown] of [['long', '7 of 321'], ['markup', 'Loading...']]) {
+      for (const [name, shown] of [['long', '7 of 321'], ['markup', 'Loading...'], ['error page', 'Loading...']]) {
         await t.test(name, async () => {
           answer = answers[name];
           const { context, page } = await freshGame('?seed=7&lang=en&server=' + encodeURIComponent(base));
@@ -455,7 +457,7 @@ describe('the browser build', { timeout: 180000 }, () => {
             const { texts } = await run(page, 'texts');
             const stats = texts.find((x) => /\n\+38\n/.test(x.text));
             last = stats ? stats.text.split('\n').pop() : '';
-            if (last === shown && (name !== 'markup' || i > 30)) break;
+            if (last === shown && (shown !== 'Loading...' || i > 30)) break;
           }
           assert.equal(last, shown);
           await context.close();

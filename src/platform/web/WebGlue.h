@@ -48,7 +48,6 @@ extern "C"
     // Reads at most a_maxBytes + 1 bytes of the answer's body.
     int skirmora_http_get(const char* a_url, int a_maxBytes);
     int skirmora_http_poll();
-    int skirmora_http_ok(int a_id);
     int skirmora_http_status(int a_id);
     char* skirmora_http_body(int a_id);
     char* skirmora_http_error(int a_id);

@@ -605,18 +605,14 @@ mergeInto(LibraryManager.library, {
     };
     fetch(u, {cache: 'no-store'})
         .then(function(r) {
-          return readCapped(r).then(function(body) {
-            var good = r.status < 400;
-            finish({ok: good, status: r.status, body: good ? body : '', error: good ? '' : 'HTTP status ' + r.status});
-          });
+          // What arrived, as it is: the game's one answer rule (HttpAnswer) judges it.
+          return readCapped(r).then(function(body) { finish({status: r.status, body: body, error: ''}); });
         })
-        .catch(function(err) { finish({ok: false, status: 0, body: '', error: String(err.message || err)}); });
+        .catch(function(err) { finish({status: 0, body: '', error: String(err.message || err)}); });
     return id;
   },
   skirmora_http_poll__deps: ['$SK'],
   skirmora_http_poll: function() { return SK.http.done.length ? SK.http.done.shift() : -1; },
-  skirmora_http_ok__deps: ['$SK'],
-  skirmora_http_ok: function(id) { var r = SK.http.results[id]; return r && r.ok ? 1 : 0; },
   skirmora_http_status__deps: ['$SK'],
   skirmora_http_status: function(id) { var r = SK.http.results[id]; return r ? r.status : 0; },
   skirmora_http_body__deps: ['$SK'],
