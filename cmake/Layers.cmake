@@ -84,11 +84,23 @@ function(skirmora_add_shared_layers)
     # Scene's default devices are the null ones: linked, never included.
     target_link_libraries(skirmora_game PUBLIC skirmora_engine skirmora_json INTERFACE $<LINK_ONLY:skirmora_headless>)
 
+    # The autoplay plays through a command channel the program hands it.
+    add_library(skirmora_bot STATIC ${SKIRMORA_BOT_SOURCES})
+    skirmora_offer_headers(skirmora_bot PUBLIC bot bot)
+    skirmora_keep_from(skirmora_bot ${SKIRMORA_DEVICE_LIBRARIES})
+    target_link_libraries(skirmora_bot PUBLIC skirmora_game)
+
+    # The preference value format of the desktop's file and the browser's storage.
+    add_library(skirmora_pref_codec STATIC ${SKIRMORA_PREF_CODEC_SOURCES})
+    skirmora_offer_headers(skirmora_pref_codec PUBLIC pref_codec ${SKIRMORA_PREF_CODEC_HEADERS})
+    skirmora_keep_from(skirmora_pref_codec ${SKIRMORA_DEVICE_LIBRARIES})
+    target_link_libraries(skirmora_pref_codec PUBLIC skirmora_engine PRIVATE skirmora_json)
+
     # Automation, state reports and replays: the same in both programs.
     add_library(skirmora_app STATIC ${SKIRMORA_APP_SOURCES})
     skirmora_offer_headers(skirmora_app PUBLIC app app)
     skirmora_keep_from(skirmora_app ${SKIRMORA_DEVICE_LIBRARIES})
-    target_link_libraries(skirmora_app PUBLIC skirmora_game skirmora_headless)
+    target_link_libraries(skirmora_app PUBLIC skirmora_game skirmora_bot skirmora_headless)
     target_compile_definitions(skirmora_app PUBLIC SKIRMORA_VERSION="${PROJECT_VERSION}")
 endfunction()
 

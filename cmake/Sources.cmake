@@ -7,21 +7,22 @@ set(SRC ${CMAKE_SOURCE_DIR}/src)
 file(GLOB SKIRMORA_ENGINE_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/*.cpp)
 file(GLOB SKIRMORA_ENGINE_HEADERS RELATIVE ${SRC} CONFIGURE_DEPENDS ${SRC}/platform/*.h)
 
-# Backends that live beside the engine's own files: the desktop's file stores (the preferences
-# file is JSON), MD5 (OpenSSL on the desktop) and the null devices of Services::Headless().
+# Backends that live beside the engine's own files: the desktop's file stores, the preference
+# value format both stores write (it is JSON), MD5 (OpenSSL on the desktop) and the null devices
+# of Services::Headless(). Their headers but Md5.h and Services.h are theirs, not the engine's.
 set(SKIRMORA_FILES_NAMES FilePrefStore FileRunStore DirectoryTransfer)
-set(SKIRMORA_MD5_NAMES Md5)
-set(SKIRMORA_HEADLESS_NAMES Services)
-set(SKIRMORA_FILES_SOURCES)
-set(SKIRMORA_FILES_HEADERS)
-foreach(name IN LISTS SKIRMORA_FILES_NAMES)
-    list(APPEND SKIRMORA_FILES_SOURCES ${SRC}/platform/${name}.cpp)
-    list(APPEND SKIRMORA_FILES_HEADERS platform/${name}.h)
+set(SKIRMORA_PREF_CODEC_NAMES PrefValueCodec)
+foreach(part FILES PREF_CODEC)
+    set(SKIRMORA_${part}_SOURCES)
+    set(SKIRMORA_${part}_HEADERS)
+    foreach(name IN LISTS SKIRMORA_${part}_NAMES)
+        list(APPEND SKIRMORA_${part}_SOURCES ${SRC}/platform/${name}.cpp)
+        list(APPEND SKIRMORA_${part}_HEADERS platform/${name}.h)
+    endforeach()
+    list(REMOVE_ITEM SKIRMORA_ENGINE_SOURCES ${SKIRMORA_${part}_SOURCES})
+    list(REMOVE_ITEM SKIRMORA_ENGINE_HEADERS ${SKIRMORA_${part}_HEADERS})
 endforeach()
-foreach(name IN LISTS SKIRMORA_FILES_NAMES SKIRMORA_MD5_NAMES SKIRMORA_HEADLESS_NAMES)
-    list(REMOVE_ITEM SKIRMORA_ENGINE_SOURCES ${SRC}/platform/${name}.cpp)
-endforeach()
-list(REMOVE_ITEM SKIRMORA_ENGINE_HEADERS ${SKIRMORA_FILES_HEADERS})
+list(REMOVE_ITEM SKIRMORA_ENGINE_SOURCES ${SRC}/platform/Md5.cpp ${SRC}/platform/Services.cpp)
 
 # --- the device backends: one folder each -----------------------------------------------------
 file(GLOB SKIRMORA_HEADLESS_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/headless/*.cpp)
@@ -54,10 +55,13 @@ endforeach()
 set(SKIRMORA_TEXT_SOURCES ${SKIRMORA_GAME_SOURCES})
 list(FILTER SKIRMORA_TEXT_SOURCES INCLUDE REGEX "/src/(localisation|scene|presentation|data|campaign|online)/")
 
+# --- the autoplay: above the game, below the program ------------------------------------------
+file(GLOB SKIRMORA_BOT_SOURCES CONFIGURE_DEPENDS ${SRC}/bot/*.cpp)
+
 # --- the program: automation and replays for both builds, then each build's own entry -----------
 file(GLOB SKIRMORA_APP_SOURCES CONFIGURE_DEPENDS ${SRC}/app/*.cpp)
-# The desktop's own: its command line, its start-up over SDL and curl, the bot that plays it.
-set(SKIRMORA_DESKTOP_SOURCES ${SRC}/app/GameApp.cpp ${SRC}/app/CommandLine.cpp ${SRC}/app/AutoPlay.cpp)
+# The desktop's own: its command line, its start-up over SDL and curl.
+set(SKIRMORA_DESKTOP_SOURCES ${SRC}/app/GameApp.cpp ${SRC}/app/CommandLine.cpp)
 set(SKIRMORA_DESKTOP_MAIN ${SRC}/app/main.cpp)
 list(REMOVE_ITEM SKIRMORA_APP_SOURCES ${SKIRMORA_DESKTOP_SOURCES} ${SKIRMORA_DESKTOP_MAIN})
 file(GLOB SKIRMORA_WEB_MAIN_SOURCES CONFIGURE_DEPENDS ${SRC}/app/web/*.cpp)

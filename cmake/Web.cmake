@@ -43,7 +43,7 @@ skirmora_add_shared_layers()
 # --- the browser's backends: canvas, Web Audio, fetch, local storage, downloads ----------------
 skirmora_add_backend(skirmora_web SOURCES ${SKIRMORA_WEB_SOURCES} FOLDER platform/web
     PUBLIC_HEADERS ${SKIRMORA_WEB_PUBLIC_HEADERS})
-target_link_libraries(skirmora_web PUBLIC skirmora_headless PRIVATE skirmora_json)
+target_link_libraries(skirmora_web PUBLIC skirmora_headless skirmora_pref_codec PRIVATE skirmora_json)
 
 # --- the browser's program: its main picks the backends ----------------------------------------
 add_executable(skirmora ${SKIRMORA_WEB_MAIN_SOURCES})
