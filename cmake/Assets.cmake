@@ -9,6 +9,7 @@
 #   FONTS        the two fonts cut down to the characters of the game's texts, as woff2 (the
 #                desktop reads the system's fonts whole)
 # The target is built with ALL; programs that read the folder depend on it.
+# skirmora_sized_icons (below) draws the icon at other sizes: the page's, the desktop theme's.
 function(skirmora_generated_assets a_target a_dir)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "PAGE_ICONS;FONTS" "")
     find_program(SKIRMORA_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -30,19 +31,15 @@ function(skirmora_generated_assets a_target a_dir)
         DEPENDS ${gui_scripts} ${raster}
         COMMENT "Drawing the interface art" VERBATIM)
 
-    set(icon ${a_dir}/Icon/gui_icon.png)
-    set(icon_outputs ${icon})
-    set(icon_commands COMMAND ${SKIRMORA_PYTHON} ${tools}/make_icon/make_icon.py ${icon})
-    if(arg_PAGE_ICONS)
-        foreach(size 192 512)
-            list(APPEND icon_outputs ${arg_PAGE_ICONS}/icon-${size}.png)
-            list(APPEND icon_commands COMMAND ${SKIRMORA_PYTHON} ${tools}/make_icon/make_icon.py --size ${size}
-                 ${arg_PAGE_ICONS}/icon-${size}.png)
-        endforeach()
-    endif()
-    add_custom_command(OUTPUT ${icon_outputs} ${icon_commands}
+    set(icon_outputs ${a_dir}/Icon/gui_icon.png)
+    add_custom_command(OUTPUT ${icon_outputs}
+        COMMAND ${SKIRMORA_PYTHON} ${tools}/make_icon/make_icon.py ${icon_outputs}
         DEPENDS ${tools}/make_icon/make_icon.py
-        COMMENT "Drawing the icons" VERBATIM)
+        COMMENT "Drawing the window icon" VERBATIM)
+    if(arg_PAGE_ICONS)
+        skirmora_sized_icons(page_icons ${arg_PAGE_ICONS}/icon-<size>.png 192 512)
+        list(APPEND icon_outputs ${page_icons})
+    endif()
 
     set(sounds ${a_dir}/sounds/sounds.stamp)
     add_custom_command(OUTPUT ${sounds}
@@ -64,4 +61,21 @@ function(skirmora_generated_assets a_target a_dir)
         list(APPEND outputs ${fonts})
     endif()
     add_custom_target(${a_target} ALL DEPENDS ${outputs})
+endfunction()
+
+# skirmora_sized_icons(<outputs variable> <path with <size> in it> <size>...): the icon drawn at
+# each size of its own (small ones stay crisp); the variable gets the files.
+function(skirmora_sized_icons a_outputs a_pattern)
+    find_program(SKIRMORA_PYTHON python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(tool ${CMAKE_SOURCE_DIR}/tools/make_icon/make_icon.py)
+    set(outputs)
+    foreach(size IN LISTS ARGN)
+        string(REPLACE "<size>" ${size} png ${a_pattern})
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${SKIRMORA_PYTHON} ${tool} --size ${size} ${png}
+            DEPENDS ${tool}
+            COMMENT "Drawing the ${size} px icon" VERBATIM)
+        list(APPEND outputs ${png})
+    endforeach()
+    set(${a_outputs} ${outputs} PARENT_SCOPE)
 endfunction()

@@ -38,18 +38,14 @@ configure_file(${SKIRMORA_PACKAGING}/${SKIRMORA_APP_ID}.metainfo.xml.in
     ${SKIRMORA_DESKTOP_OUT}/${SKIRMORA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${SKIRMORA_DESKTOP_OUT}/${SKIRMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon theme's sizes, each drawn at its own size (small ones stay crisp), and the scalable one.
+# The icon theme's sizes (cmake/Assets.cmake) and the scalable one.
 set(SKIRMORA_ICON_TOOL ${CMAKE_SOURCE_DIR}/tools/make_icon)
-set(SKIRMORA_THEME_ICONS)
-foreach(size 48 64 128 256 512)
-    set(png ${SKIRMORA_DESKTOP_OUT}/icons/${size}/${SKIRMORA_APP_ID}.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${SKIRMORA_PYTHON} ${SKIRMORA_ICON_TOOL}/make_icon.py --size ${size} ${png}
-        DEPENDS ${SKIRMORA_ICON_TOOL}/make_icon.py
-        COMMENT "Drawing the ${size} px desktop icon"
-        VERBATIM)
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-    list(APPEND SKIRMORA_THEME_ICONS ${png})
+set(SKIRMORA_THEME_SIZES 48 64 128 256 512)
+skirmora_sized_icons(SKIRMORA_THEME_ICONS ${SKIRMORA_DESKTOP_OUT}/icons/<size>/${SKIRMORA_APP_ID}.png
+    ${SKIRMORA_THEME_SIZES})
+foreach(size IN LISTS SKIRMORA_THEME_SIZES)
+    install(FILES ${SKIRMORA_DESKTOP_OUT}/icons/${size}/${SKIRMORA_APP_ID}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 set(SKIRMORA_SVG_ICON ${SKIRMORA_DESKTOP_OUT}/icons/scalable/${SKIRMORA_APP_ID}.svg)
 add_custom_command(OUTPUT ${SKIRMORA_SVG_ICON}
