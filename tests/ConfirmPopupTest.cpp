@@ -15,6 +15,7 @@
 #include "platform/TextLabel.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -23,19 +24,17 @@ constexpr float c_frame = 1.0f / 60.0f;
 class ConfirmPopupTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     ConfirmPopup* popup = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
         GameScene::Build(scene);
         scene.Tick(c_frame);
         popup = scene.FindComponent<ConfirmPopup>();
         ASSERT_NE(popup, nullptr);
     }
-    void TearDown() override { LNG::Init("en"); }
 
     ConfirmPopup::Request Question(int* a_yes, int* a_no)
     {

@@ -1033,9 +1033,8 @@ public:
 
 TEST(GUIMainMenuInATab, NoWayToQuitIsOfferedButTheCloseButtonStillClosesPages)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
-    Services services = Services::Headless();
+    FreshGame fresh;
+    Services services = fresh.Get();
     services.app = std::make_shared<TabApp>();
     Scene scene(std::move(services));
     GameScene::Build(scene);

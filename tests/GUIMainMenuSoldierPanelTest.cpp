@@ -27,6 +27,7 @@
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -35,17 +36,14 @@ constexpr float c_frame = 1.0f / 60.0f;
 class GUIMainMenuSoldierPanelTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{2};
+    Scene scene{fresh.Get()};
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     HeadlessAudio* audio = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(2);
-        Items::Init();
         GameScene::Build(scene);
         scene.Tick(c_frame);
         menu = scene.FindComponent<GUIMainMenu>();
@@ -54,8 +52,6 @@ protected:
         ASSERT_TRUE(menu && loop && audio);
         ShowView(CameraViews::c_ingame);
     }
-    // The catalogue's records may have been changed by hand.
-    void TearDown() override { Items::Init(); }
 
     void ShowView(const Vec3& a_view)
     {
@@ -354,15 +350,8 @@ class SoldierPanelWithArt : public GUIMainMenuSoldierPanelTest
 protected:
     void SetUp() override
     {
-        ResourceFolder::SetRoot(SKIRMORA_GENERATED_ASSETS);
-        ResourceControl::Reset();
+        fresh.UseGeneratedArt();
         GUIMainMenuSoldierPanelTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ResourceFolder::SetRoot("");
-        ResourceControl::Reset();
-        GUIMainMenuSoldierPanelTest::TearDown();
     }
     const TextLabel& Stats(const char* a_slot)
     {

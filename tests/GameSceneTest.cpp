@@ -25,6 +25,7 @@
 #include "scene/GameScene.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -33,7 +34,8 @@ constexpr float c_frame = 1.0f / 60.0f;
 class GameSceneTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{2};
+    Scene scene{fresh.Get()};
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     GUIMap* map = nullptr;
@@ -42,9 +44,6 @@ protected:
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(2);
         GameScene::Build(scene);
         scene.Tick(c_frame);
         menu = scene.FindComponent<GUIMainMenu>();
@@ -234,9 +233,8 @@ TEST(GameSceneShape, OnlyTheCornerButtonsShiftForTheScreensShape)
     };
     auto placesAt = [](int a_width, int a_height)
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Scene scene;
+        FreshGame fresh;
+        Scene scene{fresh.Get()};
         scene.Input().BeginFrame({}, a_width, a_height);
         GameScene::Build(scene);
         scene.Tick(c_frame);

@@ -13,6 +13,7 @@
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/SaveArchive.h"
 #include "platform/HttpClient.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -59,6 +60,7 @@ private:
         WebRequest::m_result.clear();
         WebRequest::m_url.clear();
         ServerConfig::SetBaseUrl(BuildSettings::c_serverUrl);
+        SaveArchive::SetRunRecords({}, {}); // a recorded game's runs travel in no other test's export
     }
 
     Services m_services;
