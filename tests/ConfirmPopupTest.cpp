@@ -15,23 +15,20 @@
 #include "platform/TextLabel.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
-#include "support/FreshGame.h"
+#include "support/GameSceneFixture.h"
 
 namespace
 {
 constexpr float c_frame = 1.0f / 60.0f;
 
-class ConfirmPopupTest : public ::testing::Test
+class ConfirmPopupTest : public GameSceneFixture
 {
 protected:
-    FreshGame fresh;
-    Scene scene{fresh.Get()};
     ConfirmPopup* popup = nullptr;
 
     void SetUp() override
     {
-        GameScene::Build(scene);
-        scene.Tick(c_frame);
+        BuildGame();
         popup = scene.FindComponent<ConfirmPopup>();
         ASSERT_NE(popup, nullptr);
     }

@@ -27,25 +27,24 @@
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
-#include "support/FreshGame.h"
+#include "support/GameSceneFixture.h"
 
 namespace
 {
 constexpr float c_frame = 1.0f / 60.0f;
 
-class GUIMainMenuSoldierPanelTest : public ::testing::Test
+class GUIMainMenuSoldierPanelTest : public GameSceneFixture
 {
 protected:
-    FreshGame fresh{2};
-    Scene scene{fresh.Get()};
+    GUIMainMenuSoldierPanelTest() : GameSceneFixture(2) {}
+
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     HeadlessAudio* audio = nullptr;
 
     void SetUp() override
     {
-        GameScene::Build(scene);
-        scene.Tick(c_frame);
+        BuildGame();
         menu = scene.FindComponent<GUIMainMenu>();
         loop = scene.FindComponent<GameLoop>();
         audio = dynamic_cast<HeadlessAudio*>(&scene.Audio());

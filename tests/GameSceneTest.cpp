@@ -25,17 +25,17 @@
 #include "scene/GameScene.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
-#include "support/FreshGame.h"
+#include "support/GameSceneFixture.h"
 
 namespace
 {
 constexpr float c_frame = 1.0f / 60.0f;
 
-class GameSceneTest : public ::testing::Test
+class GameSceneTest : public GameSceneFixture
 {
 protected:
-    FreshGame fresh{2};
-    Scene scene{fresh.Get()};
+    GameSceneTest() : GameSceneFixture(2) {}
+
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     GUIMap* map = nullptr;
@@ -44,8 +44,7 @@ protected:
 
     void SetUp() override
     {
-        GameScene::Build(scene);
-        scene.Tick(c_frame);
+        BuildGame();
         menu = scene.FindComponent<GUIMainMenu>();
         loop = scene.FindComponent<GameLoop>();
         map = scene.FindComponent<GUIMap>();

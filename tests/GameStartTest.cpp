@@ -14,20 +14,11 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/CountingHttp.h"
 #include "support/FreshGame.h"
 
 namespace
 {
-// Counts the requests it is given and answers none.
-class CountingHttp : public HttpClient
-{
-public:
-    void Get(const std::string&, Callback) override { ++m_requests; }
-    void Poll() override {}
-    bool IsBusy() const override { return false; }
-    int m_requests = 0;
-};
-
 RunRecord Record(const std::string& a_language)
 {
     RunRecord record;

@@ -16,6 +16,7 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/ResourceFolder.h"
+#include "support/CountingHttp.h"
 #include "support/FreshGame.h"
 #include "support/LogProbe.h"
 
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Counts the requests it is given and answers none.
-class CountingHttp : public HttpClient
-{
-public:
-    void Get(const std::string&, Callback) override { ++m_requests; }
-    void Poll() override {}
-    bool IsBusy() const override { return false; }
-    int m_requests = 0;
-};
-
 std::string ReadFile(const fs::path& a_path)
 {
     std::ifstream in(a_path);
