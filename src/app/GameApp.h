@@ -36,4 +36,6 @@ private:
 
     Options m_options;
     StartSettings m_start;
+    // Art, sounds and the icon, found beside the program at start.
+    std::string m_assetDir;
 };
