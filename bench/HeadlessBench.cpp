@@ -36,12 +36,12 @@ namespace
 // game's speed. The screen is the headless one's default size.
 std::unique_ptr<Engine> StartHeadless(int a_seed)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
+    Services services = Services::Headless(); // its store is in memory
+    services.resources->SetRoot(SKIRMORA_ASSET_DIR);
+    services.log = Services::InUse().log; // quiet while measuring, as the benchmark set it
+    Services::Use(services);
     Random::InitState(a_seed);
-    ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
     ResourceControl::Reset(); // read again from the art, whatever a benchmark before it loaded
-    Services services = Services::Headless();
-    WebRequest::SetClient(services.http.get());
     auto engine = std::make_unique<Engine>(std::make_unique<HeadlessWindow>(1080, 1920), std::move(services));
     GameScene::Build(engine->GetScene());
     engine->Frame();

@@ -22,6 +22,7 @@
 #include "scene/CameraViews.h"
 #include "scene/EndScreen.h"
 #include "scene/SoundClips.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -30,16 +31,14 @@ constexpr float c_frame = 1.0f / 60;
 class GUIEndTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{7};
+    Scene scene{fresh.Get()};
     GUIEnd* end = nullptr;
     SceneObject* fireworks = nullptr;
     SceneObject* ok = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(7);
         SceneObject* cam = scene.CreateObject("MainCamera");
         cam->SetPosition(CameraViews::c_end);
         cam->AddComponent<Camera>()->m_orthographicSize = CameraViews::c_orthoSize;
@@ -57,7 +56,6 @@ protected:
         Frame();
         scene.Audio().TakePlayed();
     }
-    void TearDown() override { Random::ClearScript(); }
 
     void Frame(bool a_down = false, const Vec2& a_screen = {})
     {
