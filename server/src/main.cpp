@@ -13,8 +13,11 @@
 
 #include "HighscoreServer.h"
 #include "ResultStore.h"
+#include "RunCheckProcess.h"
+#include "RunVerifierPool.h"
 #include "ServiceConfig.h"
 #include "ServiceLog.h"
+#include "VerifierConfig.h"
 
 namespace
 {
@@ -110,10 +113,48 @@ int main(int argc, char** argv)
     app.add_option("--write-timeout-ms", config.m_writeTimeoutMs, "Stall allowed while an answer is sent")
         ->capture_default_str()
         ->check(CLI::Range(1, 600000));
+    app.add_option("--request-deadline-ms", config.m_requestDeadlineMs,
+                   "One whole request, head and body, however slowly it comes (at least the read timeout)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 600000));
     app.add_option("--keep-alive-ms", config.m_keepAliveMs, "Idle time before a kept connection is closed")
         ->capture_default_str()
         ->check(CLI::Range(0, 600000));
+    app.add_option("--game-url", config.m_gameUrl,
+                   "The browser build the replay links of /highscore2/top open")
+        ->capture_default_str();
+    app.add_option(
+        "--public-url", config.m_publicUrl,
+        "This service's URL as the browser build reaches it, for the replay links (empty: same origin)");
+    VerifierConfig verifier;
+    bool verifyInProcess = false;
+    app.add_option("--run-check", verifier.m_runCheck,
+                   "The skirmora-run-check program. Default: the one next to this program");
+    app.add_option(
+           "--verifiers", verifier.m_jobs,
+           "Runs verified at once by this service (SQLite; PostgreSQL with --verify-in-process), 0 = none")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 256));
+    app.add_flag("--verify-in-process", verifyInProcess,
+                 "PostgreSQL: verify runs here too, as a skirmora-verifier would (SQLite always does)");
+    app.add_option("--check-max-seconds", verifier.m_maxSeconds, "Wall time of one replay")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    app.add_option("--check-max-memory-mb", verifier.m_maxMemoryMb, "Memory of one replay")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 65536));
+    app.add_option("--check-max-frames", verifier.m_maxFrames,
+                   "Frames of one replay (0: the checker's own cap)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--lease-seconds", verifier.m_leaseSeconds,
+                   "PostgreSQL: a taken run is another verifier's after this long")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 86400));
     CLI11_PARSE(app, argc, argv);
+    // A lease must outlast the longest replay, or a slow honest one is taken over and done twice.
+    verifier.m_leaseSeconds =
+        std::max(verifier.m_leaseSeconds, verifier.m_maxSeconds + 2 * RunCheckProcess::c_killGraceSeconds);
 
     if (!ParseListen(listen, config.m_host, config.m_port))
     {
@@ -148,6 +189,15 @@ int main(int argc, char** argv)
         ServiceLog::Write("skirmora-highscore: cannot listen on " + listen);
         return 1;
     }
+    // SQLite's file is this process's alone, so its runs are verified here; PostgreSQL's by
+    // skirmora-verifier programs unless asked.
+    const bool sqlite = config.m_db.rfind("sqlite:", 0) == 0;
+    std::unique_ptr<RunVerifierPool> verifiers;
+    if (verifier.m_jobs > 0 && (sqlite || verifyInProcess))
+    {
+        verifiers = std::make_unique<RunVerifierPool>(*store, verifier);
+        server.SetRunPosted([pool = verifiers.get()] { pool->Wake(); });
+    }
     std::thread stopper(
         [&server, &stopSignals]
         {
@@ -167,6 +217,7 @@ int main(int argc, char** argv)
     // Wakes the stopper when serving ended for another reason; after a signal it is gone already.
     if (!served) pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    verifiers.reset();
     store.reset();
     ServiceLog::Write("skirmora-highscore: stopped");
     return served ? 0 : 1;

@@ -1,0 +1,90 @@
+// skirmora-verifier: verifies the runs posted to a PostgreSQL highscore database, alongside any
+// number of others on any machine. Each job is held under a lease: a verifier that dies mid-job
+// loses nothing, its job is taken again once the lease has run out.
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "ResultStore.h"
+#include "RunCheckProcess.h"
+#include "RunVerifierPool.h"
+#include "ServiceLog.h"
+#include "VerifierConfig.h"
+
+namespace
+{
+// The store's copy of the rank aggregate is not used here; it is refreshed only this seldom.
+constexpr int c_refreshMs = 60000;
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string database;
+    VerifierConfig config;
+    CLI::App app{"Verifier of Skirmora's posted runs: replays them with skirmora-run-check."};
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--database", database, "postgresql://USER@HOST:PORT/NAME")->required();
+    app.add_option("--run-check", config.m_runCheck,
+                   "The skirmora-run-check program. Default: the one next to this program");
+    app.add_option("--jobs", config.m_jobs, "Runs verified at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
+    app.add_option("--lease-seconds", config.m_leaseSeconds,
+                   "A taken run is another verifier's after this long")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 86400));
+    app.add_option("--poll-ms", config.m_pollMs, "With nothing to do, how often to look for work")
+        ->capture_default_str()
+        ->check(CLI::Range(10, 60000));
+    app.add_option("--max-seconds", config.m_maxSeconds, "Wall time of one replay")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    app.add_option("--max-memory-mb", config.m_maxMemoryMb, "Memory of one replay")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 65536));
+    app.add_option("--max-frames", config.m_maxFrames, "Frames of one replay (0: the checker's own cap)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    CLI11_PARSE(app, argc, argv);
+    if (database.rfind("postgresql://", 0) != 0 && database.rfind("postgres://", 0) != 0)
+    {
+        std::cerr << "skirmora-verifier: --database wants a postgresql:// URL (SQLite's runs are verified by "
+                     "the service itself)\n";
+        return 2;
+    }
+    // A lease must outlast the longest replay, or a slow honest one is taken over and done twice.
+    config.m_leaseSeconds =
+        std::max(config.m_leaseSeconds, config.m_maxSeconds + 2 * RunCheckProcess::c_killGraceSeconds);
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    ServiceLog::StartBackground(STDERR_FILENO);
+    struct LogFlush
+    {
+        ~LogFlush() { ServiceLog::StopBackground(); }
+    } logFlush;
+
+    std::unique_ptr<ResultStore> store = ResultStore::Open(database, config.m_jobs, c_refreshMs);
+    if (!store) return 1;
+    auto pool = std::make_unique<RunVerifierPool>(*store, config);
+    ServiceLog::Write("skirmora-verifier: verifying, database " + ResultStore::Describe(database) + ", " +
+                      std::to_string(config.m_jobs) + " jobs");
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    ServiceLog::Write("skirmora-verifier: stopping");
+    pool.reset();
+    store.reset();
+    ServiceLog::Write("skirmora-verifier: stopped");
+    return 0;
+}
