@@ -16,9 +16,18 @@ class Engine;
 class RunReplay : public RunJournal
 {
 public:
+    // Why Check refused a record, for callers that sort refusals.
+    enum class Fault
+    {
+        eNone,
+        eDamaged,    // not a record, damaged, or no campaign in it
+        eOtherRules, // made under another rules version
+        eTooLong,    // longer than c_maxFrames
+    };
     // The record in a_bytes when this build can replay it; none with a reason a player can read
-    // (damaged, not a record, another rules version, no campaign in it).
-    static std::optional<RunRecord> Check(const std::string& a_bytes, std::string& a_error);
+    // (damaged, not a record, another rules version, no campaign in it), and its kind in a_fault.
+    static std::optional<RunRecord> Check(const std::string& a_bytes, std::string& a_error,
+                                          Fault* a_fault = nullptr);
 
     explicit RunReplay(RunRecord a_record);
 
@@ -36,6 +45,8 @@ public:
     std::string Disagreement(Engine& a_engine) const;
 
     void CampaignEnded(const RunResult& a_result, bool a_best) override;
+    // The recorded campaign's result: as it ended, or as it stands now.
+    RunResult Current(Engine& a_engine) const;
 
     const RunRecord& GetRecord() const { return m_player.GetRecord(); }
     // The frame in which the recorded campaign starts (what comes before it is the way there).
@@ -46,8 +57,6 @@ public:
     static constexpr int64_t c_tailFrames = 60;
 
 private:
-    RunResult Current(Engine& a_engine) const;
-
     RunPlayer m_player;
     int64_t m_campaignFrame = 0;
     int64_t m_endFrame = 0; // 0: the record has no end

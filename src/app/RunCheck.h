@@ -1,0 +1,58 @@
+// Checks a posted run record: replays it headless with the game itself, under a frame, a wall-time
+// and (through the caller's process limit) a memory budget, and says whether the record's campaign
+// is truly won with the numbers it claims. The highscore service's verifier runs it as a child
+// process (skirmora-run-check); the tests run it in-process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/RunReplay.h"
+
+class RunCheck
+{
+public:
+    // The reasons a record is refused; the service stores them as they stand.
+    static constexpr const char* c_otherRules = "another rules version";
+    static constexpr const char* c_damaged = "damaged record";
+    static constexpr const char* c_notWon = "the campaign is not won";
+    static constexpr const char* c_notTheRecords = "the result is not the record's";
+    static constexpr const char* c_notNewGame = "the campaign does not start from a new game";
+    static constexpr const char* c_overFrames = "over the frame budget";
+    static constexpr const char* c_overTime = "over the time budget";
+    static constexpr const char* c_overMemory = "over the memory budget";
+
+    static constexpr size_t c_maxBytes = size_t{1} << 20;
+
+    struct Limits
+    {
+        int64_t maxFrames = RunReplay::c_maxFrames;
+        double maxSeconds = 20;
+    };
+
+    struct Verdict
+    {
+        bool verified = false;
+        std::string reason; // empty when verified
+        // The replayed campaign's numbers, when the replay got that far.
+        bool known = false;
+        int days = 0, kills = 0, deaths = 0;
+        int64_t frames = 0;
+
+        // One JSON line: {"state":"verified",...} or {"state":"refused","reason":...}.
+        std::string Json() const;
+    };
+
+    explicit RunCheck(Limits a_limits) : m_limits(a_limits) {}
+
+    // Replays a_bytes and judges it. Sets up the process's preference store, language and
+    // generator as a replay does; never throws.
+    Verdict Check(const std::string& a_bytes) const;
+
+private:
+    Verdict Replay(RunRecord a_record) const;
+
+    Limits m_limits;
+};
