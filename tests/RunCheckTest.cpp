@@ -133,7 +133,7 @@ TEST(RunCheck, ForgedAndBrokenRecordsAreRefusedWithTheirReason)
                  press->a = 3;
                  press->b = 3;
              }),
-         {RunCheck::c_notWon, RunCheck::c_notTheRecords}},
+         {RunVetting::c_notWon, RunVetting::c_notTheRecords}},
         {"more kills claimed",
          edited(
              [](RunRecord& r)
@@ -143,7 +143,7 @@ TEST(RunCheck, ForgedAndBrokenRecordsAreRefusedWithTheirReason)
                  text = std::to_string(n[0]) + " " + std::to_string(n[1] + 50) + " " + std::to_string(n[2]) +
                         text.substr(text.find(" 1 "));
              }),
-         {RunCheck::c_notTheRecords}},
+         {RunVetting::c_notTheRecords}},
         {"fewer days claimed",
          edited(
              [](RunRecord& r)
@@ -151,7 +151,7 @@ TEST(RunCheck, ForgedAndBrokenRecordsAreRefusedWithTheirReason)
                  std::string& text = FindEnd(r)->text;
                  text = "44" + text.substr(text.find(' '));
              }),
-         {RunCheck::c_notTheRecords}},
+         {RunVetting::c_notTheRecords}},
         {"the end says lost",
          edited(
              [](RunRecord& r)
@@ -159,14 +159,14 @@ TEST(RunCheck, ForgedAndBrokenRecordsAreRefusedWithTheirReason)
                  std::string& text = FindEnd(r)->text;
                  text.replace(text.find(" 1 "), 3, " 0 ");
              }),
-         {RunCheck::c_notWon}},
-        {"no end", edited([](RunRecord& r) { std::erase(r.events, *r.FindEnd()); }), {RunCheck::c_notWon}},
+         {RunVetting::c_notWon}},
+        {"no end", edited([](RunRecord& r) { std::erase(r.events, *r.FindEnd()); }), {RunVetting::c_notWon}},
         {"another rules version",
          edited([](RunRecord& r) { r.header.rulesVersion = "skirmora-rules-2"; }),
-         {RunCheck::c_otherRules}},
+         {RunVetting::c_otherRules}},
         {"from a loaded slot",
          edited([](RunRecord& r) { const_cast<RunEvent*>(r.FindCampaign())->a = 1; }),
-         {RunCheck::c_notNewGame}},
+         {RunVetting::c_notNewGame}},
         {"a stored value slipped in",
          edited(
              [](RunRecord& r)
@@ -175,9 +175,9 @@ TEST(RunCheck, ForgedAndBrokenRecordsAreRefusedWithTheirReason)
                  r.events.insert(r.events.begin() + 1 + (r.FindCampaign() - r.events.data()),
                                  RunEvent{frame, RunEvent::ePref, 0, 0, std::string("slot0\0{}", 8)});
              }),
-         {RunCheck::c_notNewGame}},
-        {"cut in its middle", [&] { return honest.substr(0, honest.size() / 2); }, {RunCheck::c_damaged}},
-        {"its last byte cut", [&] { return honest.substr(0, honest.size() - 1); }, {RunCheck::c_damaged}},
+         {RunVetting::c_notNewGame}},
+        {"cut in its middle", [&] { return honest.substr(0, honest.size() / 2); }, {RunVetting::c_damaged}},
+        {"its last byte cut", [&] { return honest.substr(0, honest.size() - 1); }, {RunVetting::c_damaged}},
         {"a byte flipped",
          [&]
          {
@@ -185,12 +185,14 @@ TEST(RunCheck, ForgedAndBrokenRecordsAreRefusedWithTheirReason)
              b[b.size() / 3] = static_cast<char>(b[b.size() / 3] ^ 0x10);
              return b;
          },
-         {RunCheck::c_damaged}},
-        {"not a record", [] { return std::string("days=44&kills=100000&deaths=0"); }, {RunCheck::c_damaged}},
-        {"nothing", [] { return std::string(); }, {RunCheck::c_damaged}},
+         {RunVetting::c_damaged}},
+        {"not a record",
+         [] { return std::string("days=44&kills=100000&deaths=0"); },
+         {RunVetting::c_damaged}},
+        {"nothing", [] { return std::string(); }, {RunVetting::c_damaged}},
         {"over the size cap",
          [&] { return honest + std::string(RunCheck::c_maxBytes, 'x'); },
-         {RunCheck::c_damaged}},
+         {RunVetting::c_damaged}},
     };
     for (const Case& c : cases)
     {
@@ -209,11 +211,11 @@ TEST(RunCheck, TheBudgetsStopTheReplay)
     const std::string honest = Fixture(2);
     RunCheck::Limits frames;
     frames.maxFrames = 100;
-    EXPECT_EQ(CheckBytes(honest, frames).reason, RunCheck::c_overFrames);
+    EXPECT_EQ(CheckBytes(honest, frames).reason, RunVetting::c_overFrames);
     RunCheck::Limits time;
     time.maxSeconds = 0;
     const RunCheck::Verdict v = CheckBytes(honest, time);
-    EXPECT_EQ(v.reason, RunCheck::c_overTime);
+    EXPECT_EQ(v.reason, RunVetting::c_overTime);
     EXPECT_LT(v.frames, Parsed(honest).FindEnd()->frame) << "stopped before its end";
 }
 
@@ -229,9 +231,9 @@ TEST(RunCheck, TheProgramPrintsOneLineAndExitsZeroEitherWay)
     };
     const std::vector<Case> cases = {
         {"", honest, "verified", ""},
-        {"--max-frames 100", honest, "refused", RunCheck::c_overFrames},
-        {"--max-seconds 20 --max-memory-mb 512", honest.substr(0, 40), "refused", RunCheck::c_damaged},
-        {"", std::string(RunCheck::c_maxBytes + 1, 'S'), "refused", RunCheck::c_damaged},
+        {"--max-frames 100", honest, "refused", RunVetting::c_overFrames},
+        {"--max-seconds 20 --max-memory-mb 512", honest.substr(0, 40), "refused", RunVetting::c_damaged},
+        {"", std::string(RunCheck::c_maxBytes + 1, 'S'), "refused", RunVetting::c_damaged},
     };
     for (const Case& c : cases)
     {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "campaign/RulesVersion.h"
 #include "data/ResourceControl.h"
@@ -24,15 +23,6 @@ RunCheck::Verdict Refused(const char* a_reason)
     RunCheck::Verdict v;
     v.reason = a_reason;
     return v;
-}
-
-// Whether the record's end says its campaign was won ("days kills deaths won stateHash").
-bool EndSaysWon(const RunEvent& a_end)
-{
-    std::istringstream in(a_end.text);
-    long long days = 0, kills = 0, deaths = 0;
-    std::string won;
-    return static_cast<bool>(in >> days >> kills >> deaths >> won) && won == "1";
 }
 } // namespace
 
@@ -54,33 +44,19 @@ std::string RunCheck::Verdict::Json() const
 
 RunCheck::Verdict RunCheck::Check(const std::string& a_bytes) const
 {
-    if (a_bytes.size() > c_maxBytes) return Refused(c_damaged);
+    if (a_bytes.size() > c_maxBytes) return Refused(RunVetting::c_damaged);
     std::string error;
-    RunReplay::Fault fault = RunReplay::Fault::eNone;
-    std::optional<RunRecord> record = RunReplay::Check(a_bytes, error, &fault);
-    if (!record)
-    {
-        if (fault == RunReplay::Fault::eOtherRules) return Refused(c_otherRules);
-        if (fault == RunReplay::Fault::eTooLong) return Refused(c_overFrames);
-        return Refused(c_damaged);
-    }
-    // A torn last block is how a killed game leaves its record; a posted one is whole.
-    if (record->truncated) return Refused(c_damaged);
-    // A campaign from a saved slot starts from the stored values the record carries, which anyone
-    // can write: only what was played from a new game counts.
-    if (record->FindCampaign()->a != 0) return Refused(c_notNewGame);
-    for (const RunEvent& e : record->events)
-        if (e.kind == RunEvent::ePref) return Refused(c_notNewGame);
-    const RunEvent* end = record->FindEnd();
-    if (!end || !EndSaysWon(*end)) return Refused(c_notWon);
-    if (end->frame > m_limits.maxFrames) return Refused(c_overFrames);
+    const char* refusal = nullptr;
+    std::optional<RunRecord> record = RunVetting::Playable(a_bytes, error, refusal);
+    if (!record) return Refused(refusal);
+    if (const char* why = RunVetting::Unverifiable(*record, m_limits.maxFrames)) return Refused(why);
     try
     {
         return Replay(std::move(*record));
     }
     catch (const std::bad_alloc&)
     {
-        return Refused(c_overMemory);
+        return Refused(RunVetting::c_overMemory);
     }
 }
 
@@ -108,14 +84,14 @@ RunCheck::Verdict RunCheck::Replay(RunRecord a_record) const
     {
         if (engine.GetFrame() >= m_limits.maxFrames)
         {
-            v.reason = c_overFrames;
+            v.reason = RunVetting::c_overFrames;
             break;
         }
         if (engine.GetFrame() % c_clockFrames == 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
                 m_limits.maxSeconds)
         {
-            v.reason = c_overTime;
+            v.reason = RunVetting::c_overTime;
             break;
         }
         engine.Step();
@@ -128,9 +104,9 @@ RunCheck::Verdict RunCheck::Replay(RunRecord a_record) const
     v.frames = engine.GetFrame();
     if (!v.reason.empty()) return v;
     if (!result.won)
-        v.reason = c_notWon;
+        v.reason = RunVetting::c_notWon;
     else if (!replay->Disagreement(engine).empty())
-        v.reason = c_notTheRecords;
+        v.reason = RunVetting::c_notTheRecords;
     else
         v.verified = true;
     return v;

@@ -14,16 +14,6 @@
 class RunCheck
 {
 public:
-    // The reasons a record is refused; the service stores them as they stand.
-    static constexpr const char* c_otherRules = "another rules version";
-    static constexpr const char* c_damaged = "damaged record";
-    static constexpr const char* c_notWon = "the campaign is not won";
-    static constexpr const char* c_notTheRecords = "the result is not the record's";
-    static constexpr const char* c_notNewGame = "the campaign does not start from a new game";
-    static constexpr const char* c_overFrames = "over the frame budget";
-    static constexpr const char* c_overTime = "over the time budget";
-    static constexpr const char* c_overMemory = "over the memory budget";
-
     static constexpr size_t c_maxBytes = size_t{1} << 20;
 
     struct Limits
@@ -35,7 +25,7 @@ public:
     struct Verdict
     {
         bool verified = false;
-        std::string reason; // empty when verified
+        std::string reason; // empty when verified, else one of RunVetting's reasons
         // The replayed campaign's numbers, when the replay got that far.
         bool known = false;
         int days = 0, kills = 0, deaths = 0;

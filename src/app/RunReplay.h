@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RunVetting.h"
 #include "platform/RunJournal.h"
 #include "platform/RunPlayer.h"
 #include "platform/RunRecord.h"
@@ -16,18 +17,9 @@ class Engine;
 class RunReplay : public RunJournal
 {
 public:
-    // Why Check refused a record, for callers that sort refusals.
-    enum class Fault
-    {
-        eNone,
-        eDamaged,    // not a record, damaged, or no campaign in it
-        eOtherRules, // made under another rules version
-        eTooLong,    // longer than c_maxFrames
-    };
     // The record in a_bytes when this build can replay it; none with a reason a player can read
-    // (damaged, not a record, another rules version, no campaign in it), and its kind in a_fault.
-    static std::optional<RunRecord> Check(const std::string& a_bytes, std::string& a_error,
-                                          Fault* a_fault = nullptr);
+    // (damaged, not a record, another rules version, no campaign in it).
+    static std::optional<RunRecord> Check(const std::string& a_bytes, std::string& a_error);
 
     explicit RunReplay(RunRecord a_record);
 
@@ -51,8 +43,7 @@ public:
     const RunRecord& GetRecord() const { return m_player.GetRecord(); }
     // The frame in which the recorded campaign starts (what comes before it is the way there).
     int64_t GetCampaignFrame() const { return m_campaignFrame; }
-    // A replay never runs longer than a day of game time, whatever a record says.
-    static constexpr int64_t c_maxFrames = 60ll * 60 * 60 * 24;
+    static constexpr int64_t c_maxFrames = RunVetting::c_maxFrames;
     // Frames after the last input a cut-short record still runs, so its last taps take effect.
     static constexpr int64_t c_tailFrames = 60;
 
