@@ -10,8 +10,8 @@
 namespace
 {
 constexpr const char* c_reasons[] = {
-    RunVerdict::c_otherRules, RunVerdict::c_damaged,  RunVerdict::c_notWon,     RunVerdict::c_notRecords,
-    RunVerdict::c_overFrames, RunVerdict::c_overTime, RunVerdict::c_overMemory,
+    RunVerdict::c_otherRules, RunVerdict::c_damaged,    RunVerdict::c_notWon,   RunVerdict::c_notRecords,
+    RunVerdict::c_notNewGame, RunVerdict::c_overFrames, RunVerdict::c_overTime, RunVerdict::c_overMemory,
 };
 
 bool ReadCount(const nlohmann::json& a_object, const char* a_key, int& a_value)

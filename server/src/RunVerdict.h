@@ -13,6 +13,7 @@ struct RunVerdict
     static constexpr const char* c_damaged = "damaged record";
     static constexpr const char* c_notWon = "the campaign is not won";
     static constexpr const char* c_notRecords = "the result is not the record's";
+    static constexpr const char* c_notNewGame = "the campaign does not start from a new game";
     static constexpr const char* c_overFrames = "over the frame budget";
     static constexpr const char* c_overTime = "over the time budget";
     static constexpr const char* c_overMemory = "over the memory budget";

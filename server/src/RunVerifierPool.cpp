@@ -78,6 +78,8 @@ void RunVerifierPool::Work(int a_index)
             if (!Pause(m_config.m_pollMs)) return;
             continue;
         }
+        ServiceLog::Write("verifier: taken run " + std::to_string(job->m_id) + ", attempt " +
+                          std::to_string(job->m_attempts));
         const auto started = std::chrono::steady_clock::now();
         std::optional<RunVerdict> verdict;
         if (job->m_attempts > c_maxAttempts)

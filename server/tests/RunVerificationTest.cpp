@@ -433,7 +433,7 @@ TEST_F(RunQueuePostgresTest, AVerifierKilledMidJobLosesNoneAndNoneIsVerifiedTwic
         ASSERT_GT(id, 0);
         days[id] = 50 + i;
     }
-    ASSERT_TRUE(verifiers[0]->WaitForLogLine("verifier: run"));
+    ASSERT_TRUE(verifiers[0]->WaitForLogLine("verifier: taken run "));
     verifiers[0]->Signal(SIGKILL);
 
     for (const auto& entry : days)
