@@ -18,6 +18,7 @@
 #include "ServiceConfig.h"
 #include "ServiceLog.h"
 #include "VerifierConfig.h"
+#include "VerifierOptions.h"
 
 namespace
 {
@@ -128,8 +129,7 @@ int main(int argc, char** argv)
         "This service's URL as the browser build reaches it, for the replay links (empty: same origin)");
     VerifierConfig verifier;
     bool verifyInProcess = false;
-    app.add_option("--run-check", verifier.m_runCheck,
-                   "The skirmora-run-check program. Default: the one next to this program");
+    VerifierOptions::Add(app, verifier, "--check-");
     app.add_option(
            "--verifiers", verifier.m_jobs,
            "Runs verified at once by this service (SQLite; PostgreSQL with --verify-in-process), 0 = none")
@@ -137,24 +137,8 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0, 256));
     app.add_flag("--verify-in-process", verifyInProcess,
                  "PostgreSQL: verify runs here too, as a skirmora-verifier would (SQLite always does)");
-    app.add_option("--check-max-seconds", verifier.m_maxSeconds, "Wall time of one replay")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 3600));
-    app.add_option("--check-max-memory-mb", verifier.m_maxMemoryMb, "Memory of one replay")
-        ->capture_default_str()
-        ->check(CLI::Range(16, 65536));
-    app.add_option("--check-max-frames", verifier.m_maxFrames,
-                   "Frames of one replay (0: the checker's own cap)")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--lease-seconds", verifier.m_leaseSeconds,
-                   "PostgreSQL: a taken run is another verifier's after this long")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 86400));
     CLI11_PARSE(app, argc, argv);
-    // A lease must outlast the longest replay, or a slow honest one is taken over and done twice.
-    verifier.m_leaseSeconds =
-        std::max(verifier.m_leaseSeconds, verifier.m_maxSeconds + 2 * RunCheckProcess::c_killGraceSeconds);
+    VerifierOptions::Finish(verifier);
 
     if (!ParseListen(listen, config.m_host, config.m_port))
     {

@@ -16,6 +16,7 @@
 
 #include "BackendTest.h"
 #include "HighscoreServer.h"
+#include "RunRecordEdits.h"
 #include "ServiceProcess.h"
 #include "TestDatabase.h"
 #include "TestRequests.h"
@@ -56,14 +57,7 @@ std::array<int, 3> Claimed(const RunRecord& a_record)
 std::string WithMoreKills(const std::string& a_bytes, int a_moreKills)
 {
     RunRecord record = Parsed(a_bytes);
-    RunEvent* end = const_cast<RunEvent*>(record.FindEnd());
-    std::istringstream in(end->text);
-    int days = 0, kills = 0, deaths = 0;
-    in >> days >> kills >> deaths;
-    std::string rest;
-    std::getline(in, rest);
-    end->text = std::to_string(days) + " " + std::to_string(kills + a_moreKills) + " " +
-                std::to_string(deaths) + rest;
+    ClaimMoreKills(record, a_moreKills);
     return record.Encode();
 }
 
@@ -84,33 +78,12 @@ std::string WithOneTapMoved(const std::string& a_bytes)
 
 long long PostRun(int a_port, const std::string& a_record)
 {
-    httplib::Client client("127.0.0.1", a_port);
-    client.set_read_timeout(10);
-    const httplib::Result result =
-        client.Post(HighscoreServer::c_runsPath, a_record, "application/octet-stream");
-    if (!result || result->status != 202) return 0;
-    const nlohmann::json answer = nlohmann::json::parse(result->body, nullptr, false);
-    return answer.is_object() && answer.contains("id") ? answer["id"].get<long long>() : 0;
+    return PostRunRecord(a_port, a_record);
 }
 
 nlohmann::json RunState(int a_port, long long a_id)
 {
-    const TestAnswer answer =
-        Fetch(a_port, std::string(HighscoreServer::c_runsPath) + "/" + std::to_string(a_id));
-    return answer.status == 200 ? nlohmann::json::parse(answer.body, nullptr, false) : nlohmann::json();
-}
-
-// Waits (the verifiers are other processes) until a_id is decided; false when it stays pending.
-bool WaitUntilDecided(int a_port, long long a_id, std::chrono::seconds a_patience)
-{
-    const auto until = std::chrono::steady_clock::now() + a_patience;
-    while (std::chrono::steady_clock::now() < until)
-    {
-        const nlohmann::json state = RunState(a_port, a_id);
-        if (state.is_object() && state["state"] != "pending") return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return RunStateOf(a_port, a_id);
 }
 
 // Replays under the sanitizers and on a loaded machine take far longer than the budget says.
@@ -145,7 +118,7 @@ TEST(RunCheckServiceTest, HonestCampaignsAreVerifiedAndEditedOnesRefused)
     ASSERT_GT(tapMoved, 0);
     for (const long long id : {honest.begin()->first, std::next(honest.begin())->first,
                                honest.rbegin()->first, moreKills, tapMoved})
-        ASSERT_TRUE(WaitUntilDecided(port, id, c_replayPatience)) << id;
+        ASSERT_TRUE(DecidedRunState(port, id, c_replayPatience).is_object()) << id;
 
     for (const auto& [id, numbers] : honest)
     {
@@ -231,7 +204,8 @@ TEST(RunCheckServiceTest, AVerifierKilledMidReplayLosesNoJobAndWritesNoneTwice)
     ASSERT_EQ(expected.count(lost), 1u);
 
     for (const auto& entry : expected)
-        ASSERT_TRUE(WaitUntilDecided(services[entry.first % 2]->GetPort(), entry.first, c_replayPatience))
+        ASSERT_TRUE(
+            DecidedRunState(services[entry.first % 2]->GetPort(), entry.first, c_replayPatience).is_object())
             << entry.first;
     for (const auto& [id, state] : expected)
     {

@@ -56,38 +56,19 @@ std::string Won(int a_days, int a_kills, int a_deaths)
     return "won:" + std::to_string(a_days) + "," + std::to_string(a_kills) + "," + std::to_string(a_deaths);
 }
 
-// The id the service answered a post of a_record with; 0 when it did not answer 202.
 long long PostRun(int a_port, const std::string& a_record)
 {
-    httplib::Client client("127.0.0.1", a_port);
-    client.set_read_timeout(10);
-    const httplib::Result result =
-        client.Post(HighscoreServer::c_runsPath, a_record, "application/octet-stream");
-    if (!result || result->status != 202) return 0;
-    const nlohmann::json answer = nlohmann::json::parse(result->body, nullptr, false);
-    return answer.is_object() && answer.contains("id") ? answer["id"].get<long long>() : 0;
+    return PostRunRecord(a_port, a_record);
 }
 
 nlohmann::json RunState(int a_port, long long a_id)
 {
-    const TestAnswer answer =
-        Fetch(a_port, std::string(HighscoreServer::c_runsPath) + "/" + std::to_string(a_id));
-    if (answer.status != 200) return nlohmann::json();
-    return nlohmann::json::parse(answer.body, nullptr, false);
+    return RunStateOf(a_port, a_id);
 }
 
-// The run's state once it is no longer pending (a null one when it stays pending too long). The
-// verifiers are other processes: their progress is only seen by asking.
 nlohmann::json DecidedState(int a_port, long long a_id)
 {
-    const auto until = std::chrono::steady_clock::now() + ServiceProcess::c_patience;
-    while (std::chrono::steady_clock::now() < until)
-    {
-        nlohmann::json state = RunState(a_port, a_id);
-        if (state.is_object() && state["state"] != "pending") return state;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return nlohmann::json();
+    return DecidedRunState(a_port, a_id, ServiceProcess::c_patience);
 }
 
 class RunServiceTest : public BackendTest

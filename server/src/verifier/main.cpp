@@ -17,6 +17,7 @@
 #include "RunVerifierPool.h"
 #include "ServiceLog.h"
 #include "VerifierConfig.h"
+#include "VerifierOptions.h"
 
 namespace
 {
@@ -31,37 +32,21 @@ int main(int argc, char** argv)
     CLI::App app{"Verifier of Skirmora's posted runs: replays them with skirmora-run-check."};
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--database", database, "postgresql://USER@HOST:PORT/NAME")->required();
-    app.add_option("--run-check", config.m_runCheck,
-                   "The skirmora-run-check program. Default: the one next to this program");
     app.add_option("--jobs", config.m_jobs, "Runs verified at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
-    app.add_option("--lease-seconds", config.m_leaseSeconds,
-                   "A taken run is another verifier's after this long")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 86400));
     app.add_option("--poll-ms", config.m_pollMs, "With nothing to do, how often to look for work")
         ->capture_default_str()
         ->check(CLI::Range(10, 60000));
-    app.add_option("--max-seconds", config.m_maxSeconds, "Wall time of one replay")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 3600));
-    app.add_option("--max-memory-mb", config.m_maxMemoryMb, "Memory of one replay")
-        ->capture_default_str()
-        ->check(CLI::Range(16, 65536));
-    app.add_option("--max-frames", config.m_maxFrames, "Frames of one replay (0: the checker's own cap)")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+    VerifierOptions::Add(app, config, "--");
     CLI11_PARSE(app, argc, argv);
+    VerifierOptions::Finish(config);
     if (database.rfind("postgresql://", 0) != 0 && database.rfind("postgres://", 0) != 0)
     {
         std::cerr << "skirmora-verifier: --database wants a postgresql:// URL (SQLite's runs are verified by "
                      "the service itself)\n";
         return 2;
     }
-    // A lease must outlast the longest replay, or a slow honest one is taken over and done twice.
-    config.m_leaseSeconds =
-        std::max(config.m_leaseSeconds, config.m_maxSeconds + 2 * RunCheckProcess::c_killGraceSeconds);
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
