@@ -128,13 +128,14 @@ std::string EscapeQueryValue(std::string_view a_text)
     return out;
 }
 
-std::string UtcTime(std::int64_t a_unixSeconds)
+// a_format of a Unix time in UTC.
+std::string UtcTime(std::int64_t a_unixSeconds, const char* a_format)
 {
     const std::time_t time = static_cast<std::time_t>(a_unixSeconds);
     std::tm parts{};
     if (!gmtime_r(&time, &parts)) return "-";
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
+    std::strftime(text, sizeof text, a_format, &parts);
     return text;
 }
 
@@ -572,20 +573,21 @@ void HighscoreServer::AnswerTop(const HttpHead& a_head, const std::string& a_pee
 
 std::string HighscoreServer::TopPage(const std::vector<StoredRun>& a_runs) const
 {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                       "<title>Skirmora: verified campaigns</title><style>"
-                       "body{font-family:sans-serif;margin:1em auto;max-width:40em;padding:0 1em}"
-                       "table{border-collapse:collapse;width:100%}"
-                       "th,td{padding:.3em .5em;text-align:right;border-bottom:1px solid #ccc}"
-                       "th:last-child,td:last-child{text-align:left}</style></head><body>\n"
-                       "<h1>Verified campaigns</h1>\n";
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>Skirmora: verified campaigns</title><style>"
+        "body{font-family:sans-serif;margin:1em auto;max-width:40em;padding:0 .5em}"
+        "table{border-collapse:collapse;width:100%}"
+        "th,td{padding:.3em .35em;text-align:right;border-bottom:1px solid #ccc;white-space:nowrap}"
+        "th:last-child,td:last-child{text-align:left}</style></head><body>\n"
+        "<h1>Verified campaigns</h1>\n";
     if (a_runs.empty())
         page += "<p>No verified campaign yet.</p>\n";
     else
     {
-        page += "<table><tr><th>Rank</th><th>Days</th><th>Kills</th><th>Deaths</th><th>When</th>"
-                "<th>Replay</th></tr>\n";
+        page += "<table><tr><th>#</th><th>Days</th><th>Kills</th><th>Deaths</th><th>When</th>"
+                "<th></th></tr>\n";
         std::int64_t rank = 0;
         const RunResult* previous = nullptr;
         RunResult results[c_topRuns];
@@ -601,7 +603,9 @@ std::string HighscoreServer::TopPage(const std::vector<StoredRun>& a_runs) const
             const std::string link = m_config.m_gameUrl + "?replay=" + EscapeQueryValue(record);
             page += "<tr><td>" + std::to_string(rank) + "</td><td>" + std::to_string(run.m_days) +
                     "</td><td>" + std::to_string(run.m_kills) + "</td><td>" + std::to_string(run.m_deaths) +
-                    "</td><td>" + EscapeHtml(UtcTime(run.m_postedAt)) + "</td><td><a href=\"" +
+                    "</td><td>" + "<time title=\"" +
+                    EscapeHtml(UtcTime(run.m_postedAt, "%Y-%m-%d %H:%M UTC")) + "\">" +
+                    EscapeHtml(UtcTime(run.m_postedAt, "%Y-%m-%d")) + "</time>" + "</td><td><a href=\"" +
                     EscapeHtml(link) + "\">watch</a></td></tr>\n";
         }
         page += "</table>\n";
