@@ -72,7 +72,7 @@ struct SqliteResultStore::Connection
 {
     sqlite3* db = nullptr;
     Statement beginWrite, commit, rollback, addNode, insertResult, ping;
-    Statement insertRun, getRun, getRecord, runsBetter, runsVerified, topRuns, nextJob, finishJob;
+    Statement insertRun, getRun, getRecord, runsBetter, runsVerified, topRuns, nextJob, jobAgain, finishJob;
 
     ~Connection() { sqlite3_close_v2(db); }
 
@@ -115,6 +115,7 @@ struct SqliteResultStore::Connection
                                    " WHERE state = 'verified' ORDER BY days, balance DESC, id LIMIT ?1") &&
                nextJob.Prepare(db, "SELECT id, record FROM runs WHERE state = 'pending' AND id > ?1"
                                    " ORDER BY id LIMIT 1") &&
+               jobAgain.Prepare(db, "SELECT id, record FROM runs WHERE state = 'pending' AND id = ?1") &&
                finishJob.Prepare(db, "UPDATE runs SET state = ?2, days = ?3, kills = ?4, deaths = ?5,"
                                      " balance = ?4 - ?5, reason = ?6, verified_at = ?7"
                                      " WHERE id = ?1 AND state = 'pending'");
@@ -447,22 +448,34 @@ bool SqliteResultStore::GetTopRuns(int a_limit, std::vector<StoredRun>& a_runs)
 std::optional<RunJob> SqliteResultStore::TakeRunJob(const std::string&, int)
 {
     // One process holds the file, so the jobs its verifiers hold need no lease: the cursor passes
-    // each pending run once; a restart starts it again at the oldest.
+    // each pending run once (a restart starts it again at the oldest), and a job given back is
+    // taken again from its own list, never by moving the cursor back over jobs still held.
     std::lock_guard<std::mutex> lock(m_connectionMutex);
-    sqlite3_stmt* stmt = m_connection->nextJob.Get();
-    ResetOnExit reset{stmt};
-    sqlite3_bind_int64(stmt, 1, m_jobCursor);
-    bool failed = false;
-    if (!StepRow(stmt, failed))
+    const auto take = [&](Statement& a_query, std::int64_t a_bound) -> std::optional<RunJob>
     {
-        if (failed) ServiceLog::Write("SqliteResultStore: taking a run failed: " + m_connection->Error());
-        return std::nullopt;
+        sqlite3_stmt* stmt = a_query.Get();
+        ResetOnExit reset{stmt};
+        sqlite3_bind_int64(stmt, 1, a_bound);
+        bool failed = false;
+        if (!StepRow(stmt, failed))
+        {
+            if (failed) ServiceLog::Write("SqliteResultStore: taking a run failed: " + m_connection->Error());
+            return std::nullopt;
+        }
+        RunJob job;
+        job.m_id = sqlite3_column_int64(stmt, 0);
+        job.m_record = ColumnBytes(stmt, 1);
+        job.m_attempts = 1;
+        return job;
+    };
+    while (!m_jobsAgain.empty())
+    {
+        const std::int64_t id = m_jobsAgain.back();
+        m_jobsAgain.pop_back();
+        if (std::optional<RunJob> job = take(m_connection->jobAgain, id)) return job;
     }
-    RunJob job;
-    job.m_id = sqlite3_column_int64(stmt, 0);
-    job.m_record = ColumnBytes(stmt, 1);
-    job.m_attempts = 1;
-    m_jobCursor = job.m_id;
+    std::optional<RunJob> job = take(m_connection->nextJob, m_jobCursor);
+    if (job) m_jobCursor = job->m_id;
     return job;
 }
 
@@ -487,8 +500,7 @@ bool SqliteResultStore::FinishRunJob(const RunJob& a_job, const std::string&, co
     if (failed)
     {
         ServiceLog::Write("SqliteResultStore: writing a verdict failed: " + c.Error());
-        // Taken again by the next pass.
-        m_jobCursor = std::min(m_jobCursor, a_job.m_id - 1);
+        m_jobsAgain.push_back(a_job.m_id);
         return false;
     }
     return sqlite3_changes(c.db) == 1;
@@ -497,5 +509,5 @@ bool SqliteResultStore::FinishRunJob(const RunJob& a_job, const std::string&, co
 void SqliteResultStore::ReleaseRunJob(const RunJob& a_job, const std::string&)
 {
     std::lock_guard<std::mutex> lock(m_connectionMutex);
-    m_jobCursor = std::min(m_jobCursor, a_job.m_id - 1);
+    m_jobsAgain.push_back(a_job.m_id);
 }

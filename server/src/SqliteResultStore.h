@@ -47,7 +47,9 @@ private:
 
     std::mutex m_connectionMutex;
     std::unique_ptr<Connection> m_connection;
-    std::int64_t m_jobCursor = 0; // the last run taken for verification (under the connection's mutex)
+    // Under the connection's mutex: the last run taken for verification, and runs given back.
+    std::int64_t m_jobCursor = 0;
+    std::vector<std::int64_t> m_jobsAgain;
     // Changed only after a commit, so readers never see a post that is not durable.
     std::shared_mutex m_countsMutex;
     RankCounts m_counts;

@@ -114,6 +114,10 @@ TEST(RunCheckServiceTest, HonestCampaignsAreVerifiedAndEditedOnesRefused)
     }
     const long long moreKills = PostRun(port, WithMoreKills(Fixture(3), 50));
     const long long tapMoved = PostRun(port, WithOneTapMoved(Fixture(2)));
+    RunRecord otherRules = Parsed(Fixture(8));
+    otherRules.header.rulesVersion = "skirmora-rules-2";
+    const long long otherRulesId = PostRun(port, otherRules.Encode());
+    ASSERT_GT(otherRulesId, 0);
     ASSERT_GT(moreKills, 0);
     ASSERT_GT(tapMoved, 0);
     for (const long long id : {honest.begin()->first, std::next(honest.begin())->first,
@@ -138,6 +142,8 @@ TEST(RunCheckServiceTest, HonestCampaignsAreVerifiedAndEditedOnesRefused)
         EXPECT_EQ(state["rank"], 1 + better);
     }
     EXPECT_EQ(RunState(port, moreKills)["state"], "refused");
+    EXPECT_EQ(RunState(port, otherRulesId),
+              nlohmann::json({{"state", "refused"}, {"reason", "another rules version"}}));
     EXPECT_EQ(RunState(port, moreKills)["reason"], "the result is not the record's");
     const std::string tapReason = RunState(port, tapMoved).value("reason", "");
     EXPECT_TRUE(tapReason == "the campaign is not won" || tapReason == "the result is not the record's")

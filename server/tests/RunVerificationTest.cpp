@@ -22,6 +22,7 @@
 #include "RawConnection.h"
 #include "RunCheckProcess.h"
 #include "ServiceProcess.h"
+#include "SqliteResultStore.h"
 #include "TestDatabase.h"
 #include "TestRequests.h"
 
@@ -288,6 +289,38 @@ TEST(RunQueueSqliteTest, PendingRunsAreTakenAgainAfterARestart)
     ServiceProcess verifying(db->GetDatabase(), {"--run-check", checker});
     ASSERT_TRUE(verifying.WaitUntilListening());
     EXPECT_EQ(DecidedState(verifying.GetPort(), id)["state"], "verified");
+}
+
+TEST(RunQueueSqliteTest, AJobGivenBackIsTakenAgainAndNoHeldOneTwice)
+{
+    std::string whyNot;
+    std::unique_ptr<TestDatabase> db = TestDatabase::Create(eBackend::eSqlite, whyNot);
+    ASSERT_TRUE(db) << whyNot;
+    std::unique_ptr<SqliteResultStore> store = SqliteResultStore::Open(db->GetFolder() + "/runs.db");
+    ASSERT_TRUE(store);
+    const std::optional<std::int64_t> first = store->PostRun(Won(50, 400, 3));
+    const std::optional<std::int64_t> second = store->PostRun(Won(60, 400, 3));
+    ASSERT_TRUE(first && second);
+    const std::optional<RunJob> a = store->TakeRunJob("", 0);
+    const std::optional<RunJob> b = store->TakeRunJob("", 0);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->m_id, *first);
+    EXPECT_EQ(b->m_id, *second);
+    EXPECT_FALSE(store->TakeRunJob("", 0)) << "both are held";
+    store->ReleaseRunJob(*a, "");
+    const std::optional<RunJob> again = store->TakeRunJob("", 0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->m_id, *first);
+    EXPECT_EQ(again->m_record, Won(50, 400, 3));
+    EXPECT_FALSE(store->TakeRunJob("", 0)) << "the second is still held";
+    EXPECT_TRUE(store->FinishRunJob(*b, "", RunVerdict::Refused(RunVerdict::c_damaged)));
+    EXPECT_FALSE(store->FinishRunJob(*b, "", RunVerdict::Refused(RunVerdict::c_damaged)))
+        << "decided already";
+    std::optional<StoredRun> run;
+    ASSERT_TRUE(store->GetRun(*second, run));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->m_state, "refused");
+    EXPECT_EQ(run->m_reason, "damaged record");
 }
 
 TEST(RunCheckProcessTest, AMissingCheckerLeavesTheRunUndecided)
