@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -68,6 +69,13 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
 {
     // With the hint set, SDL takes that driver or fails: it never falls back to another one.
     if (a_config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Read when the video starts; without them SDL names the window after the program's file. One set
+    // by the player's environment wins.
+    if (!a_config.desktopId.empty())
+    {
+        setenv("SDL_VIDEO_X11_WMCLASS", a_config.desktopId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", a_config.desktopId.c_str(), 0);
+    }
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (a_config.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0)

@@ -13,6 +13,9 @@
 struct WindowConfig
 {
     std::string title = "Skirmora";
+    // The desktop ties the window to its menu entry and icon by this name (X11's WM_CLASS, Wayland's
+    // app id): the installed .desktop file's name without ".desktop".
+    std::string desktopId = "org.skirmora.Skirmora";
     int width = 540; // requested size in screen coordinates; scaled down to fit the display
     int height = 960;
     bool sizeGiven = false; // --window: use exactly this size
