@@ -181,7 +181,9 @@ static void BM_RunCheck(benchmark::State& a_state)
         {
             const std::string bytes = FileRunStore::ReadFile(record.string()).value_or("");
             const auto start = std::chrono::steady_clock::now();
-            const RunCheck::Verdict v = RunCheck(RunCheck::Limits{}).Check(bytes);
+            RunCheck::Limits limits;
+            limits.assetDir = SKIRMORA_ASSET_DIR;
+            const RunCheck::Verdict v = RunCheck(limits).Check(bytes);
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!v.verified)
             {

@@ -57,6 +57,7 @@ RunEvent* FirstCampaignPress(RunRecord& a_record)
 
 RunCheck::Verdict CheckBytes(const std::string& a_bytes, RunCheck::Limits a_limits = {})
 {
+    a_limits.assetDir = SKIRMORA_ASSET_DIR;
     return RunCheck(a_limits).Check(a_bytes);
 }
 

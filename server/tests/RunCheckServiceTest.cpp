@@ -224,12 +224,7 @@ TEST(RunCheckServiceTest, AVerifierKilledMidReplayLosesNoJobAndWritesNoneTwice)
     }
     std::map<long long, int> written;
     for (auto& process : verifiers)
-        for (const std::string& line : process->GetLogLines())
-        {
-            const std::string::size_type at = line.find("verifier: run ");
-            if (at != std::string::npos && line.find("not written") == std::string::npos)
-                ++written[std::stoll(line.substr(at + 14))];
-        }
+        CountWrittenVerdicts(process->GetLogLines(), written);
     for (const auto& [id, times] : written)
         EXPECT_EQ(times, 1) << id;
     // The killed one's last job was written by a survivor, on its second taking or later.

@@ -463,12 +463,7 @@ TEST_F(RunQueuePostgresTest, AVerifierKilledMidJobLosesNoneAndNoneIsVerifiedTwic
     // No verdict written twice (the killed one may not have logged its last ones).
     std::map<long long, int> written;
     for (auto& process : verifiers)
-        for (const std::string& line : process->GetLogLines())
-        {
-            const std::string::size_type at = line.find("verifier: run ");
-            if (at != std::string::npos && line.find("not written") == std::string::npos)
-                ++written[std::stoll(line.substr(at + 14))];
-        }
+        CountWrittenVerdicts(process->GetLogLines(), written);
     for (const auto& [id, times] : written)
         EXPECT_EQ(times, 1) << id;
     EXPECT_GE(written.size(), static_cast<std::size_t>(c_runs) - 2);

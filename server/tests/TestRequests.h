@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CheckValue.h"
 #include "HighscoreServer.h"
@@ -87,4 +89,16 @@ inline nlohmann::json DecidedRunState(int a_port, long long a_id, std::chrono::s
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return nlohmann::json();
+}
+
+// The verdicts a verifier's log lines say it wrote, added up per run id into a_written.
+inline void CountWrittenVerdicts(const std::vector<std::string>& a_lines, std::map<long long, int>& a_written)
+{
+    constexpr std::string_view c_written = "verifier: run ";
+    for (const std::string& line : a_lines)
+    {
+        const std::string::size_type at = line.find(c_written);
+        if (at != std::string::npos && line.find("not written") == std::string::npos)
+            ++a_written[std::stoll(line.substr(at + c_written.size()))];
+    }
 }

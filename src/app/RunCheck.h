@@ -20,6 +20,7 @@ public:
     {
         int64_t maxFrames = RunReplay::c_maxFrames;
         double maxSeconds = 20;
+        std::string assetDir; // the art the replay measures its text with; empty: the program's own
     };
 
     struct Verdict
