@@ -100,7 +100,8 @@ FUZZ_FLAGS   := -std=c++20 -g -O1 -Wall -Wextra -Wpedantic -fsanitize=fuzzer,add
 	-fno-sanitize-recover=undefined
 FUZZ_SOURCES := fuzz/SaveGameFuzz.cpp src/persistence/SaveGameCodec.cpp src/platform/Utf8.cpp \
 	src/platform/Md5.cpp src/platform/Log.cpp src/platform/DateTime.cpp
-FUZZ_RUN_SOURCES := fuzz/RunRecordFuzz.cpp src/platform/RunRecord.cpp src/platform/Md5.cpp src/platform/Log.cpp
+FUZZ_RUN_SOURCES := fuzz/RunRecordFuzz.cpp src/platform/RunRecord.cpp src/app/RunVetting.cpp src/platform/Md5.cpp \
+	src/platform/Log.cpp
 FUZZ_SERVER_SOURCES := fuzz/HighscoreRequestFuzz.cpp $(addprefix server/src/,HighscoreServer.cpp \
 	HighscoreQuery.cpp CheckValue.cpp RateLimiter.cpp ServiceLog.cpp BoundedTaskQueue.cpp \
 	HttpHead.cpp HttpListener.cpp HttpConnection.cpp ClientAddress.cpp RefusalLog.cpp)
