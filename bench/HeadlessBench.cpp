@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/RunCheck.h"
 #include "app/ScriptChannel.h"
 #include "bot/AutoPlay.h"
 #include "data/ResourceControl.h"
@@ -32,6 +33,16 @@
 
 namespace
 {
+std::vector<std::filesystem::path> RunRecords()
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> records;
+    for (const auto& entry : fs::directory_iterator(fs::path(SKIRMORA_SOURCE_DIR) / "tests/fixtures/runs"))
+        if (entry.path().extension() == ".run") records.push_back(entry.path());
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
 // The program's headless start (GameApp) with a store in memory: the disk's syncs are not the
 // game's speed. The screen is the headless one's default size.
 std::unique_ptr<Engine> StartHeadless(int a_seed)
@@ -97,10 +108,7 @@ BENCHMARK(BM_AutoplayCampaigns)->Unit(benchmark::kSecond)->Iterations(1)->UseRea
 static void BM_ReplayRecords(benchmark::State& a_state)
 {
     namespace fs = std::filesystem;
-    std::vector<fs::path> records;
-    for (const auto& entry : fs::directory_iterator(fs::path(SKIRMORA_SOURCE_DIR) / "tests/fixtures/runs"))
-        if (entry.path().extension() == ".run") records.push_back(entry.path());
-    std::sort(records.begin(), records.end());
+    const std::vector<fs::path> records = RunRecords();
     if (records.empty()) a_state.SkipWithError("no run records in tests/fixtures/runs");
     const fs::path dataDir =
         fs::temp_directory_path() / ("skirmora-bench-replay-" + std::to_string(::getpid()));
@@ -157,3 +165,36 @@ static void BM_ReplayRecords(benchmark::State& a_state)
     a_state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(BM_ReplayRecords)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+// The highscore service's verifier: the committed run records checked by RunCheck as
+// skirmora-run-check checks a posted one (its process start left out), each as simulated seconds
+// per wall second, and records checked per second on one core.
+static void BM_RunCheck(benchmark::State& a_state)
+{
+    const std::vector<std::filesystem::path> records = RunRecords();
+    if (records.empty()) a_state.SkipWithError("no run records in tests/fixtures/runs");
+    Log::SetStderr(false);
+    double simulated = 0, wall = 0;
+    int checked = 0;
+    for (auto _ : a_state)
+        for (const std::filesystem::path& record : records)
+        {
+            const std::string bytes = FileRunStore::ReadFile(record.string()).value_or("");
+            const auto start = std::chrono::steady_clock::now();
+            RunCheck::Limits limits;
+            limits.assetDir = SKIRMORA_ASSET_DIR;
+            const RunCheck::Verdict v = RunCheck(limits).Check(bytes);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!v.verified)
+            {
+                a_state.SkipWithError((record.filename().string() + ": refused: " + v.reason).c_str());
+                break;
+            }
+            simulated += v.frames / 60.0;
+            ++checked;
+        }
+    Log::SetStderr(true);
+    Report(a_state, simulated, wall);
+    a_state.counters["checks_per_s"] = wall > 0 ? checked / wall : 0;
+}
+BENCHMARK(BM_RunCheck)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();

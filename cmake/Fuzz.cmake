@@ -2,11 +2,11 @@
 # (`make fuzz` uses build-fuzz), where every library is built with coverage for the fuzzer and
 # with AddressSanitizer + UndefinedBehaviorSanitizer. Each fuzzer links the layer it reads for.
 #   save_game_fuzz          the save-game reader and writer (skirmora_game)
-#   run_record_fuzz         the run record reader (skirmora_engine)
+#   run_record_fuzz         the run record reader and its vetting (skirmora_app)
 #   highscore_request_fuzz  the highscore service's request handling (skirmora_highscore)
 set(SKIRMORA_FUZZERS
     "save_game_fuzz >> SaveGameFuzz.cpp >> skirmora_game"
-    "run_record_fuzz >> RunRecordFuzz.cpp >> skirmora_engine"
+    "run_record_fuzz >> RunRecordFuzz.cpp >> skirmora_app"
     "highscore_request_fuzz >> HighscoreRequestFuzz.cpp >> skirmora_highscore")
 
 add_custom_target(skirmora_fuzzers)

@@ -60,10 +60,12 @@ file(GLOB SKIRMORA_BOT_SOURCES CONFIGURE_DEPENDS ${SRC}/bot/*.cpp)
 
 # --- the program: automation and replays for both builds, then each build's own entry -----------
 file(GLOB SKIRMORA_APP_SOURCES CONFIGURE_DEPENDS ${SRC}/app/*.cpp)
-# The desktop's own: its command line, its start-up over SDL and curl.
-set(SKIRMORA_DESKTOP_SOURCES ${SRC}/app/GameApp.cpp ${SRC}/app/CommandLine.cpp)
+# The desktop's own: its command line, its start-up over SDL and curl, the run checker (a replay
+# drawn offscreen through SDL). Each program's main.
+set(SKIRMORA_DESKTOP_SOURCES ${SRC}/app/GameApp.cpp ${SRC}/app/CommandLine.cpp ${SRC}/app/RunCheck.cpp)
 set(SKIRMORA_DESKTOP_MAIN ${SRC}/app/main.cpp)
-list(REMOVE_ITEM SKIRMORA_APP_SOURCES ${SKIRMORA_DESKTOP_SOURCES} ${SKIRMORA_DESKTOP_MAIN})
+set(SKIRMORA_RUN_CHECK_MAIN ${SRC}/app/run_check_main.cpp)
+list(REMOVE_ITEM SKIRMORA_APP_SOURCES ${SKIRMORA_DESKTOP_SOURCES} ${SKIRMORA_DESKTOP_MAIN} ${SKIRMORA_RUN_CHECK_MAIN})
 file(GLOB SKIRMORA_WEB_MAIN_SOURCES CONFIGURE_DEPENDS ${SRC}/app/web/*.cpp)
 # The page the browser's program runs in.
 file(GLOB SKIRMORA_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
@@ -81,5 +83,7 @@ set(SERVER ${CMAKE_SOURCE_DIR}/server)
 file(GLOB SKIRMORA_HIGHSCORE_SOURCES CONFIGURE_DEPENDS ${SERVER}/src/*.cpp)
 set(SKIRMORA_HIGHSCORE_MAIN ${SERVER}/src/main.cpp)
 list(REMOVE_ITEM SKIRMORA_HIGHSCORE_SOURCES ${SKIRMORA_HIGHSCORE_MAIN})
+set(SKIRMORA_VERIFIER_MAIN ${SERVER}/src/verifier/main.cpp)
 set(SKIRMORA_HIGHSCORE_SEED_SOURCES ${SERVER}/bench/SeedResults.cpp)
+set(SKIRMORA_RUN_VARIANTS_SOURCES ${SERVER}/bench/RunVariants.cpp)
 file(GLOB SKIRMORA_HIGHSCORE_TEST_SOURCES CONFIGURE_DEPENDS ${SERVER}/tests/*.cpp)

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "campaign/RulesVersion.h"
 #include "localisation/LNG.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Engine.h"
@@ -13,25 +12,8 @@
 
 std::optional<RunRecord> RunReplay::Check(const std::string& a_bytes, std::string& a_error)
 {
-    std::optional<RunRecord> record = RunRecord::Parse(a_bytes, a_error);
-    if (!record) return std::nullopt;
-    if (record->header.rulesVersion != RulesVersion::c_name)
-    {
-        a_error = "the record was made under the rules \"" + record->header.rulesVersion +
-                  "\"; this build plays \"" + RulesVersion::c_name + "\"";
-        return std::nullopt;
-    }
-    if (record->LastFrame() > c_maxFrames)
-    {
-        a_error = "the record is longer than a day of play";
-        return std::nullopt;
-    }
-    if (!record->FindCampaign())
-    {
-        a_error = "the record holds no campaign";
-        return std::nullopt;
-    }
-    return record;
+    const char* refusal = nullptr;
+    return RunVetting::Playable(a_bytes, a_error, refusal);
 }
 
 RunReplay::RunReplay(RunRecord a_record) : m_player(std::move(a_record))

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RunVetting.h"
 #include "platform/RunJournal.h"
 #include "platform/RunPlayer.h"
 #include "platform/RunRecord.h"
@@ -38,18 +39,17 @@ public:
     std::string Disagreement(Engine& a_engine) const;
 
     void CampaignEnded(const RunResult& a_result, bool a_best) override;
+    // The recorded campaign's result: as it ended, or as it stands now.
+    RunResult Current(Engine& a_engine) const;
 
     const RunRecord& GetRecord() const { return m_player.GetRecord(); }
     // The frame in which the recorded campaign starts (what comes before it is the way there).
     int64_t GetCampaignFrame() const { return m_campaignFrame; }
-    // A replay never runs longer than a day of game time, whatever a record says.
-    static constexpr int64_t c_maxFrames = 60ll * 60 * 60 * 24;
+    static constexpr int64_t c_maxFrames = RunVetting::c_maxFrames;
     // Frames after the last input a cut-short record still runs, so its last taps take effect.
     static constexpr int64_t c_tailFrames = 60;
 
 private:
-    RunResult Current(Engine& a_engine) const;
-
     RunPlayer m_player;
     int64_t m_campaignFrame = 0;
     int64_t m_endFrame = 0; // 0: the record has no end
