@@ -1,8 +1,8 @@
 # The layers, as the compiler sees them (docs/engine.md, "Layers"):
 #   engine   src/platform/*: scene, components, maths, text layout. No third-party library.
-#   backends src/platform/<backend>/ (and the desktop's file stores, MD5): each links its libraries
+#   backends src/platform/<backend>/ (and the file stores, the preference codec, MD5): each links its libraries
 #            PRIVATE, so their headers and include folders reach no one else.
-#   game     src/<data, campaign, ..., scene>, src/app: the engine's public headers only; a program
+#   game     src/<data, campaign, ..., scene>, src/bot, src/app: the engine's public headers only; a program
 #            (the desktop's start-up, the browser's main) also sees the public headers of the
 #            backends it picks.
 # src/ is on no layer's include path. Each layer offers its headers through an include root of its
