@@ -1,10 +1,10 @@
 # The layers, as the compiler sees them (docs/engine.md, "Layers"):
 #   engine   src/platform/*: scene, components, maths, text layout. No third-party library.
-#   backends src/platform/<backend>/ (and the file stores, the preference codec, MD5): each links its libraries
-#            PRIVATE, so their headers and include folders reach no one else.
-#   game     src/<data, campaign, ..., scene>, src/bot, src/app: the engine's public headers only; a program
-#            (the desktop's start-up, the browser's main) also sees the public headers of the
-#            backends it picks.
+#   backends src/platform/<backend>/ (and the file stores, the preference codec, MD5): each links
+#            its libraries PRIVATE, so their headers and include folders reach no one else.
+#   game     src/<data, campaign, ..., scene>, src/bot, src/app: the engine's public headers only;
+#            a program (the desktop's start-up, the browser's main) also sees the public headers of
+#            the backends it picks.
 # src/ is on no layer's include path. Each layer offers its headers through an include root of its
 # own in the build tree (links to the files under src/), so a header that is not offered cannot be
 # included, and a third-party header a layer must not use stops the build with a message that says
