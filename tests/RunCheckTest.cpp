@@ -2,6 +2,8 @@
 // broken ones are refused with the reason the highscore service keeps, and its budgets hold.
 #include <gtest/gtest.h>
 
+#include "RecordingHttpClient.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -11,8 +13,24 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AutoPlay.h"
 #include "app/RunCheck.h"
+#include "app/RunSetup.h"
+#include "data/ResourceControl.h"
+#include "localisation/LNG.h"
+#include "online/RunVerification.h"
+#include "online/WebRequest.h"
+#include "platform/Engine.h"
 #include "platform/FileRunStore.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/ResourceFolder.h"
+#include "platform/sdl/OffscreenWindow.h"
+#include "scene/GameScene.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace
 {
@@ -251,4 +269,47 @@ TEST(RunCheck, TheProgramPrintsOneLineAndExitsZeroEitherWay)
         }
     }
     EXPECT_NE(RunTool("--max-frames 0", honest).status, 0) << "a budget out of range is a usage error";
+}
+
+TEST(RunCheck, TheRecordTheGamePostsAfterAWonCampaignIsVerified)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("skirmora-run-check-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Prefs::Use(std::make_shared<MemoryPrefStore>());
+    LNG::Reset();
+    LNG::Init("en");
+    Random::InitState(2);
+    ResourceFolder::SetRoot(SKIRMORA_GENERATED_ASSETS);
+    ResourceControl::Reset();
+    RunVerification::Reset();
+    auto http = std::make_shared<RecordingHttpClient>();
+    Services services = Services::Headless();
+    services.http = http;
+    WebRequest::SetClient(http.get());
+    AutoPlay::Result played;
+    {
+        Engine engine(std::make_unique<OffscreenWindow>(1080, 1920, SKIRMORA_GENERATED_ASSETS),
+                      std::move(services));
+        GameScene::Build(engine.GetScene());
+        RunSetup::Record(engine, std::make_shared<FileRunStore>((dir / "runs").string()));
+        engine.Frame();
+        AutoPlay bot(engine, 2);
+        ASSERT_TRUE(bot.Run()) << bot.GetFailure();
+        played = bot.GetResult();
+    }
+    WebRequest::SetClient(nullptr);
+    RunVerification::Reset();
+
+    std::vector<const RecordingHttpClient::Request*> posts;
+    for (const RecordingHttpClient::Request& r : http->m_requests)
+        if (r.method == "POST") posts.push_back(&r);
+    ASSERT_EQ(posts.size(), 1u) << "one record for one won campaign";
+    EXPECT_NE(posts[0]->url.find("/highscore2/runs"), std::string::npos);
+    EXPECT_EQ(posts[0]->body, FileRunStore::ReadFile((dir / "runs" / "latest.run").string()).value_or(""));
+    const RunCheck::Verdict v = CheckBytes(posts[0]->body);
+    EXPECT_TRUE(v.verified) << v.reason;
+    EXPECT_EQ((std::array<int, 3>{v.days, v.kills, v.deaths}),
+              (std::array<int, 3>{played.days, played.kills, played.deaths}));
+    fs::remove_all(dir);
 }

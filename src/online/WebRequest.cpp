@@ -56,6 +56,11 @@ void WebRequest::SetClient(HttpClient* a_client)
     s_client = a_client;
 }
 
+HttpClient* WebRequest::GetClient()
+{
+    return s_client;
+}
+
 void WebRequest::PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool a_postit)
 {
     if (!s_client)

@@ -20,6 +20,7 @@ public:
 
     // The client requests go through; nullptr (the start) sends nothing. Not owned.
     static void SetClient(HttpClient* a_client);
+    static HttpClient* GetClient();
 
     // Starts the request and returns at once; the answer lands in m_result on the main thread.
     static void PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool a_postit);
