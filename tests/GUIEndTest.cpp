@@ -210,7 +210,7 @@ TEST_F(GUIEndTest, AVerifiedRankTakesTheRankLinesPlaceWithItsMarkWheneverItComes
             Verify(http);
             Frame();
         }
-        EXPECT_EQ(Values(), "1\n2\n3\n-1\n12 of 345 ✓ verified\n");
+        EXPECT_EQ(Values(), "1\n2\n3\n-1\n12 of 345 ✓\n");
         EXPECT_TRUE(ok->IsActiveSelf());
     }
     RunVerification::Post("SKRUN", false, 0);

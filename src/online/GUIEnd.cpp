@@ -1,7 +1,6 @@
 #include "online/GUIEnd.h"
 
 #include "campaign/GUIMainMenu.h"
-#include "localisation/LNG.h"
 #include "online/RunVerification.h"
 #include "online/WebRequest.h"
 #include "platform/CopyMap.h"
@@ -75,7 +74,7 @@ void GUIEnd::Update()
         RunVerification::GetState() == RunVerification::State::eVerified)
     {
         m_verifiedRank = WebRequest::FormatRank(RunVerification::GetRank(), RunVerification::GetCount()) +
-                         " " + LNG::Get("VERIFIED_MARK");
+                         " " + RunVerification::c_mark;
         ShowLines();
     }
 

@@ -33,7 +33,7 @@ public:
     // The rank text for the fifth line; a rank arriving after that line stays off this screen.
     void SetWebResult(const std::string& a_result) { m_webResult = a_result; }
     const std::string& GetWebResult() const { return m_webResult; }
-    // The verified rank as the rank line shows it ("12 of 345" and the mark), "" until it came.
+    // The verified rank as the rank line shows it ("12 of 345 ✓"), "" until it came.
     const std::string& GetVerifiedRank() const { return m_verifiedRank; }
     // Handler of the OK button: fireworks off, then the statistics page.
     void RestartGame();

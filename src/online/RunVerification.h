@@ -13,6 +13,8 @@ public:
     static constexpr int c_maxTries = 40;     // then the service is left alone (two minutes)
     // The verified rank of the best run, "rank/count", kept across restarts.
     static constexpr const char* c_prefBestRank = "bestRunVerifiedRank";
+    // Beside a verified rank where there is no room for the word (a glyph both fonts have).
+    static constexpr const char* c_mark = "\u2713";
 
     enum class State
     {
