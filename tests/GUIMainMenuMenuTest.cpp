@@ -623,7 +623,7 @@ TEST_F(GUIMainMenuMenuTest, StatisticsShowTheBestRunsVerifiedRankKeptOrJustArriv
 {
     Prefs::SetInt(LoadSaveGame::c_prefBestRunDays, 23);
     Prefs::SetInt(LoadSaveGame::c_prefBestRunKills, 30);
-    Prefs::SetString(RunVerification::c_prefBestRank, "12/345");
+    Prefs::SetString(RunVerification::c_prefBestRank, "12/345 23/30/0");
     Run(0.1f);
     menu->BtnAchievements();
     EXPECT_EQ(Lines(Stats()).back(), "12 of 345 ✓ verified") << "kept from an earlier session";
@@ -635,9 +635,12 @@ TEST_F(GUIMainMenuMenuTest, StatisticsShowTheBestRunsVerifiedRankKeptOrJustArriv
     Prefs::SetString(RunVerification::c_prefBestRank, "");
     Run(0.1f);
     EXPECT_EQ(Lines(Stats()).back(), "3 of 9") << "the rank among all results, as without one";
-    Prefs::SetString(RunVerification::c_prefBestRank, "2/346");
+    Prefs::SetString(RunVerification::c_prefBestRank, "2/346 23/30/0");
     Run(0.1f);
     EXPECT_EQ(Lines(Stats()).back(), "2 of 346 ✓ verified");
+    Prefs::SetString(RunVerification::c_prefBestRank, "2/346 23/31/0");
+    Run(0.1f);
+    EXPECT_EQ(Lines(Stats()).back(), "3 of 9") << "another best run's rank";
     Prefs::SetString(RunVerification::c_prefBestRank, "damaged");
     Run(0.1f);
     EXPECT_EQ(Lines(Stats()).back(), "3 of 9") << "a damaged value is no rank";

@@ -12,6 +12,7 @@
 #include "online/RunVerification.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
 
@@ -23,6 +24,10 @@ protected:
     void SetUp() override
     {
         Prefs::Use(std::make_shared<MemoryPrefStore>());
+        // The best run the posted one is, as the statistics keep it.
+        Prefs::SetInt(LoadSaveGame::c_prefBestRunDays, 40);
+        Prefs::SetInt(LoadSaveGame::c_prefBestRunKills, 120);
+        Prefs::SetInt(LoadSaveGame::c_prefBestRunDeaths, 3);
         LNG::Init("en");
         m_savedBaseUrl = ServerConfig::GetBaseUrl();
         ServerConfig::SetBaseUrl("http://scores.test:8642/");
@@ -88,14 +93,17 @@ TEST_F(RunVerificationTest, APostedRunIsAskedAfterUntilVerifiedAndItsRankKept)
     EXPECT_EQ(RunVerification::GetRank(), "12");
     EXPECT_EQ(RunVerification::GetCount(), "345");
     EXPECT_EQ(RunVerification::BestRankText(), "12 of 345");
-    EXPECT_EQ(Prefs::GetString(RunVerification::c_prefBestRank), "12/345") << "kept for the statistics";
+    EXPECT_EQ(Prefs::GetString(RunVerification::c_prefBestRank), "12/345 40/120/3")
+        << "kept for the statistics";
+    Prefs::SetInt(LoadSaveGame::c_prefBestRunKills, 121);
+    EXPECT_EQ(RunVerification::BestRankText(), "") << "another best run (an import) is not the verified one";
     TickUntil(26.2, 60);
     EXPECT_EQ(http.m_requests.size(), 3u) << "nothing is asked once verified";
 }
 
 TEST_F(RunVerificationTest, ARefusedRunStopsTheQuestionsAndLeavesTheKeptRankAlone)
 {
-    Prefs::SetString(RunVerification::c_prefBestRank, "3/40");
+    Prefs::SetString(RunVerification::c_prefBestRank, "3/40 40/120/3");
     PostedAndTaken(false);
     http.Answer(1, 200, R"({"state":"refused","reason":"the result is not the record's"})");
     EXPECT_EQ(RunVerification::GetState(), RunVerification::State::eRefused);
@@ -107,7 +115,7 @@ TEST_F(RunVerificationTest, ARefusedRunStopsTheQuestionsAndLeavesTheKeptRankAlon
 
 TEST_F(RunVerificationTest, ANewBestRunForgetsTheOldBestsRankAndAnotherRunDoesNot)
 {
-    Prefs::SetString(RunVerification::c_prefBestRank, "3/40");
+    Prefs::SetString(RunVerification::c_prefBestRank, "3/40 40/120/3");
     RunVerification::Post(m_record, false, 0);
     EXPECT_EQ(RunVerification::BestRankText(), "3 of 40");
     RunVerification::Post(m_record, true, 0);

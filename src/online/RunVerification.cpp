@@ -5,6 +5,7 @@
 
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "persistence/LoadSaveGame.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -21,6 +22,14 @@ std::string RunVerification::s_rank, RunVerification::s_count, RunVerification::
 
 namespace
 {
+// The best run's numbers as the statistics keep them, "days/kills/deaths".
+std::string BestRun()
+{
+    return std::to_string(Prefs::GetInt(LoadSaveGame::c_prefBestRunDays, 0)) + "/" +
+           std::to_string(Prefs::GetInt(LoadSaveGame::c_prefBestRunKills, 0)) + "/" +
+           std::to_string(Prefs::GetInt(LoadSaveGame::c_prefBestRunDeaths, 0));
+}
+
 std::string RunsUrl()
 {
     std::string base = ServerConfig::GetBaseUrl();
@@ -109,7 +118,8 @@ void RunVerification::Tick(double a_now)
                             Count(answer, "count", s_count))
                         {
                             s_state = State::eVerified;
-                            if (s_best) Prefs::SetString(c_prefBestRank, s_rank + "/" + s_count);
+                            if (s_best)
+                                Prefs::SetString(c_prefBestRank, s_rank + "/" + s_count + " " + BestRun());
                         }
                         else if (state == "refused")
                         {
@@ -126,7 +136,9 @@ void RunVerification::Tick(double a_now)
 std::string RunVerification::BestRankText()
 {
     const std::string kept = Prefs::GetString(c_prefBestRank);
+    const std::string::size_type space = kept.find(' ');
+    if (space == std::string::npos || kept.substr(space + 1) != BestRun()) return "";
     std::string rank, count;
-    if (!WebRequest::ParseRank(kept + WebRequest::c_endMarker, rank, count)) return "";
+    if (!WebRequest::ParseRank(kept.substr(0, space) + WebRequest::c_endMarker, rank, count)) return "";
     return WebRequest::FormatRank(rank, count);
 }

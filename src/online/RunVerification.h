@@ -11,7 +11,8 @@ public:
     static constexpr const char* c_runsPath = "/highscore2/runs";
     static constexpr double c_askSeconds = 3; // engine seconds between two questions
     static constexpr int c_maxTries = 40;     // then the service is left alone (two minutes)
-    // The verified rank of the best run, "rank/count", kept across restarts.
+    // The verified rank of the best run, "rank/count days/kills/deaths", kept across restarts; the
+    // numbers tie it to that run (an import may bring another best run).
     static constexpr const char* c_prefBestRank = "bestRunVerifiedRank";
     // Beside a verified rank where there is no room for the word (a glyph both fonts have).
     static constexpr const char* c_mark = "\u2713";

@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -25,6 +26,19 @@ function nativeReplay(file) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// A highscore service on another origin (another port of loopback) serving a_bytes at
+// /open/... with the header that lets any page read it, and at /closed/... without.
+async function otherSite(bytes) {
+  const server = http.createServer((req, res) => {
+    const headers = { 'Content-Type': 'application/octet-stream' };
+    if (req.url.startsWith('/open/')) headers['Access-Control-Allow-Origin'] = '*';
+    res.writeHead(200, headers);
+    res.end(bytes);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: 'http://127.0.0.1:' + server.address().port, close: () => server.close() };
 }
 
 // The page's replay of a_bytes, served from this site as runs/NAME; its result object.
@@ -82,10 +96,11 @@ describe('run records in the browser build', { timeout: 600000 }, () => {
     const damaged = await pageReplay('damaged.run', bytes);
     assert.match(damaged.error, /^damaged run record \(block \d+ fails its check value\)$/);
 
+    const other = await otherSite(fs.readFileSync(path.join(fixtures, names[0])));
     const cases = [
       { replay: 'http://example.invalid/x.run', warning: 'cannot fetch the replay' },
       // Served, but without the answer header that lets another site's page read it.
-      { replay: 'http://scores.test:8642/highscore2/runs/3/record', warning: 'cannot fetch the replay' },
+      { replay: other.url + '/closed/highscore2/runs/3/record', warning: 'cannot fetch the replay' },
       { replay: 'file:///etc/hostname', warning: 'over http or https only' },
       { replay: 'javascript:alert(1)', warning: 'over http or https only' },
     ];
@@ -93,8 +108,6 @@ describe('run records in the browser build', { timeout: 600000 }, () => {
       const context = await site.browser.newContext();
       try {
         const page = await context.newPage();
-        await page.route('http://scores.test:8642/**', (route) =>
-          route.fulfill({ body: fs.readFileSync(path.join(fixtures, names[0])), contentType: 'application/octet-stream' }));
         const warnings = [];
         page.on('console', (m) => warnings.push(m.text()));
         await page.goto(site.server.url + '?nocache=1&replay=' + encodeURIComponent(c.replay));
@@ -105,22 +118,22 @@ describe('run records in the browser build', { timeout: 600000 }, () => {
         await context.close();
       }
     }
+    other.close();
   });
 
   test('a record the highscore service serves to any site plays', async () => {
     const file = path.join(fixtures, names[1]);
+    const other = await otherSite(fs.readFileSync(file));
     const context = await site.browser.newContext({ viewport: { width: 360, height: 640 } });
     try {
       const page = await context.newPage();
-      await page.route('http://scores.test:8642/**', (route) =>
-        route.fulfill({ body: fs.readFileSync(file), contentType: 'application/octet-stream',
-                        headers: { 'Access-Control-Allow-Origin': '*' } }));
       await page.goto(site.server.url + '?nocache=1&fast=1&replay=' +
-                      encodeURIComponent('http://scores.test:8642/highscore2/runs/3/record'));
+                      encodeURIComponent(other.url + '/open/highscore2/runs/3/record'));
       await page.waitForFunction(() => window.skirmora && window.skirmora.replayResult, null, { timeout: 240000 });
       assert.deepEqual(await page.evaluate(() => window.skirmora.replayResult), nativeReplay(file));
     } finally {
       await context.close();
+      other.close();
     }
   });
 
