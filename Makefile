@@ -7,8 +7,10 @@ WEB_PORT ?= 8080
 # Emscripten's optimiser needs node's acorn, which install-deps puts beside the browser tests' tools.
 WEB_NODE = NODE_PATH=$(CURDIR)/$(WEBBUILD)/node_modules
 ARGS   ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps web-deps build build-san play test test-fast test-san bench format clean web serve-web test-web bench-web
+.PHONY: all deps web-deps build build-san play install package test test-fast test-san bench format clean web serve-web \
+	test-web bench-web
 
 all: build
 
@@ -33,6 +35,15 @@ build-san: $(SANBUILD)/CMakeCache.txt
 # The game against a local highscore service, started for the game and stopped after it unless one runs already.
 play: deps build
 	bash server/scripts/play-with-service ./$(BUILD)/server/skirmora-highscore ./$(BUILD)/skirmora $(ARGS)
+
+# The desktop game installed under $(PREFIX) (bin/, share/skirmora/, the menu entry, icons, manual
+# pages), and as a Debian package in $(BUILD)/skirmora_VERSION_ARCH.deb. Both strip the programs:
+# their debug information would name the build's folders.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	cmake --build $(BUILD) --target package
 
 # Every test, in the normal build and again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # then the browser build's. The highscore service's PostgreSQL cases run against a throw-away

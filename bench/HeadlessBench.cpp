@@ -12,11 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "app/RunCheck.h"
+#include "app/ScriptChannel.h"
+#include "bot/AutoPlay.h"
 #include "data/ResourceControl.h"
 #include "online/WebRequest.h"
 #include "platform/Engine.h"
@@ -82,7 +83,8 @@ static void BM_AutoplayCampaigns(benchmark::State& a_state)
         {
             const auto start = std::chrono::steady_clock::now();
             auto engine = StartHeadless(seed);
-            AutoPlay bot(*engine, seed);
+            ScriptChannel channel(*engine);
+            AutoPlay bot(*engine, channel, seed);
             if (!bot.Run())
                 a_state.SkipWithError(("seed " + std::to_string(seed) + ": " + bot.GetFailure()).c_str());
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -179,7 +181,7 @@ static void BM_RunCheck(benchmark::State& a_state)
         {
             const std::string bytes = FileRunStore::ReadFile(record.string()).value_or("");
             const auto start = std::chrono::steady_clock::now();
-            const RunCheck::Verdict v = RunCheck(RunCheck::Limits{}).Check(bytes);
+            const RunCheck::Verdict v = RunCheck(RunCheck::Limits{}, SKIRMORA_ASSET_DIR).Check(bytes);
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!v.verified)
             {

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the highscore service as the start of a connection, the way its event
 // loops delimit a head (HttpHead::FindEnd) and hand it to the request handling, and checks what
-// came back: a well-formed HTTP answer; the end
+// came back, on the path a post takes (no worker) as on every other: a well-formed HTTP answer; the end
 // marker only on a 200 that the store answered, with the store's own numbers; nothing stored
 // unless the answer says so; and only results a campaign can reach ever reach the store.
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
         s_service.server->Answer(unread, status, s_service.peer, true, HighscoreServer::Clock::now(), answer);
     }
     else if (length > 0)
-        s_service.server->AnswerHead(std::string_view(input).substr(0, length), s_service.peer, false,
+    {
+        // As the connection does: a head that posts goes to AnswerPost (no worker), any other to
+        // AnswerHead.
+        auto head = std::make_shared<HttpHead>();
+        const int refusal = head->Parse(std::string_view(input).substr(0, length));
+        if (refusal == 0 && s_service.server->PostsWithoutWaiting(*head))
+        {
+            bool answered = false;
+            s_service.server->AnswerPost(head, s_service.peer, false, HighscoreServer::Clock::now(),
+                                         [&](std::string a_answer, bool)
+                                         {
+                                             answer = std::move(a_answer);
+                                             answered = true;
+                                         });
+            // This store commits at once, so the answer is in before AnswerPost returns.
+            if (!answered) Fail("a post was never answered", "");
+        }
+        else
+            s_service.server->Answer(*head, refusal, s_service.peer, false, HighscoreServer::Clock::now(),
                                      answer);
+    }
 
     if (answer.empty())
     {

@@ -8,7 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
-#include "platform/PointerLatch.h"
+#include "platform/PointerTracker.h"
 
 namespace
 {
@@ -115,7 +115,7 @@ TEST(FrameLoop, ASkipRunsUndrawnUntilTheGameLetsGo)
 TEST(PointerLatch, APressStaysUntilAGameFrameHasSeenIt)
 {
     // Pumps (held, pressed since the last pump) and samples between them, as a fast display does.
-    PointerLatch latch;
+    PointerTracker latch;
     struct Step
     {
         bool pump, held, pressed; // a pump with this news, or else a game frame's sample
@@ -130,12 +130,18 @@ TEST(PointerLatch, APressStaysUntilAGameFrameHasSeenIt)
         {false, false, false, true},  {false, false, false, true}, {true, false, false, false}, // let go
         {false, false, false, false},
     };
+    bool held = false;
     for (size_t i = 0; i < steps.size(); ++i)
     {
         const Step& s = steps[i];
         if (s.pump)
-            latch.Note(s.held, false, s.pressed, false);
+        {
+            // The pump's news as the mouse events that bring it.
+            if (s.pressed) latch.MouseButton(0, true, {1, 2});
+            if (s.pressed ? !s.held : held != s.held) latch.MouseButton(0, s.held, {1, 2});
+            held = s.held;
+        }
         else
-            EXPECT_EQ(latch.Take({1, 2}).primary, s.seen) << "step " << i;
+            EXPECT_EQ(latch.Take().primary, s.seen) << "step " << i;
     }
 }

@@ -13,9 +13,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/AutoPlay.h"
 #include "app/RunCheck.h"
 #include "app/RunSetup.h"
+#include "app/ScriptChannel.h"
+#include "bot/AutoPlay.h"
 #include "data/ResourceControl.h"
 #include "localisation/LNG.h"
 #include "online/RunVerification.h"
@@ -75,7 +76,7 @@ RunEvent* FirstCampaignPress(RunRecord& a_record)
 
 RunCheck::Verdict CheckBytes(const std::string& a_bytes, RunCheck::Limits a_limits = {})
 {
-    return RunCheck(a_limits).Check(a_bytes);
+    return RunCheck(a_limits, SKIRMORA_GENERATED_ASSETS).Check(a_bytes);
 }
 
 struct Tool
@@ -294,7 +295,8 @@ TEST(RunCheck, TheRecordTheGamePostsAfterAWonCampaignIsVerified)
         GameScene::Build(engine.GetScene());
         RunSetup::Record(engine, std::make_shared<FileRunStore>((dir / "runs").string()));
         engine.Frame();
-        AutoPlay bot(engine, 2);
+        ScriptChannel channel(engine);
+        AutoPlay bot(engine, channel, 2);
         ASSERT_TRUE(bot.Run()) << bot.GetFailure();
         played = bot.GetResult();
     }

@@ -56,6 +56,10 @@ TEST(TextLayout, BreaksAtNewlinesAndWrapsToTheBox)
         {"trailing newline", "ab\n", 5, {"ab", ""}},
         {"blank line kept", "a\n\nb", 5, {"a", "", "b"}},
         {"narrower than a character", "abc", 0.5f, {"a", "b", "c"}},
+        {"a full stop never opens a line", "中文测试。文字", 4, {"中文测", "试。文字"}},
+        {"nor a comma or a closing bracket", "中文测（试），字", 4, {"中文测", "（试），", "字"}},
+        {"an opening bracket never ends one", "中文测「试」", 4, {"中文测", "「试」"}},
+        {"latin marks after chinese too", "中文测试!", 4, {"中文测", "试!"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinesOf(TextLayout::Wrap({{c.text, c_base}}, c.width, CountChars)), c.want) << c.name;

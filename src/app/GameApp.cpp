@@ -10,15 +10,17 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/AutoPlay.h"
 #include "app/ReplayControls.h"
 #include "app/RunReplay.h"
 #include "app/RunSetup.h"
+#include "app/ScriptChannel.h"
 #include "app/ScriptRunner.h"
+#include "bot/AutoPlay.h"
 #include "localisation/LNG.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
 #include "persistence/ExportCodec.h"
+#include "platform/AssetLocation.h"
 #include "platform/Engine.h"
 #include "platform/FilePrefStore.h"
 #include "platform/FileRunStore.h"
@@ -104,7 +106,7 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
         const int h = m_options.windowSizeGiven ? m_options.windowHeight : 1920;
         // Headless still takes screenshots where SDL's offscreen driver can draw them.
-        return std::make_unique<Engine>(std::make_unique<OffscreenWindow>(w, h, SKIRMORA_ASSET_DIR),
+        return std::make_unique<Engine>(std::make_unique<OffscreenWindow>(w, h, m_assetDir),
                                         std::move(services));
     }
     WindowConfig config;
@@ -122,10 +124,10 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
         config.x = Prefs::GetInt(c_prefWindowX, 0);
         config.y = Prefs::GetInt(c_prefWindowY, 0);
     }
-    config.assetDir = SKIRMORA_ASSET_DIR;
+    config.assetDir = m_assetDir;
     std::string error;
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
-    if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(SKIRMORA_SOUND_ASSET_DIR));
+    if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(m_assetDir));
     if (window) services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
     if (auto* sdl = dynamic_cast<SdlWindow*>(window.get()))
         sdl->m_onDropFile = [transfer](const std::string& a_path) { transfer->ReceivePath(a_path); };
@@ -248,7 +250,8 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
     }
 
     SetUpServices(replay.get());
-    ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
+    m_assetDir = AssetLocation::Find();
+    ResourceFolder::SetRoot(m_assetDir);
     std::unique_ptr<Engine> engine = MakeEngine(a_err, replay != nullptr);
     if (!engine) return 1;
     GameScene::Build(engine->GetScene(), GameSceneOptions{m_options.debug});
@@ -270,7 +273,8 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
 
     if (m_options.autoplay)
     {
-        AutoPlay bot(*engine, m_options.seed.value_or(0));
+        ScriptChannel channel(*engine);
+        AutoPlay bot(*engine, channel, m_options.seed.value_or(0));
         const bool finished = bot.Run();
         a_out << bot.ResultLine() << std::endl;
         if (!finished) a_err << "skirmora: the autoplay gave up: " << bot.GetFailure() << "\n";

@@ -32,4 +32,6 @@ private:
     static void RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay);
 
     Options m_options;
+    // Art, sounds and the icon, found beside the program at start.
+    std::string m_assetDir;
 };

@@ -65,16 +65,16 @@ RunCheck::Verdict RunCheck::Replay(RunRecord a_record) const
     const auto start = std::chrono::steady_clock::now();
     auto replay = std::make_shared<RunReplay>(std::move(a_record));
     replay->PrepareServices();
-    ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
+    ResourceFolder::SetRoot(m_assetDir);
     ResourceControl::Reset(); // read from the art again, whatever an earlier check left behind
     // No network, no sound, no window: text is measured with the offscreen window's fonts, as the
     // game's own headless replay does, so popups take the same room as on the player's screen.
     Services services = Services::Headless();
     WebRequest::SetClient(nullptr);
     services.runs = replay;
-    Engine engine(std::make_unique<OffscreenWindow>(RunRecord::c_designWidth, RunRecord::c_designHeight,
-                                                    SKIRMORA_ASSET_DIR),
-                  std::move(services));
+    Engine engine(
+        std::make_unique<OffscreenWindow>(RunRecord::c_designWidth, RunRecord::c_designHeight, m_assetDir),
+        std::move(services));
     GameScene::Build(engine.GetScene());
     replay->Attach(engine);
     engine.Frame();

@@ -35,7 +35,10 @@ public:
         std::string Json() const;
     };
 
-    explicit RunCheck(Limits a_limits) : m_limits(a_limits) {}
+    // a_assetDir: the game's asset folder (the text is measured with its fonts).
+    RunCheck(Limits a_limits, std::string a_assetDir) : m_limits(a_limits), m_assetDir(std::move(a_assetDir))
+    {
+    }
 
     // Replays a_bytes and judges it. Sets up the process's preference store, language and
     // generator as a replay does; never throws.
@@ -45,4 +48,5 @@ private:
     Verdict Replay(RunRecord a_record) const;
 
     Limits m_limits;
+    std::string m_assetDir;
 };

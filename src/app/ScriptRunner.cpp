@@ -18,8 +18,7 @@ using nlohmann::json;
 
 namespace
 {
-constexpr int c_dragFrames = 10; // frames the pointer takes to travel while dragging
-constexpr double c_maxWaitSeconds = 3600;
+constexpr int c_dragFrames = 10;         // frames the pointer takes to travel while dragging
 constexpr double c_maxSettleSeconds = 3; // the camera's glide and the settle together take about 1 s
 
 std::string Trim(const std::string& a_s)
@@ -46,6 +45,33 @@ bool ParseInt(const std::string& a_text, long long& a_out)
     std::istringstream in(a_text);
     in.imbue(std::locale::classic());
     return (in >> a_out) && (in >> std::ws).eof();
+}
+
+// A line's command word and the rest, as Execute reads them.
+void SplitCommand(const std::string& a_line, std::string& a_cmd, std::string& a_args)
+{
+    const std::string line = Trim(a_line);
+    const size_t space = line.find_first_of(" \t");
+    a_cmd = line.substr(0, space);
+    a_args = space == std::string::npos ? "" : Trim(line.substr(space));
+}
+
+int FramesOf(const std::string& a_cmd, const std::string& a_args)
+{
+    if (a_cmd == "wait")
+    {
+        float seconds;
+        if (!ParseFloat(a_args, seconds) || seconds < 0 || seconds > ScriptRunner::c_maxWaitSeconds)
+            return -1;
+        return static_cast<int>(std::ceil(seconds / Engine::c_headlessFrame - 1e-4));
+    }
+    if (a_cmd == "frames")
+    {
+        long long n;
+        if (!ParseInt(a_args, n) || n < 0 || n > ScriptRunner::c_maxFrames) return -1;
+        return static_cast<int>(n);
+    }
+    return -1;
 }
 
 std::vector<std::string> Words(const std::string& a_text)
@@ -161,9 +187,8 @@ void ScriptRunner::Execute(const std::string& a_line)
 {
     const std::string line = Trim(a_line);
     if (line.empty() || line[0] == '#') return;
-    const size_t space = line.find_first_of(" \t");
-    const std::string cmd = line.substr(0, space);
-    const std::string args = space == std::string::npos ? "" : Trim(line.substr(space));
+    std::string cmd, args;
+    SplitCommand(line, cmd, args);
 
     if (cmd == "tap")
         CmdTap(args);
@@ -274,20 +299,27 @@ void ScriptRunner::CmdDrag(const std::string& a_args)
     win.ReleaseOverride();
 }
 
+int ScriptRunner::WaitFrames(const std::string& a_line)
+{
+    std::string cmd, args;
+    SplitCommand(a_line, cmd, args);
+    return FramesOf(cmd, args);
+}
+
 void ScriptRunner::CmdWait(const std::string& a_args)
 {
-    float seconds;
-    if (!ParseFloat(a_args, seconds) || seconds < 0 || seconds > c_maxWaitSeconds)
-        return Error("wait needs SECONDS between 0 and 3600");
-    RunFrames(static_cast<int>(std::ceil(seconds / Engine::c_headlessFrame - 1e-4)));
+    const int frames = FramesOf("wait", a_args);
+    if (frames < 0)
+        return Error("wait needs SECONDS between 0 and " +
+                     std::to_string(static_cast<int>(c_maxWaitSeconds)));
+    RunFrames(frames);
 }
 
 void ScriptRunner::CmdFrames(const std::string& a_args)
 {
-    long long n;
-    if (!ParseInt(a_args, n) || n < 0 || n > 216000)
-        return Error("frames needs a count between 0 and 216000");
-    RunFrames(static_cast<int>(n));
+    const int frames = FramesOf("frames", a_args);
+    if (frames < 0) return Error("frames needs a count between 0 and " + std::to_string(c_maxFrames));
+    RunFrames(frames);
 }
 
 void ScriptRunner::CmdKey(const std::string& a_name)

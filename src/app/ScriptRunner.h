@@ -15,7 +15,15 @@ class Engine;
 class ScriptRunner
 {
 public:
+    // The longest a `wait` or a `frames` command may run: an hour of game time.
+    static constexpr double c_maxWaitSeconds = 3600;
+    static constexpr long long c_maxFrames = 216000;
+
     ScriptRunner(Engine& a_engine, std::ostream& a_out);
+
+    // Frames a valid `wait SECONDS` or `frames N` line runs; -1 for any other line and for one
+    // outside the limits (Execute then reports what is wrong with it).
+    static int WaitFrames(const std::string& a_line);
 
     // Carries out one line; blank lines and lines starting with '#' do nothing.
     void Execute(const std::string& a_line);

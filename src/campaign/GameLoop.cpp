@@ -103,7 +103,7 @@ void GameLoop::LootAndRecruit(int a_lootChance, int a_recruitChance)
     GUIMap* map = m_guiMap.Get();
     if (lootRoll < a_lootChance) m_newItem = AddRandomItemToInventory();
     const int cleared = map ? map->GetClearedSectorCount() : 0;
-    if (recruitRoll < a_recruitChance && GetAliveSoldierCount() < cleared + 4)
+    if (recruitRoll < a_recruitChance && GetAliveSoldierCount() < cleared + c_recruitsAboveCleared)
         m_newRecruit = AddRandomSoldier();
     UpdateSoldierList(false);
     if (map) map->ConsumeSector(map->GetPlayerSectorIndex());

@@ -22,8 +22,9 @@ using ItemList = std::vector<std::shared_ptr<ItemDef>>;
 class GameLoop : public ComponentT<GameLoop>
 {
 public:
-    static constexpr int c_startSoldierCount = 3; // the squad of a new campaign
-    static constexpr int c_maxAliveSoldiers = 24; // recruiting stops here
+    static constexpr int c_startSoldierCount = 3;    // the squad of a new campaign
+    static constexpr int c_maxAliveSoldiers = 24;    // recruiting stops here
+    static constexpr int c_recruitsAboveCleared = 4; // recruits join while alive < cleared sectors + this
     static constexpr int c_daySeedOffset = 42;
 
     // Editor-set: the roster and inventory lists' pictures, templates and containers.

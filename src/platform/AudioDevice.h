@@ -1,5 +1,6 @@
 // The sound seam: one-shot clips with a volume factor (they overlap), one looping music source,
 // the master volume. Clips are named; a backend that lacks a clip logs it once and plays nothing.
+// Backends derive from RecordingAudio, which keeps the record of plays the same way for all.
 #pragma once
 
 #include <string>

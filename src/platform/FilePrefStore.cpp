@@ -2,34 +2,18 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cfloat>
-#include <climits>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/DateTime.h"
 #include "platform/Log.h"
-#include "platform/Utf8.h"
-
-using Json = nlohmann::json;
+#include "platform/PrefValueCodec.h"
 
 namespace
 {
-// One entry per key, {"key": {tag: value}}, so the kind survives a reload. Floats are written
-// as the double they convert to exactly, which the JSON number text round-trips. Strings that
-// are not UTF-8 cannot be JSON text and go as hexadecimal bytes.
-constexpr const char* c_intTag = "i";
-constexpr const char* c_floatTag = "f";
-constexpr const char* c_stringTag = "s";
-constexpr const char* c_bytesTag = "b";
-
 std::string DirOf(const std::string& a_path)
 {
     const size_t slash = a_path.rfind('/');
@@ -93,92 +77,6 @@ bool ReadAll(int a_fd, std::string& a_text)
     }
 }
 
-std::string ToHex(const std::string& a_bytes)
-{
-    static constexpr char c_digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : a_bytes)
-    {
-        hex += c_digits[c >> 4];
-        hex += c_digits[c & 0x0F];
-    }
-    return hex;
-}
-
-bool FromHex(const std::string& a_hex, std::string& a_bytes)
-{
-    const auto nibble = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    if (a_hex.size() % 2 != 0) return false;
-    for (size_t i = 0; i < a_hex.size(); i += 2)
-    {
-        const int hi = nibble(a_hex[i]), lo = nibble(a_hex[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        a_bytes += static_cast<char>(hi * 16 + lo);
-    }
-    return true;
-}
-
-Json Encode(const PrefValue& a_value)
-{
-    if (const int* i = std::get_if<int>(&a_value)) return {{c_intTag, *i}};
-    if (const float* f = std::get_if<float>(&a_value))
-    {
-        if (std::isnan(*f)) return {{c_floatTag, "nan"}};
-        if (std::isinf(*f)) return {{c_floatTag, *f < 0 ? "-inf" : "inf"}};
-        return {{c_floatTag, static_cast<double>(*f)}};
-    }
-    const std::string& s = std::get<std::string>(a_value);
-    if (Utf8::IsValid(s)) return {{c_stringTag, s}};
-    return {{c_bytesTag, ToHex(s)}};
-}
-
-bool Decode(const Json& a_entry, PrefValue& a_value)
-{
-    if (!a_entry.is_object() || a_entry.size() != 1) return false;
-    const std::string& tag = a_entry.begin().key();
-    const Json& v = a_entry.begin().value();
-    if (tag == c_intTag && v.is_number_unsigned())
-    {
-        if (v.get<std::uint64_t>() > INT_MAX) return false;
-        a_value = static_cast<int>(v.get<std::uint64_t>());
-        return true;
-    }
-    if (tag == c_intTag && v.is_number_integer())
-    {
-        const std::int64_t i = v.get<std::int64_t>();
-        if (i < INT_MIN || i > INT_MAX) return false;
-        a_value = static_cast<int>(i);
-        return true;
-    }
-    if (tag == c_floatTag && v.is_number())
-    {
-        const double d = v.get<double>();
-        if (std::fabs(d) > FLT_MAX) return false;
-        a_value = static_cast<float>(d);
-        return true;
-    }
-    if (tag == c_floatTag && v.is_string())
-    {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s != "nan" && s != "inf" && s != "-inf") return false;
-        a_value = s == "nan" ? NAN : s == "inf" ? INFINITY : -INFINITY;
-        return true;
-    }
-    if (tag == c_stringTag && v.is_string())
-    {
-        a_value = v.get<std::string>();
-        return true;
-    }
-    std::string bytes;
-    if (tag == c_bytesTag && v.is_string() && FromHex(v.get_ref<const std::string&>(), bytes))
-    {
-        a_value = bytes;
-        return true;
-    }
-    return false;
-}
 } // namespace
 
 FilePrefStore::FilePrefStore(std::string a_path) : m_path(std::move(a_path)) {}
@@ -207,7 +105,7 @@ bool FilePrefStore::Load()
     if (fd >= 0) close(fd);
 
     std::vector<std::string> badKeys;
-    if (why.empty() && Parse(text, badKeys))
+    if (why.empty() && PrefValueCodec::DecodeStore(text, m_values, badKeys))
     {
         m_stored = m_values;
         if (badKeys.empty()) return true;
@@ -224,36 +122,12 @@ bool FilePrefStore::Load()
     return false;
 }
 
-bool FilePrefStore::Parse(const std::string& a_text, std::vector<std::string>& a_badKeys)
-{
-    const Json root = Json::parse(a_text, nullptr, false);
-    if (!root.is_object()) return false;
-    for (const auto& [key, entry] : root.items())
-    {
-        PrefValue value;
-        if (Decode(entry, value))
-            m_values[key] = std::move(value);
-        else
-            a_badKeys.push_back(key);
-    }
-    return true;
-}
-
-std::string FilePrefStore::Serialise() const
-{
-    Json root = Json::object();
-    for (const auto& [key, value] : m_values)
-        root[key] = Encode(value);
-    // Keys are meant to be ASCII; one that is not UTF-8 is written with U+FFFD rather than lost.
-    return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
-}
-
 size_t FilePrefStore::Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error)
 {
     assert(m_loaded &&
            "FilePrefStore: call Load() first, or this change replaces the file with a near-empty store");
     // One file holds every value: writing it makes all of them durable at once, or none.
-    const std::string text = Serialise();
+    const std::string text = PrefValueCodec::EncodeStore(m_values);
     const std::string temp = TempPath(m_path);
 
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

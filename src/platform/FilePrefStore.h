@@ -1,5 +1,5 @@
-// The game's preference store: one JSON file in the data directory. Every change replaces the
-// whole file atomically, so a crash or power cut leaves either the old or the new contents.
+// The game's preference store: one JSON file in the data directory, in PrefValueCodec's format. Every change
+// replaces the whole file atomically, so a crash or power cut leaves either the old or the new contents.
 #pragma once
 
 #include <string>
@@ -26,10 +26,6 @@ protected:
     size_t Persist(const std::vector<PrefChange>& a_changes, PrefWriteError& a_error) override;
 
 private:
-    // The values in a_text that read, the keys of those that do not in a_badKeys; false when
-    // a_text is not a store file at all.
-    bool Parse(const std::string& a_text, std::vector<std::string>& a_badKeys);
-    std::string Serialise() const;
     // Puts the damaged file aside (a_keys: the entries that did not read, none for the whole
     // file) and logs it; false when it could not.
     bool SetAside(const std::string& a_why, std::vector<std::string> a_keys);

@@ -2,6 +2,8 @@
 
 #include "platform/Utf8.h"
 
+#include <string_view>
+
 namespace
 {
 enum class TokenKind
@@ -26,10 +28,17 @@ void AppendRun(std::vector<RichTextRun>& a_runs, const std::string& a_text, cons
         a_runs.back().text += a_text;
 }
 
+// Marks that close a phrase never open a line, and brackets that open one never end a line: in
+// Chinese text, where every character is a place to break, they stay with their neighbour.
+constexpr std::u32string_view c_noLineStart =
+    U"。，、．！？；：）」』】〉》…%,.!?;:)]}\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F";
+constexpr std::u32string_view c_noLineEnd = U"（「『【〈《\uFF08";
+
 std::vector<Token> Tokenise(const std::vector<RichTextRun>& a_runs)
 {
     std::vector<Token> tokens;
     bool open = false; // the last token may still grow
+    bool glue = false; // the last token ends in an opening bracket: what follows joins it
     for (const RichTextRun& run : a_runs)
         for (char32_t cp : Utf8::Decode(run.text))
         {
@@ -37,9 +46,13 @@ std::vector<Token> Tokenise(const std::vector<RichTextRun>& a_runs)
                                    : (cp == ' ' || cp == '\t') ? TokenKind::eSpace
                                                                : TokenKind::eWord;
             const bool alone = kind == TokenKind::eNewline || TextLayout::IsBreakAnywhere(cp);
-            if (!open || alone || tokens.back().kind != kind) tokens.push_back({kind, {}});
+            const bool afterWord = !tokens.empty() && tokens.back().kind == TokenKind::eWord;
+            const bool joins = kind == TokenKind::eWord && afterWord &&
+                               (glue || c_noLineStart.find(cp) != std::u32string_view::npos);
+            if (!joins && (!open || alone || tokens.back().kind != kind)) tokens.push_back({kind, {}});
             if (kind != TokenKind::eNewline) AppendRun(tokens.back().runs, Utf8::Encode(cp), run.color);
-            open = !alone;
+            glue = kind == TokenKind::eWord && c_noLineEnd.find(cp) != std::u32string_view::npos;
+            open = !alone || glue;
         }
     return tokens;
 }

@@ -92,6 +92,41 @@ describe('the browser build', { timeout: 180000 }, () => {
     }
   });
 
+  test('a second finger and a cancelled touch press nothing; the next tap does', async () => {
+    const { context, page } = await freshGame('?seed=7&lang=en', { scale: 3, hasTouch: true });
+    const { where } = await run(page, 'where BtnNewGame');
+    const box = await page.locator('canvas').boundingBox();
+    const on = { x: box.x + (where.x / where.width) * box.width, y: box.y + (1 - where.y / where.height) * box.height };
+    const aside = { x: box.x + 4, y: box.y + 4 }; // the menu's empty top left corner
+    // Touch pointer events, dispatched together in one task: no frame runs between them.
+    const send = (events) => page.evaluate((list) => {
+      const canvas = document.querySelector('canvas');
+      for (const [type, id, at, primary] of list) {
+        canvas.dispatchEvent(new PointerEvent(type, {
+          pointerId: id, pointerType: 'touch', isPrimary: primary, clientX: at.x, clientY: at.y, button: 0,
+          buttons: type === 'pointerdown' || type === 'pointermove' ? 1 : 0, bubbles: true, cancelable: true }));
+      }
+    }, events);
+    const view = async () => (await run(page, 'state')).view;
+
+    await send([['pointerdown', 11, aside, true]]);
+    await nextPaints(page, 3);
+    await send([['pointerdown', 12, on, false], ['pointerup', 12, on, false]]);
+    await nextPaints(page, 3);
+    await send([['pointerup', 11, aside, true]]);
+    await nextPaints(page, 10);
+    assert.equal(await view(), 'menu', 'the second finger tapped New Game');
+
+    await send([['pointerdown', 13, on, true], ['pointercancel', 13, on, true]]);
+    await nextPaints(page, 10);
+    assert.equal(await view(), 'menu', 'the cancelled touch tapped New Game');
+
+    await send([['pointerdown', 14, on, true], ['pointerup', 14, on, true]]);
+    const state = await waitForState(page, (s) => s.view === 'popup' || s.day > 0);
+    assert.equal(state.popup.caption, 'Your Mission');
+    await context.close();
+  });
+
   test('a tab offers no Exit, and Escape and the back gesture step back in the game', async () => {
     const { context, page } = await freshGame();
     const { names } = await run(page, 'names');
@@ -419,18 +454,20 @@ describe('the browser build', { timeout: 180000 }, () => {
 
   test('the rank is two numbers, read up to the end marker even when the answer runs on past the cap', async (t) => {
     const answers = {
-      long: '7/321/VEX_RESULT_END' + ' '.repeat(100 * 1024),
-      markup: '<color=#FF0000>1</color>/2/VEX_RESULT_END',
+      long: [200, '7/321/VEX_RESULT_END' + ' '.repeat(100 * 1024)],
+      markup: [200, '<color=#FF0000>1</color>/2/VEX_RESULT_END'],
+      // An error page is not the service's answer, whatever it says.
+      'error page': [500, '7/321/VEX_RESULT_END'],
     };
-    let answer = '';
+    let answer = [200, ''];
     const service = http.createServer((req, res) => {
-      res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
-      res.end(answer);
+      res.writeHead(answer[0], { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+      res.end(answer[1]);
     });
     await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
     try {
       const base = 'http://127.0.0.1:' + service.address().port;
-      for (const [name, shown] of [['long', '7 of 321'], ['markup', 'Loading...']]) {
+      for (const [name, shown] of [['long', '7 of 321'], ['markup', 'Loading...'], ['error page', 'Loading...']]) {
         await t.test(name, async () => {
           answer = answers[name];
           const { context, page } = await freshGame('?seed=7&lang=en&server=' + encodeURIComponent(base));
@@ -448,7 +485,7 @@ describe('the browser build', { timeout: 180000 }, () => {
             const { texts } = await run(page, 'texts');
             const stats = texts.find((x) => /\n\+38\n/.test(x.text));
             last = stats ? stats.text.split('\n').pop() : '';
-            if (last === shown && (name !== 'markup' || i > 30)) break;
+            if (last === shown && (shown !== 'Loading...' || i > 30)) break;
           }
           assert.equal(last, shown);
           await context.close();

@@ -16,37 +16,11 @@ namespace
 {
 // Wall-clock milliseconds of game frames per browser frame while fast-forwarding.
 constexpr double c_budgetMs = 12;
-// The runner's own limits: a line outside them goes to the runner, which reports the error.
-constexpr double c_maxWaitSeconds = 3600;
-constexpr long long c_maxFrames = 216000;
 } // namespace
 
 WebAutomation::WebAutomation(Engine& a_engine, WebWindow& a_window)
     : m_engine(a_engine), m_window(a_window), m_runner(a_engine, m_out)
 {
-}
-
-int WebAutomation::FramesOf(const std::string& a_line)
-{
-    std::istringstream in(a_line);
-    in.imbue(std::locale::classic());
-    std::string word;
-    if (!(in >> word)) return -1;
-    if (word == "wait")
-    {
-        double seconds;
-        if (!(in >> seconds) || !(in >> std::ws).eof() || !std::isfinite(seconds) || seconds < 0 ||
-            seconds > c_maxWaitSeconds)
-            return -1;
-        return static_cast<int>(std::ceil(static_cast<float>(seconds) / Engine::c_headlessFrame - 1e-4));
-    }
-    if (word == "frames")
-    {
-        long long n;
-        if (!(in >> n) || !(in >> std::ws).eof() || n < 0 || n > c_maxFrames) return -1;
-        return static_cast<int>(n);
-    }
-    return -1;
 }
 
 bool WebAutomation::Step()
@@ -64,7 +38,8 @@ bool WebAutomation::Step()
         Finish();
         return false;
     }
-    const int frames = FramesOf(line);
+    // A waiting line outside the runner's limits goes to the runner, which reports the error.
+    const int frames = ScriptRunner::WaitFrames(line);
     if (frames < 0)
     {
         m_runner.Execute(line);

@@ -24,10 +24,6 @@ public:
     bool Step();
     bool IsQuitRequested() const { return m_runner.IsQuitRequested(); }
 
-    // Frames a valid "wait SECONDS" or "frames N" line asks for; -1 for any other line (the runner
-    // then carries it out, or reports what is wrong with it).
-    static int FramesOf(const std::string& a_line);
-
 private:
     void Where(const std::string& a_name);
     // Runs the waiting command's frames for about one browser frame, drawing only the last.

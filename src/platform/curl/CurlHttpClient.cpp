@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/HttpAnswer.h"
 #include "platform/Log.h"
 
 namespace
@@ -14,25 +15,18 @@ struct EasyDeleter
     void operator()(CURL* a_handle) const { curl_easy_cleanup(a_handle); }
 };
 
-struct BodySink
+std::size_t WriteBody(char* a_data, std::size_t a_size, std::size_t a_count, void* a_body)
 {
-    std::string body;
-    bool tooLarge = false;
-};
-
-std::size_t WriteBody(char* a_data, std::size_t a_size, std::size_t a_count, void* a_sink)
-{
-    BodySink& sink = *static_cast<BodySink*>(a_sink);
+    std::string& body = *static_cast<std::string*>(a_body);
     const std::size_t bytes = a_size * a_count;
-    // One byte past the cap is enough to know the answer is too long; CapBody keeps the rest.
-    const std::size_t room = HttpClient::c_maxBodyBytes + 1 - sink.body.size();
+    // One byte past the cap is enough to know the answer is too long; HttpAnswer cuts it.
+    const std::size_t room = HttpClient::c_maxBodyBytes + 1 - body.size();
     if (bytes >= room)
     {
-        sink.body.append(a_data, room);
-        sink.tooLarge = true;
+        body.append(a_data, room);
         return 0; // anything but `bytes` makes curl give up the transfer
     }
-    sink.body.append(a_data, bytes);
+    body.append(a_data, bytes);
     return bytes;
 }
 
@@ -140,15 +134,10 @@ void CurlHttpClient::WorkerLoop()
 
 HttpResponse CurlHttpClient::Transfer(const Job& a_job)
 {
-    HttpResponse response;
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy)
-    {
-        response.error = "curl_easy_init failed";
-        return response;
-    }
+    if (!easy) return HttpAnswer::Make(0, "", "curl_easy_init failed");
     CURL* handle = easy.get();
-    BodySink sink;
+    std::string body;
 
     curl_easy_setopt(handle, CURLOPT_URL, a_job.url.c_str());
     struct SlistDeleter
@@ -185,7 +174,7 @@ HttpResponse CurlHttpClient::Transfer(const Job& a_job)
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, m_transferTimeoutMs);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckStop);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &m_stopping);
@@ -193,26 +182,10 @@ HttpResponse CurlHttpClient::Transfer(const Job& a_job)
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    response.status = static_cast<int>(status);
 
     // curl's own texts only: its error buffer may quote the address, and the query is private.
-    if (sink.tooLarge && status >= 400)
-        response.error = "HTTP status " + std::to_string(status);
-    else if (sink.tooLarge)
-    {
-        response.body = std::move(sink.body);
-        CapBody(response);
-    }
-    else if (code == CURLE_ABORTED_BY_CALLBACK)
-        response.error = "cancelled";
-    else if (code != CURLE_OK)
-        response.error = curl_easy_strerror(code);
-    else if (status >= 400)
-        response.error = "HTTP status " + std::to_string(status);
-    else
-    {
-        response.ok = true;
-        response.body = std::move(sink.body);
-    }
-    return response;
+    const std::string transportError = code == CURLE_OK                    ? ""
+                                       : code == CURLE_ABORTED_BY_CALLBACK ? "cancelled"
+                                                                           : curl_easy_strerror(code);
+    return HttpAnswer::Make(static_cast<int>(status), std::move(body), transportError);
 }

@@ -1,7 +1,6 @@
 // HTTP GET and POST over libcurl. One worker thread runs the transfers one after another; finished answers
 // wait in a queue until Poll() hands them to their callbacks on the main thread.
-// A failed transfer and a status of 400 or more come back with ok false, an empty body and a
-// one-line reason; an answer over c_maxBodyBytes as HttpClient::CapBody makes it. Failures are
+// Answers follow HttpAnswer's rule (a failure has no body and a one-line reason). Failures are
 // logged without the query string.
 #pragma once
 

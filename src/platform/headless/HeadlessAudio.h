@@ -1,17 +1,13 @@
 // Audio without a sound card: plays nothing, keeps exact account of what was played.
 #pragma once
 
-#include <vector>
+#include <string>
 
-#include "platform/AudioDevice.h"
+#include "platform/RecordingAudio.h"
 
-class HeadlessAudio : public AudioDevice
+class HeadlessAudio : public RecordingAudio
 {
 public:
-    void PlayOneShot(const std::string& a_clip, float a_volume) override
-    {
-        m_played.push_back({a_clip, a_volume});
-    }
     void PlayMusic(const std::string& a_clip) override
     {
         m_music = a_clip;
@@ -23,18 +19,14 @@ public:
     bool IsMusicPlaying() const override { return m_musicPlaying; }
     void SetMasterVolume(float a_volume) override { m_masterVolume = a_volume; }
     float GetMasterVolume() const override { return m_masterVolume; }
-    std::vector<PlayedSound> TakePlayed() override
-    {
-        std::vector<PlayedSound> out;
-        out.swap(m_played);
-        return out;
-    }
     const std::string& GetMusicClip() const { return m_music; }
     void SetSuspended(bool a_suspended) override { m_suspended = a_suspended; }
     bool IsSuspended() const { return m_suspended; }
 
+protected:
+    void SoundOneShot(const std::string&, float) override {}
+
 private:
-    std::vector<PlayedSound> m_played;
     std::string m_music;
     bool m_musicPlaying = false;
     float m_musicVolume = 1;

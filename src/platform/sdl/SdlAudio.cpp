@@ -18,8 +18,6 @@ constexpr int c_bufferFrames = 1024;
 constexpr int c_startChannels = 16;
 // Beyond this many overlapping one-shots the oldest one gives way.
 constexpr int c_maxChannels = 128;
-// Nobody may collect the plays in a windowed game: keep the most recent ones only.
-constexpr size_t c_maxRecorded = 4096;
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -182,10 +180,8 @@ void SdlAudio::ApplyVolumes()
     Mix_VolumeMusic(ToMixVolume(m_musicVolume * m_masterVolume));
 }
 
-void SdlAudio::PlayOneShot(const std::string& a_clip, float a_volume)
+void SdlAudio::SoundOneShot(const std::string& a_clip, float a_volume)
 {
-    if (m_played.size() >= c_maxRecorded) m_played.erase(m_played.begin());
-    m_played.push_back({a_clip, a_volume});
     CheckDevice();
     if (!m_open) return;
 
@@ -269,13 +265,6 @@ void SdlAudio::SetMasterVolume(float a_volume)
     m_masterVolume = a_volume;
     CheckDevice();
     ApplyVolumes();
-}
-
-std::vector<PlayedSound> SdlAudio::TakePlayed()
-{
-    std::vector<PlayedSound> out;
-    out.swap(m_played);
-    return out;
 }
 
 int SdlAudio::GetPlayingCount() const

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/RecordingAudio.h"
 
 union SDL_Event;
 
 // Never null: without sound hardware the device records plays silently, like the headless one.
 std::unique_ptr<AudioDevice> CreateSdlAudio(const std::string& a_assetDir);
 
-class SdlAudio : public AudioDevice
+class SdlAudio : public RecordingAudio
 {
 public:
     explicit SdlAudio(std::string a_assetDir);
@@ -25,7 +25,6 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void PlayOneShot(const std::string& a_clip, float a_volume) override;
     void PlayMusic(const std::string& a_clip) override;
     void StopMusic() override;
     void SetMusicVolume(float a_volume) override;
@@ -34,7 +33,6 @@ public:
     bool IsMusicPlaying() const override { return m_musicPlaying; }
     void SetMasterVolume(float a_volume) override;
     float GetMasterVolume() const override { return m_masterVolume; }
-    std::vector<PlayedSound> TakePlayed() override;
     void SetSuspended(bool a_suspended) override;
     bool IsSuspended() const { return m_suspended; }
 
@@ -44,6 +42,9 @@ public:
     // One-shots sounding right now, and the channels there are for them.
     int GetPlayingCount() const;
     int GetChannelCount() const;
+
+protected:
+    void SoundOneShot(const std::string& a_clip, float a_volume) override;
 
 private:
     struct Cache;
@@ -65,7 +66,6 @@ private:
     std::atomic<bool> m_deviceRemoved{false};
     std::atomic<bool> m_deviceAdded{false};
 
-    std::vector<PlayedSound> m_played;
     std::string m_musicClip;
     bool m_musicPlaying = false;
     float m_musicVolume = 1;

@@ -7,28 +7,16 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/MeshText.h"
-#include "platform/Scene.h"
-#include "platform/SpriteView.h"
-#include "platform/TextLayout.h"
+#include "platform/ScreenView.h"
 
 namespace
 {
-constexpr float c_minLinePx = 2;        // smaller text is unreadable: not drawn
-constexpr float c_underlineGap = 0.07f; // below the baseline, in line heights
-constexpr float c_underlineThickness = 0.06f;
 constexpr int c_vignetteBand = 8; // rows drawn as one or two rectangles around the clear middle
 constexpr float c_pi = 3.14159265358979f;
-constexpr float c_vignetteInner = 0.55f; // clear inside this radius (1 = the middle of an edge)
-constexpr float c_vignetteOuter = 1.45f;
-constexpr float c_vignetteDarkest = 0.8f;
 
-SDL_Color ToSdl(const Color& a_c)
+SDL_Color ToSdl(const ColorBytes& a_c)
 {
-    auto byte = [](float a_v) { return static_cast<Uint8>(std::lround(MathF::Clamp01(a_v) * 255.0f)); };
-    return {byte(a_c.r), byte(a_c.g), byte(a_c.b), byte(a_c.a)};
+    return {a_c.r, a_c.g, a_c.b, a_c.a};
 }
 
 // a_pixels[i] (ARGB) times a_keep[i] / 255, rounded, in every colour channel; alpha stays.
@@ -69,12 +57,6 @@ void Darken(Uint32* a_pixels, const Uint8* a_keep, int a_count)
         a_pixels[i] = (p & 0xff000000u) | scale(p & 0x00ff00ffu) | scale((p >> 8) & 0x000000ffu) << 8;
     }
 }
-
-float Smoothstep(float a_from, float a_to, float a_v)
-{
-    const float t = MathF::Clamp01((a_v - a_from) / (a_to - a_from));
-    return t * t * (3 - 2 * t);
-}
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* a_renderer, const std::string& a_assetDir, SDL_Surface* a_canvas)
@@ -92,42 +74,29 @@ SdlRenderer::~SdlRenderer()
     if (m_vignette) SDL_DestroyTexture(m_vignette);
 }
 
-void SdlRenderer::Draw(const Scene& a_scene, int a_width, int a_height)
+void SdlRenderer::Begin(const ColorBytes& a_background, int a_width, int a_height)
 {
-    const Camera* camera = a_scene.GetMainCamera();
-    const SDL_Color bg = ToSdl(camera ? camera->m_background : Color::Black());
-    SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+    (void)a_width;
+    (void)a_height;
+    SDL_SetRenderDrawColor(m_renderer, a_background.r, a_background.g, a_background.b, 255);
     SDL_RenderClear(m_renderer);
-    const std::optional<ScreenView> view = ScreenView::Of(camera, a_width, a_height);
-    if (!view) return;
-
-    std::optional<PixelRect> clip;
-    for (const DrawItem& item : DrawList::Collect(a_scene))
-    {
-        const std::optional<PixelRect> itemClip = view->ClipFor(item.GetObject());
-        if (itemClip && itemClip->IsEmpty()) continue;
-        if (itemClip != clip) SetClip(itemClip);
-        clip = itemClip;
-        if (item.sprite)
-            DrawSprite(*view, *item.sprite);
-        else
-            DrawText(*view, item.GetObject(), TextBlock::Of(item));
-    }
-    if (clip) SetClip(std::nullopt);
-    if (camera->m_vignette) DrawVignette(a_width, a_height);
 }
 
-float SdlRenderer::MeasureText(const std::string& a_text, float a_linePx)
+FontLine SdlRenderer::GetFontLine(int a_size)
 {
-    return m_fonts.Measure(a_text, m_fonts.GetPointSize(a_linePx));
+    return {static_cast<float>(m_fonts.GetLineHeight(a_size)),
+            static_cast<float>(m_fonts.GetAscent(0, a_size))};
 }
 
-void SdlRenderer::SetClip(const std::optional<PixelRect>& a_clip)
+void SdlRenderer::FillQuad(const Vec2 (&a_corners)[4], const ColorBytes& a_color)
+{
+    DrawQuad(nullptr, a_corners, ToSdl(a_color));
+}
+
+void SdlRenderer::SetClip(const std::optional<ClipRect>& a_clip)
 {
     SDL_Rect r{};
-    if (a_clip)
-        r = {static_cast<int>(a_clip->x0), static_cast<int>(a_clip->y0),
-             static_cast<int>(a_clip->x1 - a_clip->x0), static_cast<int>(a_clip->y1 - a_clip->y0)};
+    if (a_clip) r = {a_clip->x, a_clip->y, a_clip->width, a_clip->height};
     // The canvas takes direct blits too: both must clip alike.
     SDL_RenderFlush(m_renderer);
     SDL_RenderSetClipRect(m_renderer, a_clip ? &r : nullptr);
@@ -171,16 +140,13 @@ void SdlRenderer::DrawQuad(SDL_Texture* a_texture, const Vec2* a_corners, const 
     SDL_RenderGeometry(m_renderer, a_texture, vertices, 4, c_indices, 6);
 }
 
-void SdlRenderer::DrawSprite(const ScreenView& a_view, const SpriteView& a_sprite)
+void SdlRenderer::DrawImage(const std::string& a_sprite, const Vec2 (&a_corners)[4], bool a_flipX,
+                            bool a_flipY, const ColorBytes& a_color)
 {
-    const SDL_Color color = ToSdl(a_sprite.m_color);
-    Vec2 corners[4];
-    if (color.a == 0 || !a_view.SpriteCorners(a_sprite, corners)) return;
-    SDL_Texture* texture = m_sprites.Get(a_sprite.m_sprite);
-    if (m_software && texture &&
-        DrawPosed(a_sprite.m_sprite, corners, color, a_sprite.m_flipX, a_sprite.m_flipY))
-        return;
-    DrawQuad(texture, corners, color, a_sprite.m_flipX, a_sprite.m_flipY);
+    const SDL_Color color = ToSdl(a_color);
+    SDL_Texture* texture = m_sprites.Get(a_sprite);
+    if (m_software && texture && DrawPosed(a_sprite, a_corners, color, a_flipX, a_flipY)) return;
+    DrawQuad(texture, a_corners, color, a_flipX, a_flipY);
 }
 
 bool SdlRenderer::DrawPosed(const std::string& a_sprite, const Vec2* a_corners, const SDL_Color& a_color,
@@ -268,51 +234,29 @@ bool SdlRenderer::DrawPosed(const std::string& a_sprite, const Vec2* a_corners, 
     return true;
 }
 
-void SdlRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_object, const TextBlock& a_block)
+float SdlRenderer::DrawText(const TextPlacement& a_place, float a_x, float a_baseline,
+                            const std::string& a_text, int a_size, const ColorBytes& a_color)
 {
-    if (!m_fonts.HasFonts()) return;
-    TextPlacement place;
-    if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
-    if (!place.Layout([&](const std::string& a_text, float a_linePx)
-                      { return m_fonts.Measure(a_text, m_fonts.GetPointSize(a_linePx)); }))
-        return;
-    const float linePx = place.GetLinePx();
-    const int pt = m_fonts.GetPointSize(linePx);
-
-    const float fontHeight = static_cast<float>(m_fonts.GetLineHeight(pt));
-    const float baselineDrop = (linePx - fontHeight) / 2 + static_cast<float>(m_fonts.GetAscent(0, pt));
-    const float underlineH = std::max(1.0f, std::round(linePx * c_underlineThickness));
-    const std::vector<TextLine>& lines = place.GetLines();
-    for (size_t i = 0; i < lines.size(); ++i)
+    // Each face's run hangs from the baseline by its own ascent.
+    const SDL_Color color = ToSdl(a_color);
+    float x = a_x;
+    for (const FontRun& run : m_fonts.Split(a_text))
     {
-        const float baseline = place.GetLineTop(i) + baselineDrop;
-        float x = place.GetLineStart(i);
-        for (const RichTextRun& piece : lines[i].pieces)
+        const float advance = m_fonts.MeasureRun(run, a_size);
+        if (color.a > 0)
         {
-            const SDL_Color color = ToSdl(piece.color);
-            const float from = x;
-            for (const FontRun& run : m_fonts.Split(piece.text))
-            {
-                const float advance = m_fonts.MeasureRun(run, pt);
-                const float top = baseline - static_cast<float>(m_fonts.GetAscent(run.face, pt));
-                const RunTexture& t = m_fonts.Render(run, pt);
-                if (t.texture && color.a > 0)
-                {
-                    Vec2 quad[4];
-                    place.Rect(x, top, static_cast<float>(t.width), static_cast<float>(t.height), quad);
-                    DrawQuad(t.texture, quad, color);
-                }
-                x += advance;
-            }
-            if (a_block.underline && color.a > 0 && x > from)
+            const float top = a_baseline - static_cast<float>(m_fonts.GetAscent(run.face, a_size));
+            const RunTexture& t = m_fonts.Render(run, a_size);
+            if (t.texture)
             {
                 Vec2 quad[4];
-                place.Rect(from, baseline + std::max(1.0f, linePx * c_underlineGap), x - from, underlineH,
-                           quad);
-                DrawQuad(nullptr, quad, color);
+                a_place.Rect(x, top, static_cast<float>(t.width), static_cast<float>(t.height), quad);
+                DrawQuad(t.texture, quad, color);
             }
         }
+        x += advance;
     }
+    return x;
 }
 
 void SdlRenderer::DrawVignette(int a_width, int a_height)
@@ -328,6 +272,7 @@ void SdlRenderer::DrawVignette(int a_width, int a_height)
         m_vignetteHeight = a_height;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a_width, a_height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return;
+        const std::vector<std::uint8_t> mask = SceneRenderer::VignetteMask(a_width, a_height);
         for (int band = 0; band < a_height; band += c_vignetteBand)
         {
             // The clear stretch shared by every row of the band: not drawn at all.
@@ -335,15 +280,11 @@ void SdlRenderer::DrawVignette(int a_width, int a_height)
             for (int y = band; y < std::min(a_height, band + c_vignetteBand); ++y)
             {
                 auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                const std::uint8_t* alphas = &mask[static_cast<size_t>(y) * static_cast<size_t>(a_width)];
                 int rowFrom = a_width, rowTo = 0;
                 for (int x = 0; x < a_width; ++x)
                 {
-                    // The ellipse touches every edge of the screen, whatever its shape.
-                    const float nx = (static_cast<float>(x) + 0.5f) / static_cast<float>(a_width) * 2 - 1;
-                    const float ny = (static_cast<float>(y) + 0.5f) / static_cast<float>(a_height) * 2 - 1;
-                    const float dark =
-                        Smoothstep(c_vignetteInner, c_vignetteOuter, std::sqrt(nx * nx + ny * ny));
-                    const auto alpha = static_cast<Uint32>(std::lround(dark * c_vignetteDarkest * 255));
+                    const Uint32 alpha = alphas[x];
                     row[x] = alpha << 24;
                     if (m_canvas) m_vignetteKeep.push_back(static_cast<Uint8>(255 - alpha));
                     if (alpha == 0)

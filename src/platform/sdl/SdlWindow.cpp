@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -68,6 +69,13 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowConfig& a_config, std::strin
 {
     // With the hint set, SDL takes that driver or fails: it never falls back to another one.
     if (a_config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Read when the video starts; without them SDL names the window after the program's file. One set
+    // by the player's environment wins.
+    if (!a_config.desktopId.empty())
+    {
+        setenv("SDL_VIDEO_X11_WMCLASS", a_config.desktopId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", a_config.desktopId.c_str(), 0);
+    }
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (a_config.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0)
@@ -239,7 +247,6 @@ Vec2 SdlWindow::ToDrawable(float a_x, float a_y) const
 
 bool SdlWindow::PumpEvents()
 {
-    bool primaryPressed = false, secondaryPressed = false;
     // The close button is the game's to answer (it may ask first); a quit without one (a signal,
     // the session ending) closes at once.
     bool closeAsked = false;
@@ -273,6 +280,8 @@ bool SdlWindow::PumpEvents()
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 m_unfocused = true;
+                // A button or finger held now may be let go where the window never hears of it.
+                m_pointer.ReleaseAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 m_unfocused = false;
@@ -307,52 +316,40 @@ bool SdlWindow::PumpEvents()
         case SDL_MOUSEMOTION:
             // Touches arrive as finger events; SDL's mouse copies of them would count twice.
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                m_position = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                m_pointer.MouseMove(
+                    ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            m_position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.button.button == SDL_BUTTON_LEFT)
-            {
-                m_primaryHeld = down;
-                primaryPressed |= down;
-            }
-            else if (e.button.button == SDL_BUTTON_RIGHT)
-            {
-                m_secondaryHeld = down;
-                secondaryPressed |= down;
-            }
+            const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                     : -1;
+            m_pointer.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                                  ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
         {
-            if (e.type == SDL_FINGERDOWN && m_finger < 0) m_finger = e.tfinger.fingerId;
-            if (e.tfinger.fingerId != m_finger) break;
             // Finger positions are fractions of the window.
-            m_position = {e.tfinger.x * static_cast<float>(GetWidth()),
-                          (1.0f - e.tfinger.y) * static_cast<float>(GetHeight())};
+            const Vec2 at = {e.tfinger.x * static_cast<float>(GetWidth()),
+                             (1.0f - e.tfinger.y) * static_cast<float>(GetHeight())};
+            const long long finger = e.tfinger.fingerId;
             if (e.type == SDL_FINGERDOWN)
-            {
-                m_primaryHeld = true;
-                primaryPressed = true;
-            }
+                m_pointer.TouchDown(finger, at, SDL_GetNumTouchFingers(e.tfinger.touchId) <= 1);
             else if (e.type == SDL_FINGERUP)
-            {
-                m_primaryHeld = false;
-                m_finger = -1;
-            }
+                m_pointer.TouchUp(finger, at);
+            else
+                m_pointer.TouchMove(finger, at);
             break;
         }
         default:
             break;
         }
     }
-    m_latch.Note(m_primaryHeld, m_secondaryHeld, primaryPressed, secondaryPressed);
     return !m_closed;
 }
 
@@ -400,7 +397,7 @@ bool SdlWindow::GetPlacement(WindowPlacement& a_placement) const
 
 PointerSample SdlWindow::SamplePointer()
 {
-    return m_override ? *m_override : m_latch.Take(m_position);
+    return m_override ? *m_override : m_pointer.Take();
 }
 
 void SdlWindow::Render(const Scene& a_scene)

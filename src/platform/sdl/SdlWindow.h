@@ -7,12 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "platform/PointerLatch.h"
+#include "platform/PointerTracker.h"
 #include "platform/Window.h"
 
 struct WindowConfig
 {
     std::string title = "Skirmora";
+    // The desktop ties the window to its menu entry and icon by this name (X11's WM_CLASS, Wayland's
+    // app id): the installed .desktop file's name without ".desktop".
+    std::string desktopId = "org.skirmora.Skirmora";
     int width = 540; // requested size in screen coordinates; scaled down to fit the display
     int height = 960;
     bool sizeGiven = false; // --window: use exactly this size
@@ -93,10 +96,7 @@ private:
     std::vector<Key> m_keys;
     bool m_minimised = false, m_hidden = false, m_unfocused = false;
 
-    Vec2 m_position; // drawable pixels, origin at the bottom left
-    bool m_primaryHeld = false, m_secondaryHeld = false;
-    PointerLatch m_latch;
-    long long m_finger = -1; // the touch that acts as the primary button; -1: none
+    PointerTracker m_pointer;
     std::optional<PointerSample> m_override;
     std::string m_typed; // characters typed since the last TakeTypedKeys
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/HttpAnswer.h"
 #include "platform/web/WebGlue.h"
 
 void FetchHttpClient::Get(const std::string& a_url, Callback a_done)
@@ -23,13 +24,10 @@ void FetchHttpClient::Poll()
     std::vector<std::pair<Callback, HttpResponse>> finished;
     for (int id = skirmora_http_poll(); id >= 0; id = skirmora_http_poll())
     {
-        HttpResponse r;
-        r.ok = skirmora_http_ok(id) != 0;
-        r.status = skirmora_http_status(id);
-        r.body = TakeJsString(skirmora_http_body(id));
-        r.error = TakeJsString(skirmora_http_error(id));
+        // The page reads at most one byte past the cap and hands over what it saw, unjudged.
+        HttpResponse r = HttpAnswer::Make(skirmora_http_status(id), TakeJsString(skirmora_http_body(id)),
+                                          TakeJsString(skirmora_http_error(id)));
         skirmora_http_forget(id);
-        if (r.ok) CapBody(r); // the page read at most one byte past the cap
         auto it = m_pending.find(id);
         if (it == m_pending.end()) continue;
         finished.emplace_back(std::move(it->second), std::move(r));

@@ -1,5 +1,5 @@
-// The page's preference store: one localStorage key per preference ("skirmora:" + key), holding a
-// typed JSON value ({"i": 3}, {"f": 0.5} or {"s": "..."}, as in the desktop's prefs.json). Each Set is one
+// The page's preference store: one localStorage key per preference ("skirmora:" + key), holding the
+// value as PrefValueCodec writes it ({"i":3}, as each entry of the desktop's prefs.json). Each Set is one
 // storage write, so a tab closed at any moment leaves every key either old or new. The write and
 // retry rules are the memory store's, shared with the desktop.
 #pragma once
@@ -18,10 +18,6 @@ public:
 
     // Reads every key under the prefix; a damaged value is moved aside, logged and reported once.
     LocalStoragePrefStore();
-
-    // The stored text of a value, and back; none for text that is not one.
-    static std::string Encode(const PrefValue& a_value);
-    static std::optional<PrefValue> Decode(const std::string& a_text);
 
     // The first write of a key starting with a_prefix (the first save) asks the browser to keep
     // the site's storage; "" asks at no write.

@@ -4,16 +4,8 @@
 
 #include "platform/web/WebGlue.h"
 
-namespace
+void WebAudio::SoundOneShot(const std::string& a_clip, float a_volume)
 {
-// Nobody may collect the plays while a person plays: keep the most recent ones only.
-constexpr size_t c_maxRecorded = 4096;
-} // namespace
-
-void WebAudio::PlayOneShot(const std::string& a_clip, float a_volume)
-{
-    if (m_played.size() >= c_maxRecorded) m_played.erase(m_played.begin());
-    m_played.push_back({a_clip, a_volume});
     skirmora_audio_play(a_clip.c_str(), std::clamp(a_volume, 0.0f, 1.0f));
 }
 
@@ -44,11 +36,4 @@ void WebAudio::SetMasterVolume(float a_volume)
 void WebAudio::SetSuspended(bool a_suspended)
 {
     skirmora_audio_suspend(a_suspended ? 1 : 0);
-}
-
-std::vector<PlayedSound> WebAudio::TakePlayed()
-{
-    std::vector<PlayedSound> out;
-    out.swap(m_played);
-    return out;
 }

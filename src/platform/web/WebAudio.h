@@ -4,14 +4,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/RecordingAudio.h"
 
-class WebAudio : public AudioDevice
+class WebAudio : public RecordingAudio
 {
 public:
-    void PlayOneShot(const std::string& a_clip, float a_volume) override;
     void PlayMusic(const std::string& a_clip) override;
     void StopMusic() override;
     void SetMusicVolume(float a_volume) override;
@@ -21,10 +19,11 @@ public:
     float GetMasterVolume() const override { return m_masterVolume; }
     // The page suspends its audio itself the moment it is hidden; this follows the game's side.
     void SetSuspended(bool a_suspended) override;
-    std::vector<PlayedSound> TakePlayed() override;
+
+protected:
+    void SoundOneShot(const std::string& a_clip, float a_volume) override;
 
 private:
-    std::vector<PlayedSound> m_played;
     bool m_musicPlaying = false;
     float m_musicVolume = 1;
     float m_masterVolume = 1;

@@ -21,12 +21,13 @@ extern "C"
                             float a_y, float a_ux, float a_uy);
     // Later draws stay inside the rectangle; a negative width lifts the clip.
     void skirmora_clip(float a_x, float a_y, float a_width, float a_height);
-    void skirmora_vignette(int a_size, float a_inner, float a_outer, float a_darkest);
+    // a_alpha: the vignette's opacity, a_size x a_size bytes, stretched over the canvas.
+    void skirmora_vignette(const unsigned char* a_alpha, int a_size);
     int skirmora_screenshot(const char* a_path);
 
-    double skirmora_pointer_x();
-    double skirmora_pointer_y();
-    int skirmora_pointer_take();
+    // The oldest raw pointer event: its kind (0 none left) and a_out = {pointer id, buttons, x, y,
+    // flags}; see WebWindow::PumpEvents.
+    int skirmora_pointer_next(double* a_out);
     char* skirmora_keys_take();
     void skirmora_title(const char* a_text);
     int skirmora_key_take(); // the next key pressed, 0 for none
@@ -49,7 +50,6 @@ extern "C"
     int skirmora_http_post(const char* a_url, const char* a_body, int a_length, const char* a_contentType,
                            int a_maxBytes);
     int skirmora_http_poll();
-    int skirmora_http_ok(int a_id);
     int skirmora_http_status(int a_id);
     char* skirmora_http_body(int a_id);
     char* skirmora_http_error(int a_id);

@@ -5,8 +5,9 @@
 
 namespace
 {
-// The glue's pointer bits.
-constexpr int c_primaryHeld = 1, c_primaryPressed = 2, c_secondaryHeld = 4, c_secondaryPressed = 8;
+// The glue's pointer event kinds and flags.
+constexpr int c_down = 1, c_move = 2, c_up = 3, c_cancel = 4, c_away = 5;
+constexpr int c_alone = 1, c_mouse = 2;
 } // namespace
 
 WebWindow::WebWindow(const std::string& a_assetDir, const std::string& a_assetUrl)
@@ -18,10 +19,27 @@ WebWindow::~WebWindow() = default;
 
 bool WebWindow::PumpEvents()
 {
-    const int bits = skirmora_pointer_take();
-    m_position = {static_cast<float>(skirmora_pointer_x()), static_cast<float>(skirmora_pointer_y())};
-    m_latch.Note((bits & c_primaryHeld) != 0, (bits & c_secondaryHeld) != 0, (bits & c_primaryPressed) != 0,
-                 (bits & c_secondaryPressed) != 0);
+    double e[5];
+    for (int kind = skirmora_pointer_next(e); kind != 0; kind = skirmora_pointer_next(e))
+    {
+        const auto id = static_cast<long long>(e[0]);
+        const int buttons = static_cast<int>(e[1]), flags = static_cast<int>(e[4]);
+        const Vec2 at = {static_cast<float>(e[2]), static_cast<float>(e[3])};
+        if (kind == c_away)
+            m_pointer.ReleaseAll();
+        else if ((flags & c_mouse) != 0)
+            m_pointer.MouseButtons(kind == c_cancel ? 0 : buttons, at);
+        else if (kind == c_down)
+        {
+            if ((buttons & 1) != 0) m_pointer.TouchDown(id, at, (flags & c_alone) != 0);
+        }
+        else if (kind == c_move)
+            m_pointer.TouchMove(id, at);
+        else if (kind == c_up)
+            m_pointer.TouchUp(id, at);
+        else if (kind == c_cancel)
+            m_pointer.TouchCancel(id);
+    }
     return true;
 }
 
@@ -39,7 +57,7 @@ std::vector<Key> WebWindow::TakeKeys()
 
 PointerSample WebWindow::SamplePointer()
 {
-    return m_override ? *m_override : m_latch.Take(m_position);
+    return m_override ? *m_override : m_pointer.Take();
 }
 
 std::string WebWindow::TakeTypedKeys()

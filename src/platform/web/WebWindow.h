@@ -1,12 +1,12 @@
 // The page's canvas behind the Window seam: drawing through WebRenderer, the pointer from the
-// canvas's pointer events (mouse and touch alike), sized in the canvas's own pixels.
+// canvas's pointer events (mouse and touch) through PointerTracker, sized in the canvas's own pixels.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/PointerLatch.h"
+#include "platform/PointerTracker.h"
 #include "platform/Window.h"
 
 class WebRenderer;
@@ -40,8 +40,7 @@ public:
 
 private:
     std::unique_ptr<WebRenderer> m_renderer;
-    Vec2 m_position;
-    PointerLatch m_latch;
+    PointerTracker m_pointer;
     std::optional<PointerSample> m_override;
     bool m_drawing = true;
     bool m_hasFrame = false;

@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
     imageEpoch: 0,    // images arrived or failed so far: a frame drawn before may now look different
     vignette: null,   // the darkening layer, drawn once at 256 x 256 and stretched
     fontFamily: 'SkirmoraSans, SkirmoraCJK, sans-serif',
-    pointer: {x: 0, y: 0, bits: 0, id: -1},
+    pointer: [],      // raw pointer events for PointerTracker: [kind, id, buttons, x, y, flags]
     keys: [],         // key codes pressed since the last take: 1 Escape, 2 Back (see WebWindow)
     audio: null,      // {ctx, master, musicGain, clips: Map name -> {buffer, state, waiters}, music}
     // Results by request id in a plain object: the library's objects are written out as text when
@@ -46,39 +46,35 @@ mergeInto(LibraryManager.library, {
       SK.listen();
       return true;
     },
-    // CSS pixels to the canvas's own pixels, origin at the bottom left as the game counts.
-    toDrawable: function(e) {
+    // Queues a pointer event with its position in the canvas's own pixels, origin at the bottom left
+    // as the game counts. Kinds and flags as WebWindow reads them.
+    queuePointer: function(kind, e) {
       var r = SK.canvas.getBoundingClientRect();
       var sx = r.width > 0 ? SK.canvas.width / r.width : 1;
       var sy = r.height > 0 ? SK.canvas.height / r.height : 1;
-      SK.pointer.x = (e.clientX - r.left) * sx;
-      SK.pointer.y = SK.canvas.height - (e.clientY - r.top) * sy;
+      var q = SK.pointer;
+      var flags = (e.isPrimary ? 1 : 0) | (e.pointerType === 'mouse' ? 2 : 0);
+      var event = [kind, e.pointerId, e.buttons, (e.clientX - r.left) * sx,
+                   SK.canvas.height - (e.clientY - r.top) * sy, flags];
+      // Between two frames only a pointer's last move matters.
+      var last = q.length ? q[q.length - 1] : null;
+      if (kind === 2 && last && last[0] === 2 && last[1] === e.pointerId) q[q.length - 1] = event;
+      else q.push(event);
+      if (q.length > 1024) q.splice(0, q.length - 1024);
     },
     listen: function() {
-      var c = SK.canvas, p = SK.pointer;
-      // bits: 1 primary held, 2 primary pressed since the last take, 4 and 8 the same for secondary
+      var c = SK.canvas;
       c.addEventListener('pointerdown', function(e) {
         SK.unlockAudio();
-        if (e.button === 2) { p.bits |= 12; SK.toDrawable(e); return; }
-        if (p.id !== -1 && p.id !== e.pointerId) return; // a second finger does nothing
-        p.id = e.pointerId;
-        try { c.setPointerCapture(e.pointerId); } catch (err) {}
-        SK.toDrawable(e);
-        p.bits |= 3;
-        e.preventDefault();
+        if (e.button !== 2) {
+          try { c.setPointerCapture(e.pointerId); } catch (err) {}
+          e.preventDefault();
+        }
+        SK.queuePointer(1, e);
       });
-      c.addEventListener('pointermove', function(e) {
-        if (p.id === -1 || p.id === e.pointerId) SK.toDrawable(e);
-      });
-      var up = function(e) {
-        if (e.button === 2) { p.bits &= ~4; return; }
-        if (p.id !== e.pointerId) return;
-        SK.toDrawable(e);
-        p.bits &= ~1;
-        p.id = -1;
-      };
-      c.addEventListener('pointerup', up);
-      c.addEventListener('pointercancel', up);
+      c.addEventListener('pointermove', function(e) { SK.queuePointer(2, e); });
+      c.addEventListener('pointerup', function(e) { SK.queuePointer(3, e); });
+      c.addEventListener('pointercancel', function(e) { SK.queuePointer(4, e); });
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('keydown', function(e) {
         SK.unlockAudio();
@@ -118,6 +114,8 @@ mergeInto(LibraryManager.library, {
         if (away === SK.away) return;
         SK.away = away;
         if (away) SK.awayCount++;
+        // Whatever is held now may be let go where the page never hears of it.
+        if (away) SK.pointer.push([5, -1, 0, 0, 0, 0]);
         var a = SK.audio;
         if (a) { if (away) a.ctx.suspend(); else a.ctx.resume(); }
       };
@@ -326,19 +324,14 @@ mergeInto(LibraryManager.library, {
   },
 
   skirmora_vignette__deps: ['$SK'],
-  skirmora_vignette: function(size, inner, outer, darkest) {
+  skirmora_vignette: function(alpha, size) {
     if (!SK.vignette) {
       var v = document.createElement('canvas');
       v.width = v.height = size;
       var vc = v.getContext('2d');
       var data = vc.createImageData(size, size);
-      for (var y = 0; y < size; ++y)
-        for (var x = 0; x < size; ++x) {
-          // Stretched over the screen, the circle becomes an ellipse that touches every edge.
-          var nx = (x + 0.5) / size * 2 - 1, ny = (y + 0.5) / size * 2 - 1;
-          var t = Math.min(1, Math.max(0, (Math.sqrt(nx * nx + ny * ny) - inner) / (outer - inner)));
-          data.data[(y * size + x) * 4 + 3] = Math.round(t * t * (3 - 2 * t) * darkest * 255);
-        }
+      // Stretched over the screen, the circle becomes an ellipse that touches every edge.
+      for (var i = 0; i < size * size; ++i) data.data[i * 4 + 3] = HEAPU8[alpha + i];
       vc.putImageData(data, 0, 0);
       SK.vignette = v;
     }
@@ -358,10 +351,6 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  skirmora_pointer_x__deps: ['$SK'],
-  skirmora_pointer_x: function() { return SK.pointer.x; },
-  skirmora_pointer_y__deps: ['$SK'],
-  skirmora_pointer_y: function() { return SK.pointer.y; },
   skirmora_keys_take__deps: ['$SK'],
   skirmora_keys_take: function() {
     var k = SK.typed;
@@ -370,12 +359,14 @@ mergeInto(LibraryManager.library, {
   },
   skirmora_title__deps: ['$SK'],
   skirmora_title: function(text) { document.title = UTF8ToString(text); },
-  skirmora_pointer_take__deps: ['$SK'],
-  skirmora_pointer_take: function() {
+  // The oldest pointer event's kind (0: none left), its pointer id, buttons, x, y and flags into out.
+  skirmora_pointer_next__deps: ['$SK'],
+  skirmora_pointer_next: function(out) {
     SK.init();
-    var bits = SK.pointer.bits;
-    SK.pointer.bits &= ~10;
-    return bits;
+    var e = SK.pointer.shift();
+    if (!e) return 0;
+    for (var i = 1; i < 6; ++i) HEAPF64[(out >> 3) + i - 1] = e[i];
+    return e[0];
   },
 
   skirmora_key_take__deps: ['$SK'],
@@ -615,12 +606,10 @@ mergeInto(LibraryManager.library, {
     init.cache = 'no-store';
     fetch(u, init)
         .then(function(r) {
-          return readCapped(r).then(function(body) {
-            var good = r.status < 400;
-            finish({ok: good, status: r.status, body: good ? body : '', error: good ? '' : 'HTTP status ' + r.status});
-          });
+          // What arrived, as it is: the game's one answer rule (HttpAnswer) judges it.
+          return readCapped(r).then(function(body) { finish({status: r.status, body: body, error: ''}); });
         })
-        .catch(function(err) { finish({ok: false, status: 0, body: '', error: String(err.message || err)}); });
+        .catch(function(err) { finish({status: 0, body: '', error: String(err.message || err)}); });
     return id;
   },
   skirmora_http_get__deps: ['$skirmoraHttpStart'],
@@ -637,8 +626,6 @@ mergeInto(LibraryManager.library, {
   },
   skirmora_http_poll__deps: ['$SK'],
   skirmora_http_poll: function() { return SK.http.done.length ? SK.http.done.shift() : -1; },
-  skirmora_http_ok__deps: ['$SK'],
-  skirmora_http_ok: function(id) { var r = SK.http.results[id]; return r && r.ok ? 1 : 0; },
   skirmora_http_status__deps: ['$SK'],
   skirmora_http_status: function(id) { var r = SK.http.results[id]; return r ? r.status : 0; },
   skirmora_http_body__deps: ['$SK'],

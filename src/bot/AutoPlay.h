@@ -1,18 +1,19 @@
 // A bot that plays one whole campaign, from the main menu's new game to the end screen, through
 // the automation commands only: it taps, drags and waits as a script does and reads the game
-// through the `state` and `names` reports. The item and enemy catalogues are its rule book.
+// through the `state` and `names` reports. This is its driver: it looks at the screen in view and
+// takes the next step there. Its parts: the rule book (RuleBook: what items and enemies are worth),
+// the state reader (StateReader: the reports, and the battlefield's measures from the scene), the
+// formation planner (FormationPlanner) and the command channel it plays through (CommandChannel).
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+class CommandChannel;
 class Engine;
-class ScriptRunner;
 
 class AutoPlay
 {
@@ -34,8 +35,8 @@ public:
 
     // a_seed varies the bot's choices between equally good options, so that every seed plays a
     // campaign of its own (the game reseeds its generator from the day, whatever the first seed).
-    AutoPlay(Engine& a_engine, int a_seed);
-    ~AutoPlay();
+    // a_channel carries the bot's commands into a_engine's game; a_engine tells the game time.
+    AutoPlay(Engine& a_engine, CommandChannel& a_channel, int a_seed);
 
     // Plays until the end screen has led to the statistics page; false when the bot gave up
     // (GetFailure says why).
@@ -44,6 +45,11 @@ public:
     const std::string& GetFailure() const { return m_failure; }
     // The result as one JSON line, without the line break.
     std::string ResultLine() const;
+
+    // One step of a campaign on its own, for a battle in its formation (a_state is what `state`
+    // reports): drags the squad into two tight groups, the ranged fighters behind the others,
+    // inside the battlefield's rectangle; the drags made.
+    int ArrangeFormation(const nlohmann::json& a_state);
 
 private:
     using json = nlohmann::json;
@@ -83,8 +89,6 @@ private:
     // Puts the best spare items on the living soldiers; the state after it.
     json Equip(json a_state);
     bool EquipOne(int a_soldier, int a_type, const std::string& a_ident, int a_spriteId);
-    // Drags the soldiers into a tight group, the ranged fighters behind the others; the drags made.
-    int ArrangeFormation(const json& a_state);
 
     // A number from the seed and a running count of the bot's choices.
     uint32_t Vary();
@@ -92,8 +96,7 @@ private:
     void Fail(const std::string& a_why);
 
     Engine& m_engine;
-    std::ostringstream m_sink;
-    std::unique_ptr<ScriptRunner> m_runner;
+    CommandChannel& m_channel;
     uint32_t m_seed;
     uint32_t m_choices = 0;
     Result m_result;

@@ -1,4 +1,4 @@
-#include "app/AutoPlay.h"
+#include "bot/AutoPlay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,13 +8,13 @@
 #include <iostream>
 #include <locale>
 #include <queue>
+#include <sstream>
 
-#include "app/ScriptRunner.h"
-#include "app/StateReport.h"
-#include "data/ItemDef.h"
-#include "data/Items.h"
-#include "data/SoldierDef.h"
-#include "data/Soldiers.h"
+#include "bot/CommandChannel.h"
+#include "bot/FormationPlanner.h"
+#include "bot/RuleBook.h"
+#include "bot/StateReader.h"
+#include "campaign/GameLoop.h"
 #include "platform/Engine.h"
 
 using nlohmann::json;
@@ -37,14 +37,12 @@ constexpr double c_fitAverageHp = 95;       // a squad this healthy gains nothin
 constexpr double c_walkAboveAverageHp = 60; // weaker soldiers rest where they are
 constexpr double c_distancePenalty = 0.08;  // a target's odds count less per day of walking
 constexpr double c_sameScore = 0.04;        // targets this close count as equal
-constexpr double c_rangedBonus = 1.3;       // a bow or sling shoots from behind: worth more per hit
 constexpr double c_nearlyBest = 0.92;       // rest places this close to the best one count as equal
 constexpr int c_freshRecruit = 35;          // a recruit chance worth a rest before moving on
 constexpr double c_usefulRest = 60;         // the rest value (2 x recruit + loot chance) of a helpful rest
 constexpr double c_walkCost = 10;           // rest value a walk must bring per day on the way
-constexpr int c_maxAliveSoldiers = 24;
-constexpr int c_recruitsAboveCleared = 4; // recruits join while alive < cleared sectors + this
-constexpr int c_marchHeal = 10;           // health a march or an attack day gives
+constexpr int c_marchHeal = 10;             // health a march or an attack day gives
+constexpr float c_leanStep = 0.02f;         // how far a seed moves its squad's groups up or down
 
 // --- Pacing ----------------------------------------------------------------------------------
 constexpr int c_pollFrames = 6;            // frames between two tries while waiting for a button
@@ -55,168 +53,10 @@ constexpr int c_presetFrames = 20;         // the soldiers glide to a preset's p
 constexpr double c_maxBattleSeconds = 900; // a battle that runs longer counts as stuck
 constexpr int c_maxStepsPerDay = 400;
 
-// --- The battlefield as the battle screen builds it ------------------------------------------
-// The formation area (soldiers are clamped into it), a soldier's collider (centred above the
-// feet) and how far below the pointer a dragged soldier stands.
-constexpr float c_formMinX = 175.6f, c_formMaxX = 177.4f;
-constexpr float c_formMinY = -3.2f, c_formMaxY = -0.6f;
-constexpr float c_boxHalfWidth = 0.45f;
-constexpr float c_boxCentreY = 0.75f;
-constexpr float c_dragLift = 0.25f;
-// A stack is this tall, so that its foot hides every soldier in it.
-constexpr float c_stackBand = 0.12f;
-constexpr float c_minStackStep = 0.002f;
-// A group stands this close, level with the middle of the enemy's side: the enemies reach it one
-// after another and everyone in it strikes the same one.
-constexpr float c_groupStep = 0.03f;
-constexpr float c_groupCentreY = -1.9f;
-constexpr float c_leanStep = 0.02f;
-
 constexpr const char* c_slotButtons[eMAX] = {"BtnWeapon", "BtnShield", "BtnHelmet"};
 
-// --- The rule book: what the catalogues say about items and enemies ---------------------------
-float WeaponDps(int a_id)
-{
-    const std::shared_ptr<ItemDef> d = Items::GetItemDef(eWeapon, a_id);
-    return d && d->damageInterval > 0 ? d->damage / d->damageInterval : 0.0f;
-}
-
-bool IsRanged(int a_weaponId)
-{
-    const std::shared_ptr<ItemDef> d = Items::GetItemDef(eWeapon, a_weaponId);
-    return d && d->projectileSpriteId >= 0;
-}
-
-float Armour(eItemType a_type, int a_id)
-{
-    if (a_id < 0) return 0;
-    const std::shared_ptr<ItemDef> d = Items::GetItemDef(a_type, a_id);
-    return d ? d->armor : 0.0f;
-}
-
-double ItemValue(eItemType a_type, int a_id)
-{
-    if (a_type == eWeapon) return WeaponDps(a_id) * (IsRanged(a_id) ? c_rangedBonus : 1.0);
-    return Armour(a_type, a_id);
-}
-
-// A side's total health (armour included) and damage per second.
-struct Strength
-{
-    double hp = 0;
-    double dps = 0;
-    void Add(const SoldierDef& a_def, double a_hp)
-    {
-        hp += a_hp + Armour(eHelmet, a_def.m_helmetId) + Armour(eShield, a_def.m_shieldId);
-        dps += WeaponDps(a_def.m_weaponId);
-    }
-    double Value() const { return hp * dps; }
-};
-
-// The expected enemy of a sector of force a_force: each enemy is one of three table rows around
-// the force, every ninth one the end boss.
-Strength EnemyStrength(int a_force)
-{
-    static const std::shared_ptr<SoldierDef> c_boss = Soldiers::GetEndBossDef();
-    Strength s;
-    for (int i = 0; i < a_force; ++i)
-    {
-        if (i == 8 || i == 16)
-        {
-            s.Add(*c_boss, c_boss->m_hp);
-            continue;
-        }
-        Strength one;
-        for (int r = -1; r <= 1; ++r)
-        {
-            const std::shared_ptr<SoldierDef> e = Soldiers::GetEnemyDef(a_force + r);
-            one.Add(*e, e->m_hp);
-        }
-        s.hp += one.hp / 3;
-        s.dps += one.dps / 3;
-    }
-    return s;
-}
-
-// --- Reading the state -----------------------------------------------------------------------
-struct Soldier
-{
-    int index = 0;
-    std::string name;
-    int hp = 0;
-    int item[eMAX] = {-1, -1, -1};
-    SoldierDef Def() const { return SoldierDef(name, 0, 0, item[eWeapon], item[eShield], item[eHelmet]); }
-};
-
-std::vector<Soldier> AliveSoldiers(const json& a_state)
-{
-    std::vector<Soldier> out;
-    const json& list = a_state.value("soldiers", json::array());
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        const json& s = list[i];
-        if (s.value("hp", 0) < 1) continue;
-        Soldier o;
-        o.index = static_cast<int>(i);
-        o.name = s.value("name", "");
-        o.hp = s.value("hp", 0);
-        o.item[eWeapon] = s.value("weapon", -1);
-        o.item[eShield] = s.value("shield", -1);
-        o.item[eHelmet] = s.value("helmet", -1);
-        out.push_back(o);
-    }
-    return out;
-}
-
-struct Sector
-{
-    bool passable = false;
-    int force = 0;
-    int recruit = 0;
-    int loot = 0;
-};
-
-std::vector<Sector> ReadMap(const json& a_state)
-{
-    std::vector<Sector> out;
-    for (const json& m : a_state.value("map", json::array()))
-        out.push_back({m.value("passable", false), m.value("enemyForce", 0), m.value("recruitChance", 0),
-                       m.value("lootChance", 0)});
-    return out;
-}
-
-// The map's neighbours: up, down, and left and right within a row.
-std::vector<int> Neighbours(int a_sector, int a_count)
-{
-    std::vector<int> out;
-    for (int n : {a_sector - 8, a_sector + 8})
-        if (n >= 0 && n < a_count) out.push_back(n);
-    if (a_sector % 8 != 0) out.push_back(a_sector - 1);
-    if (a_sector % 8 != 7 && a_sector + 1 < a_count) out.push_back(a_sector + 1);
-    return out;
-}
-
-int ClearedSectors(const std::vector<Sector>& a_map)
-{
-    int n = -1; // the squad's own does not count, as the game counts it
-    for (const Sector& s : a_map)
-        n += s.passable && s.force == 0 ? 1 : 0;
-    return std::max(n, 0);
-}
-
-// The two percentages of a rest button's caption: recruit first, loot second.
-std::vector<int> Percentages(const std::string& a_caption)
-{
-    std::vector<int> out;
-    for (size_t at = a_caption.find('%'); at != std::string::npos; at = a_caption.find('%', at + 1))
-    {
-        size_t b = at;
-        while (b > 0 && a_caption[b - 1] >= '0' && a_caption[b - 1] <= '9')
-            --b;
-        if (b < at) out.push_back(std::atoi(a_caption.substr(b, at - b).c_str()));
-    }
-    return out;
-}
+using Soldier = StateReader::Soldier;
+using Sector = StateReader::Sector;
 
 std::string Number(double a_value)
 {
@@ -224,174 +64,6 @@ std::string Number(double a_value)
     out.imbue(std::locale::classic());
     out << std::setprecision(9) << a_value;
     return out.str();
-}
-
-// --- Formation -------------------------------------------------------------------------------
-// The drag command takes the first soldier (in battle order) whose middle the pointer reaches
-// before any other figure, and a figure stands in front of those standing higher up. So a soldier
-// can be moved only while every soldier before it is hidden. The plan: hide everyone in a stack
-// over the last soldier (restacked elsewhere first when that spot is in the way), in the order they
-// are to leave it, then take them off one by one into two tight groups, the melee fighters in
-// front and the ranged ones behind. A group's first soldier stays in view, so each group is begun
-// only when the soldiers still to move all come before it in battle order.
-struct Figure
-{
-    float x = 0, y = 0;
-    bool ranged = false;
-};
-
-struct Move
-{
-    int soldier = 0;
-    float x = 0, y = 0;
-};
-
-// Where the two groups stand: index 0 the melee fighters, 1 the ranged ones; the first soldier
-// of a group at (x, y), the next ones each a step higher up.
-struct Layout
-{
-    float x[2] = {0, 0};
-    float y[2] = {0, 0};
-    float step[2] = {0, 0};
-};
-
-bool Hides(const Figure& a_front, const Figure& a_back)
-{
-    return std::fabs(a_front.x - a_back.x) <= c_boxHalfWidth && a_front.y < a_back.y &&
-           a_front.y >= a_back.y - c_boxCentreY;
-}
-
-int FirstReachable(const std::vector<Figure>& a_figures)
-{
-    for (size_t i = 0; i < a_figures.size(); ++i)
-    {
-        bool hidden = false;
-        for (size_t j = 0; j < a_figures.size() && !hidden; ++j)
-            hidden = j != i && Hides(a_figures[j], a_figures[i]);
-        if (!hidden) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-// Simulates the plan for a_layout, the stack over the last soldier where it stands (a_direct) or
-// restacked at (a_stackX, a_stackY); true with the moves when every soldier reaches its group.
-bool PlanFormation(std::vector<Figure> a_figures, const Layout& a_layout, bool a_direct, float a_stackX,
-                   float a_stackY, std::vector<Move>& a_moves)
-{
-    const int n = static_cast<int>(a_figures.size());
-    const int base = n - 1;
-    const bool baseRanged = a_figures[base].ranged;
-    int other = -1; // the last soldier of the other kind: the first of the second group
-    for (int i = 0; i < n; ++i)
-        if (a_figures[i].ranged != baseRanged) other = i;
-
-    // The order of leaving the stack; rank 0 is the base at the stack's foot.
-    std::vector<int> rank(static_cast<size_t>(n), 0);
-    int r = 1;
-    for (int i = n - 2; i > other; --i)
-        rank[static_cast<size_t>(i)] = r++;
-    if (other >= 0) rank[static_cast<size_t>(other)] = r++;
-    for (int i = other - 1; i >= 0; --i)
-        rank[static_cast<size_t>(i)] = r++;
-
-    const float gatherX = a_figures[base].x, gatherY = a_figures[base].y;
-    const float stackX = a_direct ? gatherX : a_stackX;
-    const float stackY = a_direct ? gatherY : a_stackY;
-    const float spread = static_cast<float>(std::max(1, n - 1));
-    const float gatherStep = std::min(c_stackBand, c_formMaxY - gatherY) / spread;
-    const float stackStep = std::min(c_stackBand, c_formMaxY - stackY) / spread;
-    if (stackStep < c_minStackStep || (!a_direct && gatherStep < c_minStackStep)) return false;
-
-    enum class Phase
-    {
-        eGather,
-        eStack,
-        eGroups
-    };
-    Phase phase = a_direct ? Phase::eStack : Phase::eGather;
-    int gathered = 0, placed = 0;
-    int filled[2] = {0, 0};
-    std::vector<bool> done(static_cast<size_t>(n), false);
-    a_moves.clear();
-    for (int guard = 0; guard < 4 * n + 4; ++guard)
-    {
-        const int p = FirstReachable(a_figures);
-        if (p < 0) return false;
-        Move m{p, 0, 0};
-        if (phase == Phase::eGather)
-        {
-            if (p != base)
-                m = {p, gatherX, gatherY + gatherStep * static_cast<float>(++gathered)};
-            else
-            {
-                m = {p, stackX, stackY};
-                phase = Phase::eStack;
-            }
-        }
-        else if (phase == Phase::eStack && p != base)
-            m = {p, stackX, stackY + stackStep * static_cast<float>(rank[static_cast<size_t>(p)])};
-        else
-        {
-            phase = Phase::eGroups;
-            if (done[static_cast<size_t>(p)]) return false;
-            const int k = a_figures[p].ranged ? 1 : 0;
-            m = {p, a_layout.x[k], a_layout.y[k] + a_layout.step[k] * static_cast<float>(filled[k]++)};
-            done[static_cast<size_t>(p)] = true;
-            ++placed;
-        }
-        a_figures[p].x = m.x;
-        a_figures[p].y = m.y;
-        a_moves.push_back(m);
-        if (placed == n) return true;
-    }
-    return false;
-}
-
-// Layouts in order of preference: the melee group as far forward as it can, the ranged one at
-// the back, both level with the middle of the enemy's side (a_lean up or down), then moved further.
-std::vector<Layout> Layouts(const std::vector<Figure>& a_figures, float a_lean, int a_variant)
-{
-    // Another try at the same battle stands the groups a little differently.
-    constexpr float c_variantSteps[] = {1.0f, 0.4f, 1.7f};
-    constexpr float c_variantShifts[] = {0.0f, -0.4f, 0.4f, -0.8f, 0.8f};
-    const float groupStep = c_groupStep * c_variantSteps[a_variant % 3];
-    const float centreY = c_groupCentreY + a_lean + c_variantShifts[(a_variant / 3) % 5];
-    int count[2] = {0, 0};
-    for (const Figure& f : a_figures)
-        ++count[f.ranged ? 1 : 0];
-    std::vector<Layout> out;
-    for (float shift : {0.0f, -0.7f, 0.7f, -1.1f, 1.1f})
-        for (float meleeX : {c_formMaxX, c_formMaxX - 0.4f, c_formMaxX - 0.8f})
-            for (float rangedX : {c_formMinX, c_formMinX + 0.4f})
-            {
-                if (count[0] > 0 && count[1] > 0 && meleeX - rangedX < 2 * c_boxHalfWidth + 0.02f) continue;
-                Layout l;
-                l.x[0] = meleeX;
-                l.x[1] = rangedX;
-                for (int k = 0; k < 2; ++k)
-                {
-                    const float gaps = static_cast<float>(std::max(1, count[k] - 1));
-                    l.step[k] = std::min(groupStep, (c_formMaxY - c_formMinY) / gaps);
-                    const float height = l.step[k] * gaps;
-                    l.y[k] = std::clamp(centreY + shift - height / 2, c_formMinY, c_formMaxY - height);
-                }
-                out.push_back(l);
-            }
-    return out;
-}
-
-std::vector<Move> FindFormationPlan(const std::vector<Figure>& a_figures, float a_lean, int a_variant)
-{
-    std::vector<Move> moves;
-    const std::vector<Layout> layouts = Layouts(a_figures, a_lean, a_variant);
-    for (const Layout& l : layouts)
-        if (PlanFormation(a_figures, l, true, 0, 0, moves)) return moves;
-    // The last soldier stands in the way: restack somewhere else first.
-    const Layout& l = layouts.front();
-    for (float x : {(c_formMinX + c_formMaxX) / 2, c_formMinX + 0.45f, c_formMaxX - 0.45f})
-        for (float y = c_formMinY; y + c_stackBand <= c_formMaxY + 1e-4f; y += 0.3f)
-            if (PlanFormation(a_figures, l, false, x, y, moves)) return moves;
-    return {};
 }
 
 uint32_t Mix(uint32_t a_x)
@@ -412,13 +84,10 @@ std::ostream* Trace()
 }
 } // namespace
 
-AutoPlay::AutoPlay(Engine& a_engine, int a_seed)
-    : m_engine(a_engine), m_runner(std::make_unique<ScriptRunner>(a_engine, m_sink)),
-      m_seed(Mix(static_cast<uint32_t>(a_seed)))
+AutoPlay::AutoPlay(Engine& a_engine, CommandChannel& a_channel, int a_seed)
+    : m_engine(a_engine), m_channel(a_channel), m_seed(Mix(static_cast<uint32_t>(a_seed)))
 {
 }
-
-AutoPlay::~AutoPlay() = default;
 
 uint32_t AutoPlay::Vary()
 {
@@ -438,25 +107,17 @@ void AutoPlay::Fail(const std::string& a_why)
 // --- The command channel ---------------------------------------------------------------------
 std::vector<json> AutoPlay::Command(const std::string& a_line)
 {
-    m_runner->Execute(a_line);
-    std::vector<json> out;
-    std::istringstream lines(m_sink.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) out.push_back(json::parse(line, nullptr, false));
-    m_sink.str("");
-    m_sink.clear();
-    return out;
+    return m_channel.Execute(a_line);
 }
 
-// The reports of `state` and `names` as objects, without printing and parsing them.
 json AutoPlay::State()
 {
-    return m_runner->TakeState();
+    return m_channel.State();
 }
 
 bool AutoPlay::IsTappable(const std::string& a_name)
 {
-    for (const json& n : StateReport::Names(m_engine.GetScene()).value("names", json::array()))
+    for (const json& n : m_channel.Names().value("names", json::array()))
         if (n.is_string() && n.get<std::string>() == a_name) return true;
     return false;
 }
@@ -629,15 +290,15 @@ void AutoPlay::OnRest(const json& a_state)
         Frames(c_battlePollFrames); // the findings are on show; the screen closes itself
         return;
     }
-    const std::vector<Soldier> alive = AliveSoldiers(a_state);
-    const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(ReadMap(a_state)) + c_recruitsAboveCleared);
+    const std::vector<Soldier> alive = StateReader::AliveSoldiers(a_state);
+    const int cap = RuleBook::SquadCap(StateReader::ClearedSectors(StateReader::ReadMap(a_state)));
     const bool wantRecruit = static_cast<int>(alive.size()) < cap;
 
     // Recruits count twice as much as loot while there is room for them.
     std::vector<double> value;
     for (const json& c : rest.value("captions", json::array()))
     {
-        const std::vector<int> p = Percentages(c.is_string() ? c.get<std::string>() : "");
+        const std::vector<int> p = StateReader::Percentages(c.is_string() ? c.get<std::string>() : "");
         const double recruit = p.size() > 0 ? p[0] : 0, loot = p.size() > 1 ? p[1] : 0;
         value.push_back((wantRecruit ? 2 * recruit : 0) + loot + 1);
     }
@@ -734,8 +395,8 @@ void AutoPlay::OnMap(const json& a_state)
 
 AutoPlay::DayPlan AutoPlay::PlanDay(const json& a_state)
 {
-    const std::vector<Soldier> alive = AliveSoldiers(a_state);
-    const std::vector<Sector> map = ReadMap(a_state);
+    const std::vector<Soldier> alive = StateReader::AliveSoldiers(a_state);
+    const std::vector<Sector> map = StateReader::ReadMap(a_state);
     const int player = a_state.value("playerSector", -1);
     const int count = static_cast<int>(map.size());
     if (player < 0 || player >= count || alive.empty())
@@ -754,7 +415,7 @@ AutoPlay::DayPlan AutoPlay::PlanDay(const json& a_state)
     {
         const int c = open.front();
         open.pop();
-        for (int n : Neighbours(c, count))
+        for (int n : StateReader::Neighbours(c, count))
         {
             if (!at(n).passable || at(n).force != 0 || dist[static_cast<size_t>(n)] >= 0) continue;
             dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(c)] + 1;
@@ -783,16 +444,16 @@ AutoPlay::DayPlan AutoPlay::PlanDay(const json& a_state)
         if (!at(e).passable || at(e).force == 0) continue;
         ++enemySectors;
         int entry = -1;
-        for (int n : Neighbours(e, count))
+        for (int n : StateReader::Neighbours(e, count))
             if (dist[static_cast<size_t>(n)] >= 0 &&
                 (entry < 0 || dist[static_cast<size_t>(n)] < dist[static_cast<size_t>(entry)]))
                 entry = n;
         if (entry < 0) continue;
         Target t{e, entry, dist[static_cast<size_t>(entry)], 0, 0};
-        Strength squad;
+        RuleBook::Strength squad;
         for (const Soldier& a : alive)
             squad.Add(a.Def(), std::min(100, a.hp + c_marchHeal * (t.days + 1)));
-        t.odds = squad.Value() / std::max(1.0, EnemyStrength(at(e).force).Value());
+        t.odds = squad.Value() / std::max(1.0, RuleBook::EnemyStrength(at(e).force).Value());
         t.score = t.odds / (1 + c_distancePenalty * t.days);
         targets.push_back(t);
     }
@@ -805,7 +466,7 @@ AutoPlay::DayPlan AutoPlay::PlanDay(const json& a_state)
         weakest = std::min(weakest, a.hp);
     }
     const double averageHp = hpSum / static_cast<double>(alive.size());
-    const int cap = std::min(c_maxAliveSoldiers, ClearedSectors(map) + c_recruitsAboveCleared);
+    const int cap = RuleBook::SquadCap(StateReader::ClearedSectors(map));
     const bool canRecruit = static_cast<int>(alive.size()) < cap;
     const bool hurt = averageHp < c_restBelowAverageHp || weakest < c_restBelowLowestHp;
     double bar = std::max(c_lowestOdds, c_attackOdds - c_oddsDropPerIdleRest * m_idleRests);
@@ -886,24 +547,25 @@ json AutoPlay::Equip(json a_state)
     {
         const auto t = static_cast<eItemType>(type);
         // The best spare item replaces the worst one worn, as long as it is better.
-        for (int guard = 0; guard < 2 * c_maxAliveSoldiers; ++guard)
+        for (int guard = 0; guard < 2 * GameLoop::c_maxAliveSoldiers; ++guard)
         {
-            const std::vector<Soldier> alive = AliveSoldiers(a_state);
+            const std::vector<Soldier> alive = StateReader::AliveSoldiers(a_state);
             const Soldier* worst = nullptr;
             for (const Soldier& a : alive)
-                if (!worst || ItemValue(t, a.item[t]) < ItemValue(t, worst->item[t])) worst = &a;
+                if (!worst || RuleBook::ItemValue(t, a.item[t]) < RuleBook::ItemValue(t, worst->item[t]))
+                    worst = &a;
             std::string ident;
             int sprite = -1;
             double bestValue = -1;
             for (const json& e : a_state.value("spareItems", json::array()))
                 if (e.value("type", -1) == type && e.value("amount", 0) > 0 &&
-                    ItemValue(t, e.value("spriteId", -1)) > bestValue)
+                    RuleBook::ItemValue(t, e.value("spriteId", -1)) > bestValue)
                 {
-                    bestValue = ItemValue(t, e.value("spriteId", -1));
+                    bestValue = RuleBook::ItemValue(t, e.value("spriteId", -1));
                     sprite = e.value("spriteId", -1);
                     ident = e.value("ident", "");
                 }
-            if (!worst || sprite < 0 || bestValue <= ItemValue(t, worst->item[t]) + 1e-3) break;
+            if (!worst || sprite < 0 || bestValue <= RuleBook::ItemValue(t, worst->item[t]) + 1e-3) break;
             const bool ok = EquipOne(worst->index, type, ident, sprite);
             a_state = State();
             if (!ok) break;
@@ -934,26 +596,20 @@ bool AutoPlay::EquipOne(int a_soldier, int a_type, const std::string& a_ident, i
 
 int AutoPlay::ArrangeFormation(const json& a_state)
 {
-    // The left fighters stand in roster order, the living ones only.
-    std::vector<Figure> figures;
-    const std::vector<Soldier> alive = AliveSoldiers(a_state);
-    size_t next = 0;
-    for (const json& f : a_state.value("battle", json::object()).value("fighters", json::array()))
-    {
-        if (!f.value("left", false)) continue;
-        Figure fig;
-        fig.x = f.value("x", 0.0f);
-        fig.y = f.value("y", 0.0f);
-        const std::string name = f.value("name", "");
-        while (next < alive.size() && alive[next].name != name)
-            ++next;
-        fig.ranged = next < alive.size() && IsRanged(alive[next].item[eWeapon]);
-        figures.push_back(fig);
-    }
+    using Figure = FormationPlanner::Figure;
+    using Move = FormationPlanner::Move;
+    const std::vector<Figure> figures =
+        StateReader::SquadFigures(a_state, StateReader::AliveSoldiers(a_state));
     if (figures.size() < 2) return 0;
+    FormationPlanner::Battlefield field;
+    if (!StateReader::ReadBattlefield(m_engine.GetScene(), field))
+    {
+        Fail("the scene has no battlefield");
+        return 0;
+    }
     // Every seed's squad stands a little higher or lower: its fights, and so its campaign, differ.
     const float lean = static_cast<float>(static_cast<int>(m_seed % 9) - 4) * c_leanStep;
-    const std::vector<Move> plan = FindFormationPlan(figures, lean, m_finalTries);
+    const std::vector<Move> plan = FormationPlanner(field).Plan(figures, lean, m_finalTries);
     if (plan.empty())
     {
         if (Trace()) *Trace() << "autoplay: no formation found for " << figures.size() << " soldiers\n";
@@ -965,7 +621,7 @@ int AutoPlay::ArrangeFormation(const json& a_state)
     {
         ++drags;
         // A drag reports nothing unless it failed.
-        if (!Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + c_dragLift)).empty()) break;
+        if (!Command("drag soldierPlayer " + Number(m.x) + " " + Number(m.y + field.dragLift)).empty()) break;
     }
     if (Trace())
     {
