@@ -140,6 +140,31 @@ TEST_F(RunVerificationTest, ADeadServiceIsTriedAFewTimesThenLeftAlone)
     EXPECT_EQ(RunVerification::BestRankText(), "");
 }
 
+TEST_F(RunVerificationTest, AServiceThatWillNeverTakeTheRunIsNotAskedAgain)
+{
+    struct Case
+    {
+        bool posted; // the post was taken: the refusal answers the question
+        int status;
+        bool final;
+    };
+    const Case cases[] = {{false, 404, true},  {false, 413, true},  {true, 404, true}, {false, 429, false},
+                          {false, 408, false}, {false, 503, false}, {true, 500, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.status) + (c.posted ? " to the question" : " to the post"));
+        http.m_requests.clear();
+        RunVerification::Post(m_record, true, 10);
+        if (c.posted) http.Answer(0, 202, R"({"id":7})");
+        TickUntil(10, 13.01);
+        const size_t asked = http.m_requests.size();
+        http.Answer(asked - 1, c.status, "");
+        TickUntil(13.01, 16.1);
+        EXPECT_EQ(RunVerification::GetState() == RunVerification::State::eGaveUp, c.final);
+        EXPECT_EQ(http.m_requests.size(), asked + (c.final ? 0 : 1));
+    }
+}
+
 TEST_F(RunVerificationTest, OnlyAWellFormedAnswerCounts)
 {
     struct Case

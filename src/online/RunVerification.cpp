@@ -30,6 +30,14 @@ std::string BestRun()
            std::to_string(Prefs::GetInt(LoadSaveGame::c_prefBestRunDeaths, 0));
 }
 
+// The service says it will never take this (no such address, too large, unknown run): asking again
+// would get the same answer. Time-outs and "too many requests" pass.
+bool Final(const HttpResponse& a_response)
+{
+    return a_response.status >= 400 && a_response.status < 500 && a_response.status != 408 &&
+           a_response.status != 429;
+}
+
 std::string RunsUrl()
 {
     std::string base = ServerConfig::GetBaseUrl();
@@ -82,13 +90,7 @@ void RunVerification::Tick(double a_now)
     if ((s_state != State::ePosting && s_state != State::ePending) || a_now < s_nextTime) return;
     HttpClient* client = WebRequest::GetClient();
     if (!client) return;
-    if (s_tries++ >= c_maxTries)
-    {
-        Log::Info("RunVerification: no answer from the highscore service; the run stays unverified");
-        s_state = State::eGaveUp;
-        s_record.clear();
-        return;
-    }
+    if (s_tries++ >= c_maxTries) return GiveUp("no answer from the highscore service");
     // Nothing is asked again before this answer has come and c_askSeconds have passed since.
     s_nextTime = std::numeric_limits<double>::infinity();
     const unsigned generation = s_generation;
@@ -98,6 +100,7 @@ void RunVerification::Tick(double a_now)
                      {
                          if (generation != s_generation) return;
                          s_nextTime = s_now + c_askSeconds;
+                         if (Final(a_response)) return GiveUp("the service does not take runs");
                          const nlohmann::json answer = nlohmann::json::parse(a_response.body, nullptr, false);
                          std::string id;
                          if (!a_response.ok || !answer.is_object() || !Count(answer, "id", id)) return;
@@ -111,6 +114,7 @@ void RunVerification::Tick(double a_now)
                     {
                         if (generation != s_generation) return;
                         s_nextTime = s_now + c_askSeconds;
+                        if (Final(a_response)) return GiveUp("the service does not know the run");
                         const nlohmann::json answer = nlohmann::json::parse(a_response.body, nullptr, false);
                         if (!a_response.ok || !answer.is_object()) return;
                         const std::string state = answer.value("state", std::string());
@@ -131,6 +135,13 @@ void RunVerification::Tick(double a_now)
                             Log::Info("RunVerification: the service refused the run: " + s_reason);
                         }
                     });
+}
+
+void RunVerification::GiveUp(const std::string& a_why)
+{
+    Log::Info("RunVerification: " + a_why + "; the run stays unverified");
+    s_state = State::eGaveUp;
+    s_record.clear();
 }
 
 std::string RunVerification::BestRankText()

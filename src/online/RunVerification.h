@@ -43,8 +43,7 @@ public:
     static std::string BestRankText();
 
 private:
-    static void Ask();
-    static void Failed();
+    static void GiveUp(const std::string& a_why);
 
     static State s_state;
     static std::string s_record;
