@@ -47,12 +47,12 @@ std::vector<std::filesystem::path> RunRecords()
 // game's speed. The screen is the headless one's default size.
 std::unique_ptr<Engine> StartHeadless(int a_seed)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
+    Services services = Services::Headless(); // its store is in memory
+    services.resources->SetRoot(SKIRMORA_ASSET_DIR);
+    services.log = Services::InUse().log; // quiet while measuring, as the benchmark set it
+    Services::Use(services);
     Random::InitState(a_seed);
-    ResourceFolder::SetRoot(SKIRMORA_ASSET_DIR);
     ResourceControl::Reset(); // read again from the art, whatever a benchmark before it loaded
-    Services services = Services::Headless();
-    WebRequest::SetClient(services.http.get());
     auto engine = std::make_unique<Engine>(std::make_unique<HeadlessWindow>(1080, 1920), std::move(services));
     GameScene::Build(engine->GetScene());
     engine->Frame();
@@ -181,7 +181,9 @@ static void BM_RunCheck(benchmark::State& a_state)
         {
             const std::string bytes = FileRunStore::ReadFile(record.string()).value_or("");
             const auto start = std::chrono::steady_clock::now();
-            const RunCheck::Verdict v = RunCheck(RunCheck::Limits{}, SKIRMORA_ASSET_DIR).Check(bytes);
+            RunCheck::Limits limits;
+            limits.assetDir = SKIRMORA_ASSET_DIR;
+            const RunCheck::Verdict v = RunCheck(limits).Check(bytes);
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!v.verified)
             {

@@ -44,7 +44,8 @@ include(cmake/GameLibrary.cmake)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 set(STATE_REPORT ${CMAKE_SOURCE_DIR}/src/app/StateReport.cpp)
 add_executable(skirmora ${WEB_APP_SOURCES} src/app/ScriptRunner.cpp ${STATE_REPORT} src/app/LayoutReport.cpp
-               src/app/Tapping.cpp src/app/RunReplay.cpp src/app/RunVetting.cpp src/app/RunSetup.cpp src/app/ReplayControls.cpp)
+               src/app/Tapping.cpp src/app/RunReplay.cpp src/app/RunVetting.cpp src/app/RunSetup.cpp
+               src/app/ReplayControls.cpp src/app/GameStart.cpp)
 target_link_libraries(skirmora PRIVATE skirmora_game)
 target_compile_definitions(skirmora PRIVATE SKIRMORA_VERSION="${PROJECT_VERSION}")
 set(WEB_GLUE ${CMAKE_SOURCE_DIR}/src/platform/web/skirmora_glue.js)

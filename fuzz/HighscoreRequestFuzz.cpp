@@ -2,7 +2,9 @@
 // loops delimit a head (HttpHead::FindEnd) and hand it to the request handling, and checks what
 // came back, on the path a post takes (no worker) as on every other: a well-formed HTTP answer; the end
 // marker only on a 200 that the store answered, with the store's own numbers; nothing stored
-// unless the answer says so; and only results a campaign can reach ever reach the store.
+// unless the answer says so; and only results a campaign can reach ever reach the store. A posted
+// run's body is the bytes after its head, as far as its Content-Length says; a run is stored only
+// from a POST of one within the cap, and answered 202 with the store's id.
 #include <fcntl.h>
 
 #include <cstdint>
@@ -51,11 +53,49 @@ public:
         m_last = answer;
         return answer;
     }
+    std::optional<std::int64_t> PostRun(const std::string& a_record) override
+    {
+        if (a_record.empty() || a_record.size() > HttpHead::c_maxBody)
+            Fail("the store was handed a run past the cap", "");
+        m_lastRecord = a_record;
+        return ++m_runs;
+    }
+    bool GetRun(std::int64_t a_id, std::optional<StoredRun>& a_run) override
+    {
+        a_run.reset();
+        if (a_id < 1 || a_id > m_runs) return true;
+        StoredRun run;
+        run.m_id = a_id;
+        run.m_state = a_id % 2 ? "verified" : "refused";
+        run.m_known = true;
+        run.m_days = 50;
+        run.m_kills = 400;
+        run.m_reason = "damaged record";
+        run.m_rank = 1;
+        run.m_count = 1;
+        a_run = run;
+        return true;
+    }
+    bool GetRunRecord(std::int64_t a_id, std::optional<std::string>& a_record) override
+    {
+        a_record.reset();
+        if (a_id >= 1 && a_id <= m_runs) a_record = "<record>";
+        return true;
+    }
+    bool GetTopRuns(int, std::vector<StoredRun>& a_runs) override
+    {
+        a_runs.clear();
+        std::optional<StoredRun> run;
+        if (GetRun(1, run) && run) a_runs.push_back(*run);
+        return true;
+    }
     bool StoreBatch(const std::vector<RunResult>&) override { return false; }
     bool IsHealthy() override { return true; }
     bool AnswersRanksFromMemory() const override { return true; }
 
     long m_posts = 0, m_asked = 0;
+    std::int64_t m_runs = 0;
+    std::string m_lastRecord;
     RankAnswer m_last;
 
 private:
@@ -86,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
     const std::string input(reinterpret_cast<const char*>(a_data), a_size);
     const long postsBefore = s_service.store.m_posts;
     const long askedBefore = s_service.store.m_asked;
+    const std::int64_t runsBefore = s_service.store.m_runs;
 
     // As a connection reads it: a head ends at its blank line, within the byte limit, and a CR or LF
     // out of place or a head past the limit is refused there.
@@ -105,8 +146,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
         // As the connection does: a head that posts goes to AnswerPost (no worker), any other to
         // AnswerHead.
         auto head = std::make_shared<HttpHead>();
-        const int refusal = head->Parse(std::string_view(input).substr(0, length));
-        if (refusal == 0 && s_service.server->PostsWithoutWaiting(*head))
+        const int refusal =
+            head->Parse(std::string_view(input).substr(0, length), &HighscoreServer::TakesBody);
+        const bool bodyComplete = input.size() - length >= head->GetBodyLength();
+        if (refusal == 0 && head->GetBodyLength() > 0)
+        {
+            if (!HighscoreServer::TakesBody(head->GetMethod(), head->GetPath()))
+                Fail("a body read for a request that takes none", "");
+            if (bodyComplete) head->SetBody(input.substr(length, head->GetBodyLength()));
+        }
+        if (refusal == 0 && !bodyComplete)
+        {
+            // The connection reads on for the rest of the body first.
+        }
+        else if (refusal == 0 && s_service.server->PostsWithoutWaiting(*head))
         {
             bool answered = false;
             s_service.server->AnswerPost(head, s_service.peer, false, HighscoreServer::Clock::now(),
@@ -123,10 +176,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
                                      answer);
     }
 
+    const bool storedRun = s_service.store.m_runs != runsBefore;
     if (answer.empty())
     {
-        // Only a head still incomplete gets no answer yet.
-        if (length != 0) Fail("a complete head got no answer", answer);
+        // Only a head (or a body) still incomplete gets no answer yet.
+        HttpHead waiting;
+        const bool bodyToCome =
+            length != 0 &&
+            waiting.Parse(std::string_view(input).substr(0, length), &HighscoreServer::TakesBody) == 0 &&
+            input.size() - length < waiting.GetBodyLength();
+        if (length != 0 && !bodyToCome) Fail("a complete head got no answer", answer);
+        if (storedRun) Fail("a run stored, and nothing answered", answer);
         if (s_service.store.m_asked != askedBefore) Fail("the store was asked, and nothing answered", answer);
         return 0;
     }
@@ -140,7 +200,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
     const bool asked = s_service.store.m_asked != askedBefore;
     const bool posted = s_service.store.m_posts != postsBefore;
     HttpHead probe;
-    const bool readable = length > 0 && probe.Parse(std::string_view(input).substr(0, length)) == 0;
+    const bool readable = length > 0 && probe.Parse(std::string_view(input).substr(0, length),
+                                                    &HighscoreServer::TakesBody) == 0;
+    if (storedRun)
+    {
+        // Only a strictly read POST of a run, with the bytes after its head as the record.
+        if (!readable || !HighscoreServer::TakesBody(probe.GetMethod(), probe.GetPath()))
+            Fail("a run stored from a request that posts none", answer);
+        if (s_service.store.m_lastRecord != input.substr(length, probe.GetBodyLength()))
+            Fail("a run stored with other bytes than its body", answer);
+        if (status != 202 || body != "{\"id\":" + std::to_string(s_service.store.m_runs) + "}\n")
+            Fail("a stored run answered other than 202 with its id", answer);
+    }
+    else if (status == 202)
+        Fail("a 202 for a run not stored", answer);
     if (asked && !readable) Fail("the store was asked for a head that is not read strictly", answer);
     if (readable)
     {

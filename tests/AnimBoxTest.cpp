@@ -8,19 +8,20 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "presentation/AnimBox.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class AnimBoxTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{7};
+    Scene scene{fresh.Get()};
     SceneObject* object = nullptr;
     AnimBox* box = nullptr;
 
     void SetUp() override
     {
-        Random::InitState(7);
         object = scene.CreateObject("box");
         object->SetPosition({1, 1, 0});
         box = object->AddComponent<AnimBox>();
@@ -28,7 +29,6 @@ protected:
             {"show", {4, 5, 0}}, {"hide", {-3, 1, 0}}, {"origin", {0, 0, 0}}, {"show", {9, 9, 9}}};
         scene.Commit();
     }
-    void TearDown() override { Random::ClearScript(); }
     void Frame(float a_dt) { scene.Tick(a_dt); }
     Vec3 Pos() const { return object->GetPosition(); }
 };

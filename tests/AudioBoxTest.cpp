@@ -15,24 +15,11 @@
 #include "presentation/AudioBox.h"
 #include "scene/GameScene.h"
 #include "scene/SoundClips.h"
+#include "support/FreshGame.h"
+#include "support/LogProbe.h"
 
 namespace
 {
-class LogProbe
-{
-public:
-    LogProbe()
-        : m_id(Log::Subscribe([this](LogLevel, const std::string& a_line) { m_lines.push_back(a_line); }))
-    {
-    }
-    ~LogProbe() { Log::Unsubscribe(m_id); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    int m_id;
-    std::vector<std::string> m_lines;
-};
-
 class AudioBoxTest : public ::testing::Test
 {
 protected:
@@ -126,10 +113,8 @@ TEST(SoundClipTable, HoldsEveryNumberedFamilyAndNoDuplicates)
 
 TEST(SoundClipTable, TheGameScenesSoundPlayerPlaysEveryName)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
-    Random::InitState(1);
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     GameScene::Build(scene);
     AudioBox* box = scene.FindComponent<AudioBox>();
     ASSERT_NE(box, nullptr);

@@ -27,6 +27,7 @@
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -35,7 +36,8 @@ constexpr float c_frame = 1.0f / 60.0f;
 class BattleControlTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{3};
+    Scene scene{fresh.Get()};
     GameLoop* loop = nullptr;
     GUIMap* map = nullptr;
     BattleControl* battle = nullptr;
@@ -43,9 +45,6 @@ protected:
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(3);
         GameScene::Build(scene);
         loop = scene.FindComponent<GameLoop>();
         map = scene.FindComponent<GUIMap>();
@@ -308,7 +307,8 @@ TEST_F(BattleControlTest, TheWriteBackStoresItsCountersInOneWrite)
     Prefs::Use(store);
     auto left = StartWithSoldiers(4);
     ASSERT_EQ(left.size(), 4u);
-    for (size_t i = 0; i < left.size(); ++i) left[i]->m_kills = static_cast<int>(i) + 1;
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i]->m_kills = static_cast<int>(i) + 1;
     left[0]->m_healthPoints = 0;
     left[1]->m_healthPoints = 0;
     Random::Script({0.9, 0.9}); // both fall for good

@@ -13,21 +13,21 @@
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "presentation/BattleMusic.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class BattleMusicTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     BattleControl* battle = nullptr;
     BattleMusic* music = nullptr;
     CharacterControl* enemy = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
         battle = scene.CreateObject("Battlefield")->AddComponent<BattleControl>();
         music = scene.CreateObject("BattleMusic")->AddComponent<BattleMusic>();
         scene.Commit();

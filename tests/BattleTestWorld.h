@@ -19,20 +19,19 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 struct BattleTestWorld
 {
     static constexpr float c_frame = 1.0f / 60.0f;
 
-    Scene scene;
+    FreshGame fresh{3};
+    Scene scene{fresh.Get()};
     GameLoop* loop = nullptr;
     BattleControl* battle = nullptr;
 
     BattleTestWorld()
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(3);
         GameScene::Build(scene);
         loop = scene.FindComponent<GameLoop>();
         battle = scene.FindComponent<BattleControl>();

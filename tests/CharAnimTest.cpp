@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -55,9 +56,10 @@ void ExpectRotationZ(const Quat& a_actual, float a_degrees)
 class CharAnimTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh;
+
     void SetUp() override
     {
-        Random::ClearScript();
         std::vector<std::string> names;
         for (int i = 0; i < 3 * 4; ++i)
             names.push_back(Head(i));
@@ -77,11 +79,6 @@ protected:
         m_anim->m_shieldSprite = AddPart("shield", c_shieldStart);
         m_anim->m_hpSprite = AddPart("hpbar", Vec3(0, 1.6f, 0));
         m_anim->m_animations = Clips();
-    }
-    void TearDown() override
-    {
-        Random::ClearScript();
-        ResourceControl::Reset();
     }
 
     Handle<SpriteView> AddPart(const std::string& a_name, const Vec3& a_pos)
@@ -113,7 +110,7 @@ protected:
         return clip ? clip->m_name : "(none)";
     }
 
-    Scene m_scene;
+    Scene m_scene{fresh.Get()};
     SceneObject* m_root = nullptr;
     CharAnim* m_anim = nullptr;
 };

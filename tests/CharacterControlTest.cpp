@@ -15,6 +15,7 @@
 #include "platform/SpriteView.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -29,16 +30,14 @@ struct FighterSpec
 class CharacterControlTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{5};
+    Scene scene{fresh.Get()};
     GameLoop* loop = nullptr;
     BattleControl* battle = nullptr;
     std::vector<CharacterControl*> left, right;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(5);
         GameScene::Build(scene);
         loop = scene.FindComponent<GameLoop>();
         battle = scene.FindComponent<BattleControl>();
@@ -58,8 +57,10 @@ protected:
         scene.Commit();
         left.clear();
         right.clear();
-        for (CharacterControl* c : battle->GetSetUpFighters()) (c->m_teamLeft ? left : right).push_back(c);
-        for (size_t i = 0; i < a_left.size(); ++i) Place(left[i], a_left[i].pos);
+        for (CharacterControl* c : battle->GetSetUpFighters())
+            (c->m_teamLeft ? left : right).push_back(c);
+        for (size_t i = 0; i < a_left.size(); ++i)
+            Place(left[i], a_left[i].pos);
         for (size_t i = 0; i < a_right.size(); ++i)
         {
             auto record = std::make_shared<SoldierDef>("e" + std::to_string(i), 0, 1, a_right[i].weapon,
@@ -76,7 +77,8 @@ protected:
     static Vec3 Pos(CharacterControl* a_c) { return a_c->GetObject().GetPosition(); }
     void Frames(int a_n)
     {
-        for (int i = 0; i < a_n; ++i) scene.Tick(c_frame);
+        for (int i = 0; i < a_n; ++i)
+            scene.Tick(c_frame);
     }
     std::vector<PlayedSound> Sounds() { return dynamic_cast<HeadlessAudio&>(scene.Audio()).TakePlayed(); }
 };
@@ -118,7 +120,8 @@ TEST_F(CharacterControlTest, WithoutAWeaponAFighterNeverMovesOrStrikesButCanBeKi
 
 TEST_F(CharacterControlTest, TheNearestLivingEnemyIsTheTargetAndTiesGoToTheFirst)
 {
-    SetUpFight({{{176, -2, 0}, 0, -1, -1}}, {{{180, -1, 0}, 0, -1, -1}, {{180, -3, 0}, 0, -1, -1}, {{179, -2, 0}, 0, -1, -1}});
+    SetUpFight({{{176, -2, 0}, 0, -1, -1}},
+               {{{180, -1, 0}, 0, -1, -1}, {{180, -3, 0}, 0, -1, -1}, {{179, -2, 0}, 0, -1, -1}});
     battle->StartBattle();
     right[2]->m_healthPoints = 0; // the nearest is dead
     scene.Tick(c_frame);
@@ -150,7 +153,8 @@ TEST_F(CharacterControlTest, LivingFightersKeepTheirDepthAtHeightMinusFour)
     SetUpFight({{{176, -2, 0}, 0, -1, -1}}, {{{180, -1, 0}, 0, -1, -1}});
     battle->StartBattle();
     Frames(5);
-    for (CharacterControl* c : {left[0], right[0]}) EXPECT_FLOAT_EQ(Pos(c).z, Pos(c).y - 4);
+    for (CharacterControl* c : {left[0], right[0]})
+        EXPECT_FLOAT_EQ(Pos(c).z, Pos(c).y - 4);
 }
 
 TEST_F(CharacterControlTest, ARangedHitDamagesAtOnceAndItsProjectileLandsAUnitAboveLater)
@@ -167,7 +171,8 @@ TEST_F(CharacterControlTest, ARangedHitDamagesAtOnceAndItsProjectileLandsAUnitAb
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->m_toPos, aim);
     bool arrow = false;
-    for (auto& p : Sounds()) arrow |= p.clip.rfind("arrow_", 0) == 0;
+    for (auto& p : Sounds())
+        arrow |= p.clip.rfind("arrow_", 0) == 0;
     EXPECT_TRUE(arrow);
     Handle<SceneObject> h = shot->GetObject().GetHandle();
     Frames(6); // six updates of 1/60 s: half-way
@@ -188,7 +193,8 @@ TEST_F(CharacterControlTest, ARangedHitDamagesAtOnceAndItsProjectileLandsAUnitAb
 TEST_F(CharacterControlTest, AKillingStrikePlaysDieOnceAndCountsOneKill)
 {
     // Two swordsmen (damage 14) at a target with exactly 14 health left.
-    SetUpFight({{{178.0f, -2, 0}, 0, -1, -1}, {{178.0f, -2.6f, 0}, 0, -1, -1}}, {{{178.5f, -2.3f, 0}, -1, -1, -1}});
+    SetUpFight({{{178.0f, -2, 0}, 0, -1, -1}, {{178.0f, -2.6f, 0}, 0, -1, -1}},
+               {{{178.5f, -2.3f, 0}, -1, -1, -1}});
     right[0]->m_healthPoints = 14;
     battle->StartBattle();
     Sounds();
@@ -196,7 +202,8 @@ TEST_F(CharacterControlTest, AKillingStrikePlaysDieOnceAndCountsOneKill)
     EXPECT_EQ(right[0]->GetHealthPoints(), 0);
     EXPECT_EQ(left[0]->GetKills() + left[1]->GetKills(), 1);
     int dies = 0;
-    for (auto& p : Sounds()) dies += p.clip == "die";
+    for (auto& p : Sounds())
+        dies += p.clip == "die";
     EXPECT_EQ(dies, 1);
 }
 
@@ -206,11 +213,13 @@ TEST_F(CharacterControlTest, ADeadBodyIsHiddenAfterThreeSecondsOfFrameTime)
     SetUpFight({{{176, -2, 0}, -1, -1, -1}}, {{{180, -2, 0}, -1, -1, -1}, {{180, -1, 0}, -1, -1, -1}});
     battle->StartBattle();
     right[0]->ChangeHealth(-1000);
-    auto visible = [&] {
+    auto visible = [&]
+    {
         std::vector<SpriteView*> views;
         right[0]->GetObject().GetComponentsInChildren<SpriteView>(views);
         int on = 0;
-        for (SpriteView* v : views) on += v->IsEnabled() ? 1 : 0;
+        for (SpriteView* v : views)
+            on += v->IsEnabled() ? 1 : 0;
         return on;
     };
     Frames(179);

@@ -15,27 +15,23 @@
 #include "platform/TextLabel.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "support/GameSceneFixture.h"
 
 namespace
 {
 constexpr float c_frame = 1.0f / 60.0f;
 
-class ConfirmPopupTest : public ::testing::Test
+class ConfirmPopupTest : public GameSceneFixture
 {
 protected:
-    Scene scene;
     ConfirmPopup* popup = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        GameScene::Build(scene);
-        scene.Tick(c_frame);
+        BuildGame();
         popup = scene.FindComponent<ConfirmPopup>();
         ASSERT_NE(popup, nullptr);
     }
-    void TearDown() override { LNG::Init("en"); }
 
     ConfirmPopup::Request Question(int* a_yes, int* a_no)
     {

@@ -21,6 +21,7 @@
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
 #include "platform/Log.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -599,15 +600,7 @@ protected:
     void SetUp() override
     {
         CurlHttpClientTest::SetUp();
-        m_savedBaseUrl = ServerConfig::GetBaseUrl();
-        WebRequest::SetClient(&m_client);
-        WebRequest::m_result = "";
-    }
-    void TearDown() override
-    {
-        WebRequest::SetClient(nullptr);
-        WebRequest::m_result = "";
-        ServerConfig::SetBaseUrl(m_savedBaseUrl);
+        m_fresh.UseHttp(&m_client);
     }
     bool WaitForResult()
     {
@@ -615,7 +608,7 @@ protected:
     }
 
     CurlHttpClient m_client;
-    std::string m_savedBaseUrl;
+    FreshGame m_fresh;
 };
 
 TEST_F(WebRequestOverCurlTest, ServerReceivesTheQueryExactlyAsSent)

@@ -17,24 +17,10 @@
 #include "presentation/ChangeSortingLayer.h"
 #include "presentation/Rotate.h"
 #include "presentation/TestChar.h"
+#include "support/LogProbe.h"
 
 namespace
 {
-class LogProbe
-{
-public:
-    LogProbe()
-        : m_id(Log::Subscribe([this](LogLevel, const std::string& a_line) { m_lines.push_back(a_line); }))
-    {
-    }
-    ~LogProbe() { Log::Unsubscribe(m_id); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    int m_id;
-    std::vector<std::string> m_lines;
-};
-
 void ExpectSameRotation(const Quat& a_got, const Quat& a_want)
 {
     EXPECT_NEAR(a_got.x, a_want.x, 1e-5f);

@@ -25,6 +25,7 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/OffscreenWindow.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 TEST(EngineKeys, AKeyIsDownForOneFrameAndF11SwitchesFullscreen)
 {
@@ -122,14 +123,10 @@ public:
 // The game's scene with a fight under way: 12 soldiers against 12 enemies.
 void BuildGameWithAFight(Engine& a_engine)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
-    Random::InitState(5);
     Scene& scene = a_engine.GetScene();
     GameScene::Build(scene);
     scene.FindComponent<GUIMap>()->InitMap(nullptr, GUIMap::c_startSector);
     auto roster = std::make_shared<SoldierList>();
-    Soldiers::Init();
     for (int i = 0; i < 12; ++i)
     {
         roster->push_back(
@@ -151,7 +148,8 @@ TEST(EngineDrawing, AHeadlessGameBuildsNoDrawListWhileTheAutomationReadsIt)
         SCOPED_TRACE(offscreen ? "offscreen window" : "headless window");
         std::unique_ptr<Window> window = offscreen ? std::make_unique<OffscreenWindow>(1080, 1920, "")
                                                    : std::make_unique<HeadlessWindow>(1080, 1920);
-        Engine engine(std::move(window), Services::Headless());
+        FreshGame fresh{5};
+        Engine engine(std::move(window), fresh.Get());
         const unsigned long long before = DrawList::GetCollectCount();
         BuildGameWithAFight(engine);
         std::ostringstream out;

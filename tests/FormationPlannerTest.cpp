@@ -26,6 +26,7 @@
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 using nlohmann::json;
 using Battlefield = FormationPlanner::Battlefield;
@@ -45,9 +46,8 @@ bool Inside(float a_x, float a_y, const Vec2& a_min, const Vec2& a_max)
 // The battlefield as the game's own scene builds it.
 Battlefield SceneBattlefield()
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     GameScene::Build(scene);
     Battlefield field;
     EXPECT_TRUE(StateReader::ReadBattlefield(scene, field));
@@ -139,11 +139,7 @@ class BotOnTheBattlefield : public ::testing::TestWithParam<std::pair<Vec2, Vec2
 protected:
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(5);
-        m_engine =
-            std::make_unique<Engine>(std::make_unique<HeadlessWindow>(1080, 1920), Services::Headless());
+        m_engine = std::make_unique<Engine>(std::make_unique<HeadlessWindow>(1080, 1920), fresh.Get());
         GameScene::Build(m_engine->GetScene());
         m_engine->Frame();
         m_channel = std::make_unique<ScriptChannel>(*m_engine);
@@ -189,6 +185,7 @@ protected:
             ASSERT_FALSE(r.contains("error")) << a_line << ": " << r.dump();
     }
 
+    FreshGame fresh{5}; // first in, last out: the engine goes before its services do
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<ScriptChannel> m_channel;
     BattleControl* m_battle = nullptr;

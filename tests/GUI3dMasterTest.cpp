@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "scene/SceneLayers.h"
+#include "support/LogProbe.h"
 
 namespace
 {
@@ -31,28 +32,6 @@ public:
         if (a_name == "Animate" && m_destroyOnAnimate) GetScene().DestroyImmediate(&GetObject());
         return true;
     }
-};
-
-class LogProbe
-{
-public:
-    LogProbe()
-        : m_id(Log::Subscribe([this](LogLevel, const std::string& a_line) { m_lines.push_back(a_line); }))
-    {
-    }
-    ~LogProbe() { Log::Unsubscribe(m_id); }
-    LogProbe(const LogProbe&) = delete;
-    LogProbe& operator=(const LogProbe&) = delete;
-    bool Contains(const std::string& a_line) const
-    {
-        for (const std::string& l : m_lines)
-            if (l == a_line) return true;
-        return false;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-    int m_id;
 };
 
 class GUI3dMasterTest : public ::testing::Test

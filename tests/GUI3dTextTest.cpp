@@ -17,6 +17,7 @@
 #include "platform/Scene.h"
 #include "presentation/GUI3dMaster.h"
 #include "scene/SceneLayers.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -26,23 +27,18 @@ constexpr int c_height = 1600;
 class GUI3dTextTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     Camera* camera = nullptr;
     GUI3dMaster* master = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
         LNG::Reset();
         SceneObject* cam = scene.CreateObject("camera");
         cam->SetPosition({0, 0, -10});
         camera = cam->AddComponent<Camera>();
         master = scene.CreateObject("gui3dmaster")->AddComponent<GUI3dMaster>();
-    }
-    void TearDown() override
-    {
-        LNG::Reset();
-        Prefs::Use(nullptr);
     }
 
     // A clickable label as the scene's authors place one.

@@ -26,6 +26,7 @@
 #include "scene/CameraViews.h"
 #include "scene/EndScreen.h"
 #include "scene/SoundClips.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -34,16 +35,14 @@ constexpr float c_frame = 1.0f / 60;
 class GUIEndTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{7};
+    Scene scene{fresh.Get()};
     GUIEnd* end = nullptr;
     SceneObject* fireworks = nullptr;
     SceneObject* ok = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(7);
         SceneObject* cam = scene.CreateObject("MainCamera");
         cam->SetPosition(CameraViews::c_end);
         cam->AddComponent<Camera>()->m_orthographicSize = CameraViews::c_orthoSize;
@@ -61,7 +60,6 @@ protected:
         Frame();
         scene.Audio().TakePlayed();
     }
-    void TearDown() override { Random::ClearScript(); }
 
     void Frame(bool a_down = false, const Vec2& a_screen = {})
     {
@@ -190,7 +188,7 @@ void Verify(RecordingHttpClient& a_http)
 TEST_F(GUIEndTest, AVerifiedRankTakesTheRankLinesPlaceWithItsMarkWheneverItComes)
 {
     RecordingHttpClient http;
-    WebRequest::SetClient(&http);
+    fresh.UseHttp(&http);
     for (bool early : {false, true})
     {
         SCOPED_TRACE(early ? "before the rank line" : "after the rank line");
@@ -218,7 +216,7 @@ TEST_F(GUIEndTest, AVerifiedRankTakesTheRankLinesPlaceWithItsMarkWheneverItComes
     RunUntil(scene.GetTime().time + 5.1);
     EXPECT_EQ(Values(), "1\n2\n3\n-1\n\n") << "the last campaign's verified rank is not this one's";
     RunVerification::Reset();
-    WebRequest::SetClient(nullptr);
+    fresh.UseHttp(nullptr);
 }
 
 TEST_F(GUIEndTest, GoWhileCountingStartsOverWithAnEmptyColumn)

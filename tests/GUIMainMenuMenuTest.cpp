@@ -39,6 +39,7 @@
 #include "scene/GameScene.h"
 #include "scene/MenuScreen.h"
 #include "scene/SceneParts.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -98,9 +99,8 @@ public:
     bool IsBusy() const override { return false; }
 };
 
-Services WithAds(const std::shared_ptr<RecordingAds>& a_ads)
+Services WithAds(Services s, const std::shared_ptr<RecordingAds>& a_ads)
 {
-    Services s = Services::Headless();
     s.ads = a_ads;
     return s;
 }
@@ -120,8 +120,9 @@ class GUIMainMenuMenuTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<RecordingAds> ads = std::make_shared<RecordingAds>();
-    Scene scene{WithAds(ads)};
     RecordingHttp http;
+    FreshGame fresh;
+    Scene scene{WithAds(fresh.Get(), ads)};
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     LoadSaveGame* store = nullptr;
@@ -129,11 +130,7 @@ protected:
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(1);
-        WebRequest::SetClient(&http);
-        WebRequest::m_result = "";
+        fresh.UseHttp(&http);
         GameScene::Build(scene, GameSceneOptions{true}); // these tests read the log display
         scene.Tick(c_frame);
         menu = scene.FindComponent<GUIMainMenu>();
@@ -142,11 +139,6 @@ protected:
         audio = dynamic_cast<HeadlessAudio*>(&scene.Audio());
         ASSERT_TRUE(menu && loop && store && audio);
         audio->TakePlayed();
-    }
-    void TearDown() override
-    {
-        WebRequest::SetClient(nullptr);
-        WebRequest::m_result = "";
     }
 
     void Run(float a_seconds)
@@ -1073,9 +1065,8 @@ public:
 
 TEST(GUIMainMenuInATab, NoWayToQuitIsOfferedButTheCloseButtonStillClosesPages)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
-    Services services = Services::Headless();
+    FreshGame fresh;
+    Services services = fresh.Get();
     services.app = std::make_shared<TabApp>();
     Scene scene(std::move(services));
     GameScene::Build(scene);

@@ -27,35 +27,30 @@
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "support/GameSceneFixture.h"
 
 namespace
 {
 constexpr float c_frame = 1.0f / 60.0f;
 
-class GUIMainMenuSoldierPanelTest : public ::testing::Test
+class GUIMainMenuSoldierPanelTest : public GameSceneFixture
 {
 protected:
-    Scene scene;
+    GUIMainMenuSoldierPanelTest() : GameSceneFixture(2) {}
+
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     HeadlessAudio* audio = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(2);
-        Items::Init();
-        GameScene::Build(scene);
-        scene.Tick(c_frame);
+        BuildGame();
         menu = scene.FindComponent<GUIMainMenu>();
         loop = scene.FindComponent<GameLoop>();
         audio = dynamic_cast<HeadlessAudio*>(&scene.Audio());
         ASSERT_TRUE(menu && loop && audio);
         ShowView(CameraViews::c_ingame);
     }
-    // The catalogue's records may have been changed by hand.
-    void TearDown() override { Items::Init(); }
 
     void ShowView(const Vec3& a_view)
     {
@@ -354,15 +349,8 @@ class SoldierPanelWithArt : public GUIMainMenuSoldierPanelTest
 protected:
     void SetUp() override
     {
-        ResourceFolder::SetRoot(SKIRMORA_GENERATED_ASSETS);
-        ResourceControl::Reset();
+        fresh.UseGeneratedArt();
         GUIMainMenuSoldierPanelTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ResourceFolder::SetRoot("");
-        ResourceControl::Reset();
-        GUIMainMenuSoldierPanelTest::TearDown();
     }
     const TextLabel& Stats(const char* a_slot)
     {

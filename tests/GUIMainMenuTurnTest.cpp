@@ -23,6 +23,7 @@
 #include "presentation/TextAnim.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -50,6 +51,7 @@ Services WithAds(std::shared_ptr<CountingAds> a_ads)
 class TurnTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh{11};
     std::shared_ptr<CountingAds> ads = std::make_shared<CountingAds>();
     Scene scene{WithAds(ads)};
     GUIMainMenu* menu = nullptr;
@@ -60,9 +62,6 @@ protected:
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(11);
         WebRequest::m_result.clear();
         GameScene::Build(scene);
         menu = scene.FindComponent<GUIMainMenu>();

@@ -21,6 +21,7 @@
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
 #include "scene/MapScreen.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -28,15 +29,13 @@ namespace
 class GUIMapTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     GUIMap* map = nullptr;
     GameLoop* loop = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(1);
         GameScene::Build(scene);
         map = scene.FindComponent<GUIMap>();
         loop = scene.FindComponent<GameLoop>();

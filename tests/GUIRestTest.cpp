@@ -10,8 +10,8 @@
 
 #include "battle/CharAnim.h"
 #include "battle/CharacterControl.h"
-#include "campaign/GUIMap.h"
 #include "campaign/GUIMainMenu.h"
+#include "campaign/GUIMap.h"
 #include "campaign/GUIRest.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
@@ -33,6 +33,7 @@
 #include "scene/RestScreen.h"
 #include "scene/SceneLayers.h"
 #include "scene/SoundClips.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -53,7 +54,8 @@ MapSquareRef Sector(int a_recruitChance, int a_lootChance)
 class GUIRestTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{5};
+    Scene scene{fresh.Get()};
     GUIRest* rest = nullptr;
     GameLoop* loop = nullptr;
     std::vector<std::string> warnings;
@@ -69,17 +71,10 @@ protected:
         map->InitMap(nullptr, GUIMap::c_startSector);
         NewCampaign();
     }
-    void TearDown() override
-    {
-        Log::Unsubscribe(logSubscription);
-        Random::ClearScript();
-    }
+    void TearDown() override { Log::Unsubscribe(logSubscription); }
 
     void Prepare()
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(5);
         logSubscription = Log::Subscribe(
             [this](LogLevel a_level, const std::string& a_line)
             {

@@ -16,6 +16,7 @@
 #include "presentation/GUISettings.h"
 #include "scene/CameraViews.h"
 #include "scene/SettingsPage.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -38,18 +39,14 @@ constexpr float c_sceneMusicVolume = 0.1f;
 class GUISettingsTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh;
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
     std::unique_ptr<Scene> scene;
     GUISettings* settings = nullptr;
     BattleMusic* music = nullptr;
     SceneObject* page = nullptr;
 
-    void SetUp() override
-    {
-        Prefs::Use(store);
-        LNG::Init("en");
-    }
-    void TearDown() override { LNG::Init("en"); }
+    void SetUp() override { Prefs::Use(store); }
 
     void Start(float a_musicVolume = c_sceneMusicVolume)
     {

@@ -11,19 +11,15 @@
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class GUITextSizeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        m_camera = m_scene.CreateObject("camera")->AddComponent<Camera>();
-    }
-    void TearDown() override { LNG::Init("en"); }
+    FreshGame fresh;
+    void SetUp() override { m_camera = m_scene.CreateObject("camera")->AddComponent<Camera>(); }
 
     GUITextSize* Make()
     {

@@ -40,6 +40,7 @@
 #include "presentation/Haptics.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "support/FreshGame.h"
 
 namespace fs = std::filesystem;
 
@@ -184,16 +185,7 @@ std::pair<int, std::string> ReplayInGame(const fs::path& a_record, const fs::pat
 class GUITransferTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        LNG::Init("en");
-        Random::InitState(3);
-    }
-    void TearDown() override
-    {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        SaveArchive::SetRunRecords({}, {});
-    }
+    FreshGame fresh{3};
 };
 } // namespace
 

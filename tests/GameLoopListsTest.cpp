@@ -23,6 +23,7 @@
 #include "presentation/GUI3dMaster.h"
 #include "scene/CameraViews.h"
 #include "scene/ListTemplates.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -37,16 +38,13 @@ struct Row
 class GameLoopListsTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     GameLoop* loop = nullptr;
     GUI3dMaster* buttons = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(1);
-        Items::Init(); // fresh amounts on the shared catalogue records
         std::vector<std::string> sprites;
         for (int i = 0; i < 16; ++i)
             sprites.push_back("chars_weapons_" + std::to_string(i));
@@ -65,12 +63,6 @@ protected:
         loop = scene.CreateObject("GameLogic")->AddComponent<GameLoop>();
         ListTemplates::Build(scene, *loop);
         scene.Commit();
-    }
-
-    void TearDown() override
-    {
-        ResourceControl::Reset();
-        Items::Init();
     }
 
     void SetRoster(const std::vector<int>& a_hp)

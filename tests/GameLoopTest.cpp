@@ -9,19 +9,20 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class GameLoopTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     GameLoop* loop = nullptr;
     GUIMap* map = nullptr;
 
     void SetUp() override
     {
-        Random::ClearScript();
         SceneObject* hub = scene.CreateObject("GameLogic");
         loop = hub->AddComponent<GameLoop>();
         SceneObject* mapObj = scene.CreateObject("map");

@@ -25,15 +25,17 @@
 #include "scene/GameScene.h"
 #include "scene/SceneLayers.h"
 #include "scene/SceneParts.h"
+#include "support/GameSceneFixture.h"
 
 namespace
 {
 constexpr float c_frame = 1.0f / 60.0f;
 
-class GameSceneTest : public ::testing::Test
+class GameSceneTest : public GameSceneFixture
 {
 protected:
-    Scene scene;
+    GameSceneTest() : GameSceneFixture(2) {}
+
     GUIMainMenu* menu = nullptr;
     GameLoop* loop = nullptr;
     GUIMap* map = nullptr;
@@ -42,11 +44,7 @@ protected:
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(2);
-        GameScene::Build(scene);
-        scene.Tick(c_frame);
+        BuildGame();
         menu = scene.FindComponent<GUIMainMenu>();
         loop = scene.FindComponent<GameLoop>();
         map = scene.FindComponent<GUIMap>();
@@ -234,9 +232,8 @@ TEST(GameSceneShape, OnlyTheCornerButtonsShiftForTheScreensShape)
     };
     auto placesAt = [](int a_width, int a_height)
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Scene scene;
+        FreshGame fresh;
+        Scene scene{fresh.Get()};
         scene.Input().BeginFrame({}, a_width, a_height);
         GameScene::Build(scene);
         scene.Tick(c_frame);

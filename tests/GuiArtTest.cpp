@@ -34,6 +34,7 @@
 #include "scene/GameScene.h"
 #include "scene/LinkLineFit.h"
 #include "scene/SceneParts.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -48,10 +49,8 @@ bool IsInterfaceArt(const std::string& a_sprite)
 // the lists that components swap in later (health icons, stars, health bars, place pictures).
 std::set<std::string> SceneArtNames()
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
-    Random::InitState(1);
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     GameScene::Build(scene);
     std::set<std::string> names;
     auto add = [&](const std::string& a_sprite)
@@ -180,14 +179,12 @@ void WalkBelow(SceneObject& a_root, const std::function<bool(SceneObject&)>& a_v
 class GuiLayout : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh{3};
+    Scene scene{fresh.Get()};
     GUIMainMenu* menu = nullptr;
 
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Init("en");
-        Random::InitState(3);
         GameScene::Build(scene);
         Frame();
         menu = scene.FindComponent<GUIMainMenu>();
@@ -390,10 +387,9 @@ TEST(GuiLayoutLinks, ATapOnTheLongRussianPrivacyWordOpensThePrivacyPage)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.language) + " at " + std::to_string(c.x));
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
+        FreshGame fresh;
         LNG::Init(c.language);
-        Random::InitState(1);
-        Scene scene;
+        Scene scene{fresh.Get()};
         GameScene::Build(scene);
         scene.Tick(1.0f / 60);
         scene.Tick(1.0f / 60);

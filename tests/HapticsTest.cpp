@@ -19,6 +19,7 @@
 #include "presentation/Haptics.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -33,12 +34,10 @@ struct Outcome
 // One fight of a squad (all with weapon a_weapon, -1 for none) against sector 1's enemy.
 Outcome Fight(std::initializer_list<int> a_hp, int a_weapon, bool a_hapticsOn)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
+    FreshGame fresh{3};
     Haptics::SetOn(a_hapticsOn);
-    LNG::Init("en");
-    Random::InitState(3);
     auto app = std::make_shared<HeadlessApp>();
-    Services services = Services::Headless();
+    Services services = fresh.Get();
     services.app = app;
     Scene scene(std::move(services));
     GameScene::Build(scene);

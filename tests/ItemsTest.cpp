@@ -6,19 +6,14 @@
 
 #include "data/Items.h"
 #include "platform/Random.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class ItemsTest : public ::testing::Test
 {
 protected:
-    // Other tests in this program may have changed amounts on the shared records.
-    void SetUp() override
-    {
-        Random::ClearScript();
-        Items::Init();
-    }
-    void TearDown() override { Random::ClearScript(); }
+    FreshGame fresh; // fresh records: whatever amounts a test before this one changed are gone
 };
 } // namespace
 

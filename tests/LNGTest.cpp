@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -24,12 +25,8 @@ std::string NotFound(const std::string& a_key)
 class LNGTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh;
     void SetUp() override { Fresh(); }
-    void TearDown() override
-    {
-        LNG::Reset();
-        Prefs::Use(nullptr);
-    }
     static void Fresh()
     {
         Prefs::Use(std::make_shared<MemoryPrefStore>());

@@ -26,6 +26,7 @@
 #include "presentation/GUITextSize.h"
 #include "scene/CameraViews.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 using nlohmann::json;
 
@@ -57,15 +58,14 @@ struct Box
 class LayoutTest : public ::testing::TestWithParam<std::tuple<Shape, const char*, int>>
 {
 protected:
+    FreshGame fresh{7};
     void SetUp() override
     {
         const Shape shape = std::get<0>(GetParam());
         m_width = shape.width;
         m_height = shape.height;
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
         Prefs::SetInt(GUITextSize::c_prefKey, std::get<2>(GetParam()));
         LNG::Init(std::get<1>(GetParam()));
-        Random::InitState(7);
         m_engine = std::make_unique<Engine>(
             std::make_unique<OffscreenWindow>(m_width, m_height, SKIRMORA_GENERATED_ASSETS),
             Services::Headless());
@@ -73,8 +73,6 @@ protected:
         m_engine->Frame();
         m_runner = std::make_unique<ScriptRunner>(*m_engine, m_out);
     }
-
-    void TearDown() override { LNG::Init("en"); }
 
     // Runs the lines; the answer of the last one that printed anything.
     json Run(const std::string& a_lines)

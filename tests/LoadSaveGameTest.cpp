@@ -17,6 +17,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -163,21 +164,13 @@ struct HandSave
 class LoadSaveGameTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh;
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
         LNG::Reset();
-        Random::ClearScript();
-        Items::Init();
         Build(m_scene, m_loop, m_map, m_saver);
         m_loop->Init(0, nullptr, nullptr);
         m_map->InitMap(nullptr, GUIMap::c_startSector);
-    }
-
-    void TearDown() override
-    {
-        Prefs::Use(nullptr);
-        Random::ClearScript();
     }
 
     static void Build(Scene& a_scene, GameLoop*& a_loop, GUIMap*& a_map, LoadSaveGame*& a_saver,
@@ -227,7 +220,7 @@ protected:
         return diff;
     }
 
-    Scene m_scene;
+    Scene m_scene{fresh.Get()};
     GameLoop* m_loop = nullptr;
     GUIMap* m_map = nullptr;
     LoadSaveGame* m_saver = nullptr;
@@ -527,8 +520,7 @@ TEST_F(LoadSaveGameTest, SaveReportsStoreThatCannotWrite)
 class LoadSaveGameStatsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Prefs::Use(std::make_shared<MemoryPrefStore>()); }
-    void TearDown() override { Prefs::Use(nullptr); }
+    FreshGame fresh;
 
     LoadSaveGame m_stats; // the counters need no scene
 };

@@ -11,13 +11,15 @@
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class MirrorSpriteTest : public ::testing::Test
 {
 protected:
-    Scene scene;
+    FreshGame fresh;
+    Scene scene{fresh.Get()};
     SpriteView* source = nullptr;
     SpriteView* own = nullptr;
     TextLabel* stats = nullptr;
@@ -27,7 +29,6 @@ protected:
 
     void SetUp() override
     {
-        Items::Init();
         logId = Log::Subscribe(
             [this](LogLevel a_level, const std::string& a_line)
             {

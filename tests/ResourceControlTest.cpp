@@ -13,6 +13,7 @@
 #include "data/Soldiers.h"
 #include "platform/Log.h"
 #include "platform/ResourceFolder.h"
+#include "support/FreshGame.h"
 
 #include <unistd.h>
 
@@ -35,21 +36,16 @@ void Append(std::vector<std::string>& a_to, const std::vector<std::string>& a_mo
 class ResourceControlTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh;
     void SetUp() override
     {
-        ResourceControl::Reset();
         m_logId = Log::Subscribe(
             [this](LogLevel a_level, const std::string& a_line)
             {
                 if (a_level != LogLevel::eInfo) m_warnings.push_back(a_line);
             });
     }
-    void TearDown() override
-    {
-        Log::Unsubscribe(m_logId);
-        ResourceControl::Reset();
-        ResourceFolder::SetRoot("");
-    }
+    void TearDown() override { Log::Unsubscribe(m_logId); }
 
     std::vector<std::string> m_warnings;
     int m_logId = 0;

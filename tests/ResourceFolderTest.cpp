@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/ResourceFolder.h"
+#include "support/FreshGame.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ TEST(ResourceFolderTest, AListingOfServedFilesReadsLikeTheFolderOnDisk)
         fs::create_directories((dir / f).parent_path());
         std::ofstream(dir / f).put('\n');
     }
-    const std::string savedRoot = ResourceFolder::GetRoot();
+    FreshGame fresh;
     ResourceFolder::SetRoot(dir.string());
     const std::vector<std::string> onDisk = ResourceFolder::LoadAll("Characters");
     const auto spritesOnDisk = ResourceFolder::FindSprites(dir.string(), "test");
@@ -32,6 +33,6 @@ TEST(ResourceFolderTest, AListingOfServedFilesReadsLikeTheFolderOnDisk)
     EXPECT_EQ(spritesOnDisk.at("gui_button"), "Gui/gui_button.png"); // the path that sorts first wins
 
     ResourceFolder::UseDisk();
-    ResourceFolder::SetRoot(savedRoot);
+    EXPECT_EQ(ResourceFolder::LoadAll("Characters"), onDisk);
     fs::remove_all(dir);
 }

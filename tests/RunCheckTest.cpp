@@ -13,25 +13,19 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "app/RunCheck.h"
 #include "app/RunSetup.h"
 #include "app/ScriptChannel.h"
 #include "bot/AutoPlay.h"
-#include "data/ResourceControl.h"
-#include "localisation/LNG.h"
 #include "online/RunVerification.h"
-#include "online/WebRequest.h"
 #include "platform/Engine.h"
 #include "platform/FileRunStore.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/ResourceFolder.h"
 #include "platform/sdl/OffscreenWindow.h"
 #include "scene/GameScene.h"
-
-#include <filesystem>
-#include <unistd.h>
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -76,7 +70,8 @@ RunEvent* FirstCampaignPress(RunRecord& a_record)
 
 RunCheck::Verdict CheckBytes(const std::string& a_bytes, RunCheck::Limits a_limits = {})
 {
-    return RunCheck(a_limits, SKIRMORA_GENERATED_ASSETS).Check(a_bytes);
+    a_limits.assetDir = SKIRMORA_ASSET_DIR;
+    return RunCheck(a_limits).Check(a_bytes);
 }
 
 struct Tool
@@ -277,21 +272,14 @@ TEST(RunCheck, TheRecordTheGamePostsAfterAWonCampaignIsVerified)
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("skirmora-run-check-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Reset();
-    LNG::Init("en");
-    Random::InitState(2);
-    ResourceFolder::SetRoot(SKIRMORA_GENERATED_ASSETS);
-    ResourceControl::Reset();
-    RunVerification::Reset();
-    auto http = std::make_shared<RecordingHttpClient>();
-    Services services = Services::Headless();
-    services.http = http;
-    WebRequest::SetClient(http.get());
+    RecordingHttpClient http;
     AutoPlay::Result played;
     {
-        Engine engine(std::make_unique<OffscreenWindow>(1080, 1920, SKIRMORA_GENERATED_ASSETS),
-                      std::move(services));
+        FreshGame fresh(2);
+        fresh.UseGeneratedArt();
+        fresh.UseHttp(&http);
+        RunVerification::Reset();
+        Engine engine(std::make_unique<OffscreenWindow>(1080, 1920, SKIRMORA_GENERATED_ASSETS), fresh.Get());
         GameScene::Build(engine.GetScene());
         RunSetup::Record(engine, std::make_shared<FileRunStore>((dir / "runs").string()));
         engine.Frame();
@@ -299,12 +287,11 @@ TEST(RunCheck, TheRecordTheGamePostsAfterAWonCampaignIsVerified)
         AutoPlay bot(engine, channel, 2);
         ASSERT_TRUE(bot.Run()) << bot.GetFailure();
         played = bot.GetResult();
+        RunVerification::Reset();
     }
-    WebRequest::SetClient(nullptr);
-    RunVerification::Reset();
 
     std::vector<const RecordingHttpClient::Request*> posts;
-    for (const RecordingHttpClient::Request& r : http->m_requests)
+    for (const RecordingHttpClient::Request& r : http.m_requests)
         if (r.method == "POST") posts.push_back(&r);
     ASSERT_EQ(posts.size(), 1u) << "one record for one won campaign";
     EXPECT_NE(posts[0]->url.find("/highscore2/runs"), std::string::npos);

@@ -37,6 +37,7 @@
 #include "platform/RunRecorder.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -199,14 +200,10 @@ namespace
 // A game of our own in this process, recorded into a_dir/runs.
 struct LocalGame
 {
-    LocalGame(std::unique_ptr<Window> a_window, const fs::path& a_dir, int a_seed)
+    LocalGame(std::unique_ptr<Window> a_window, const fs::path& a_dir, int a_seed) : fresh(a_seed)
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
-        LNG::Reset();
-        LNG::Init("en");
-        Random::InitState(a_seed);
-        ResourceFolder::SetRoot(SKIRMORA_GENERATED_ASSETS);
-        engine = std::make_unique<Engine>(std::move(a_window), Services::Headless());
+        fresh.UseGeneratedArt();
+        engine = std::make_unique<Engine>(std::move(a_window), fresh.Get());
         GameScene::Build(engine->GetScene());
         recorder = RunSetup::Record(*engine, std::make_shared<FileRunStore>((a_dir / "runs").string()));
         engine->Frame();
@@ -221,6 +218,7 @@ struct LocalGame
             engine->Step();
     }
 
+    FreshGame fresh; // first in, last out: the engine goes before its services do
     std::shared_ptr<RunRecorder> recorder;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<FrameLoop> loop;

@@ -15,6 +15,7 @@
 #include "persistence/LoadSaveGame.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -23,21 +24,19 @@ class RunVerificationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Prefs::Use(std::make_shared<MemoryPrefStore>());
         // The best run the posted one is, as the statistics keep it.
         Prefs::SetInt(LoadSaveGame::c_prefBestRunDays, 40);
         Prefs::SetInt(LoadSaveGame::c_prefBestRunKills, 120);
         Prefs::SetInt(LoadSaveGame::c_prefBestRunDeaths, 3);
-        LNG::Init("en");
         m_savedBaseUrl = ServerConfig::GetBaseUrl();
         ServerConfig::SetBaseUrl("http://scores.test:8642/");
-        WebRequest::SetClient(&http);
+        m_fresh.UseHttp(&http);
         RunVerification::Reset();
     }
     void TearDown() override
     {
         RunVerification::Reset();
-        WebRequest::SetClient(nullptr);
+        m_fresh.UseHttp(nullptr);
         ServerConfig::SetBaseUrl(m_savedBaseUrl);
     }
     // Ticks every frame from a_from to a_to engine seconds.
@@ -57,6 +56,7 @@ protected:
         ASSERT_EQ(http.m_requests.size(), 2u);
     }
 
+    FreshGame m_fresh;
     RecordingHttpClient http;
     const std::string m_record = std::string("SKRUN\x01\0\xff", 8) + "bytes";
     std::string m_savedBaseUrl;
@@ -212,7 +212,7 @@ TEST_F(RunVerificationTest, AnAnswerToAForgottenRunLandsNowhere)
 
 TEST_F(RunVerificationTest, WithoutAClientNothingIsSentAndNothingBreaks)
 {
-    WebRequest::SetClient(nullptr);
+    m_fresh.UseHttp(nullptr);
     RunVerification::Post(m_record, true, 0);
     TickUntil(0, 30);
     EXPECT_TRUE(http.m_requests.empty());

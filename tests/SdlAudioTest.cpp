@@ -19,33 +19,12 @@
 #include "platform/sdl/SdlAudio.h"
 #include "presentation/BattleMusic.h"
 #include "scene/SoundClips.h"
+#include "support/LogProbe.h"
 
 #include <unistd.h>
 
 namespace
 {
-class LogProbe
-{
-public:
-    LogProbe()
-        : m_id(Log::Subscribe([this](LogLevel, const std::string& a_line) { m_lines.push_back(a_line); }))
-    {
-    }
-    ~LogProbe() { Log::Unsubscribe(m_id); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-    size_t Count(const std::string& a_part) const
-    {
-        size_t n = 0;
-        for (const std::string& l : m_lines)
-            n += l.find(a_part) != std::string::npos;
-        return n;
-    }
-
-private:
-    int m_id;
-    std::vector<std::string> m_lines;
-};
-
 // A silent 16-bit mono clip of a_seconds.
 void WriteWav(const std::filesystem::path& a_path, float a_seconds)
 {

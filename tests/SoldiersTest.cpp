@@ -8,19 +8,15 @@
 #include "data/Items.h"
 #include "data/Soldiers.h"
 #include "platform/Random.h"
+#include "support/FreshGame.h"
 
 namespace
 {
 class SoldiersTest : public ::testing::Test
 {
 protected:
+    FreshGame fresh;
     // Other tests in this program may have wounded or re-equipped the shared records.
-    void SetUp() override
-    {
-        Random::ClearScript();
-        Soldiers::Init();
-    }
-    void TearDown() override { Random::ClearScript(); }
 };
 
 std::vector<std::shared_ptr<SoldierDef>> AllPlayerDefs()

@@ -10,6 +10,7 @@
 #include "bot/StateReader.h"
 #include "localisation/LNG.h"
 #include "platform/Utf8.h"
+#include "support/FreshGame.h"
 
 using nlohmann::json;
 
@@ -17,6 +18,7 @@ using nlohmann::json;
 // the game speaks (a translation that wrote "37 %" or put the loot first would mislead it).
 TEST(StateReader, ReadsTheRestCaptionsChancesInEveryLanguage)
 {
+    FreshGame fresh;
     for (const char* language : {"en", "de", "ru", "zh"})
     {
         SCOPED_TRACE(language);

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Prefs.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -23,16 +24,8 @@ class WebRequestTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedBaseUrl = ServerConfig::GetBaseUrl();
         ServerConfig::SetBaseUrl("http://scores.test:8642");
-        WebRequest::SetClient(&m_client);
-        WebRequest::m_result = "";
-    }
-    void TearDown() override
-    {
-        WebRequest::SetClient(nullptr);
-        WebRequest::m_result = "";
-        ServerConfig::SetBaseUrl(m_savedBaseUrl);
+        m_fresh.UseHttp(&m_client);
     }
 
     // The hash=... value of a recorded request.
@@ -44,7 +37,7 @@ protected:
     }
 
     RecordingHttpClient m_client;
-    std::string m_savedBaseUrl;
+    FreshGame m_fresh;
 };
 
 struct DigestCase
@@ -149,7 +142,7 @@ TEST_F(WebRequestTest, WithoutAClientNothingIsSentAndTheLogKeepsTheResultPrivate
         {
             if (a_level == LogLevel::eWarning) warnings.push_back(a_line);
         });
-    WebRequest::SetClient(nullptr);
+    m_fresh.UseHttp(nullptr);
     WebRequest::m_result = "2/8/VEX_RESULT_END";
     WebRequest::PostOrGetHighscore(31, 415, 9, true);
     Log::Unsubscribe(id);
@@ -207,12 +200,9 @@ TEST(WebRequestRankTest, ParseRankTakesTwoNumbersBeforeTheEndMarkerOnly)
 
 TEST(WebRequestRankTest, FormatRankUsesTheLanguagesOfWord)
 {
-    Prefs::Use(std::make_shared<MemoryPrefStore>());
-    LNG::Init("en");
+    FreshGame fresh;
     EXPECT_EQ(WebRequest::FormatRank("7", "120"), "7 of 120");
     LNG::Init("de");
     EXPECT_EQ(WebRequest::FormatRank("7", "120"), "7 von 120");
-    LNG::Reset();
-    Prefs::Use(nullptr);
 }
 } // namespace

@@ -5,7 +5,11 @@
 
 #include <sched.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cctype>
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -74,6 +78,87 @@ void SetText(http::response<http::string_body>& a_message, int a_status, std::st
     a_message.body() = std::move(a_body);
 }
 
+// a_text made safe inside HTML text and quoted attributes.
+std::string EscapeHtml(std::string_view a_text)
+{
+    std::string out;
+    for (const char c : a_text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// a_text as one query value: everything but unreserved characters and '/' and ':' escaped.
+std::string EscapeQueryValue(std::string_view a_text)
+{
+    static constexpr char c_hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : a_text)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/' || c == ':')
+            out += c;
+        else
+        {
+            out += '%';
+            out += c_hex[u >> 4];
+            out += c_hex[u & 15];
+        }
+    }
+    return out;
+}
+
+// a_format of a Unix time in UTC.
+std::string UtcTime(std::int64_t a_unixSeconds, const char* a_format)
+{
+    const std::time_t time = static_cast<std::time_t>(a_unixSeconds);
+    std::tm parts{};
+    if (!gmtime_r(&time, &parts)) return "-";
+    char text[32];
+    std::strftime(text, sizeof text, a_format, &parts);
+    return text;
+}
+
+// "/highscore2/runs/ID" or ".../ID/record" below a_base: the id (0 when it is neither) and which.
+std::int64_t ParseRunPath(std::string_view a_path, std::string_view a_base, bool& a_record)
+{
+    std::string_view rest = a_path.substr(a_base.size() + 1);
+    constexpr std::string_view c_record = "/record";
+    a_record = rest.size() > c_record.size() && rest.substr(rest.size() - c_record.size()) == c_record;
+    if (a_record) rest.remove_suffix(c_record.size());
+    if (rest.empty() || rest.size() > 18 || rest.front() == '0' ||
+        rest.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    return std::stoll(std::string(rest));
+}
+
+void SetJson(http::response<http::string_body>& a_message, int a_status, const nlohmann::json& a_body)
+{
+    a_message.result(static_cast<unsigned>(a_status));
+    a_message.set(http::field::content_type, "application/json");
+    a_message.body() = a_body.dump() + "\n";
+}
+
 // The answer's bytes through Beast's serializer; a HEAD gets the head alone (its Content-Length
 // still the GET's).
 void AppendMessage(http::response<http::string_body>& a_message, bool a_headOnly, std::string& a_out)
@@ -101,7 +186,15 @@ void AppendMessage(http::response<http::string_body>& a_message, bool a_headOnly
 const HighscoreServer::Route HighscoreServer::c_routes[] = {
     {c_scriptPath, &HighscoreServer::AnswerScript, false},
     {c_healthPath, &HighscoreServer::AnswerHealth, true},
+    {c_runsPath, &HighscoreServer::AnswerPostRun, true, false, "POST"},
+    {c_runsPath, &HighscoreServer::AnswerRun, true, true},
+    {c_topPath, &HighscoreServer::AnswerTop, true},
 };
+
+bool HighscoreServer::TakesBody(std::string_view a_method, std::string_view a_path)
+{
+    return a_method == "POST" && a_path == c_runsPath;
+}
 
 HighscoreServer::HighscoreServer(const ServiceConfig& a_config, ResultStore& a_store)
     : m_config(a_config), m_store(a_store),
@@ -146,7 +239,7 @@ bool HighscoreServer::AnswerHead(std::string_view a_head, const std::string& a_p
 
 bool HighscoreServer::MayBlock(const HttpHead& a_head) const
 {
-    const Route* route = FindRoute(a_head.GetPath());
+    const Route* route = FindRoute(a_head.GetPath(), a_head.GetMethod());
     if (!route) return false;
     return route->mayBlock || !m_store.AnswersRanksFromMemory() ||
            HighscoreQuery::AsksToPost(a_head.GetParams());
@@ -246,36 +339,60 @@ void HighscoreServer::CountRefusal(const std::string& a_peer, int a_status, cons
     m_refusals.Count(a_peer, a_status, a_kind);
 }
 
-const HighscoreServer::Route* HighscoreServer::FindRoute(std::string_view a_path)
+const HighscoreServer::Route* HighscoreServer::FindRoute(std::string_view a_path, std::string_view a_method)
 {
+    const Route* found = nullptr;
     for (const Route& route : c_routes)
-        if (route.path == a_path) return &route;
-    return nullptr;
+    {
+        const bool matches = route.prefix ? a_path.size() > route.path.size() + 1 &&
+                                                a_path.substr(0, route.path.size()) == route.path &&
+                                                a_path[route.path.size()] == '/'
+                                          : route.path == a_path;
+        if (!matches) continue;
+        // A path may have a route per method; the first one stands for the path otherwise.
+        const std::string_view methods = route.methods;
+        const bool takes = a_method == "OPTIONS" || methods.find(a_method) != std::string_view::npos;
+        if (takes && !a_method.empty()) return &route;
+        if (!found) found = &route;
+    }
+    return found;
 }
 
 void HighscoreServer::Dispatch(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
 {
-    const Route* route = FindRoute(a_head.GetPath());
     const std::string& method = a_head.GetMethod();
-    if (method == "GET" || method == "HEAD")
+    const Route* route = FindRoute(a_head.GetPath(), method);
+    if (!route)
     {
-        if (route)
-            (this->*route->answer)(a_head, a_peer, a_reply);
-        else
+        if (method == "GET" || method == "HEAD")
             SetText(a_reply.message, 404, StatusText(404));
+        else
+        {
+            a_reply.message.set(http::field::allow, "GET, HEAD");
+            SetText(a_reply.message, 405, "method not allowed\n");
+        }
+        return;
+    }
+    const std::string_view methods = route->methods;
+    if (method != "OPTIONS" && methods.find(method) != std::string_view::npos)
+    {
+        (this->*route->answer)(a_head, a_peer, a_reply);
         return;
     }
     // The browser build calls us from a page of another origin and may ask first.
-    if (method == "OPTIONS" && route)
+    if (method == "OPTIONS")
     {
         a_reply.kind = "preflight";
         a_reply.message.result(http::status::no_content);
         a_reply.message.set(http::field::access_control_allow_origin, "*");
-        a_reply.message.set(http::field::access_control_allow_methods, "GET");
+        // HEAD is no method a page asks leave for.
+        a_reply.message.set(http::field::access_control_allow_methods, methods == "POST" ? "POST" : "GET");
+        // A posted record is application/octet-stream, which a page may send only when asked.
+        if (methods == "POST") a_reply.message.set(http::field::access_control_allow_headers, "Content-Type");
         a_reply.message.set(http::field::access_control_max_age, "86400");
         return;
     }
-    a_reply.message.set(http::field::allow, "GET, HEAD");
+    a_reply.message.set(http::field::allow, route->methods);
     SetText(a_reply.message, 405, "method not allowed\n");
 }
 
@@ -308,14 +425,7 @@ bool HighscoreServer::CheckScript(const HttpHead& a_head, const std::string& a_p
         SetText(a_reply.message, 405, "a post needs GET\n");
         return false;
     }
-    RateLimiter& limit = post ? m_postLimit : m_queryLimit;
-    if (!limit.Allow(ClientOf(a_head, a_peer)))
-    {
-        a_reply.kind = "limited";
-        a_reply.message.set(http::field::retry_after, post ? "60" : "10");
-        SetText(a_reply.message, 429, "too many requests\n");
-        return false;
-    }
+    if (!Allow(post ? m_postLimit : m_queryLimit, a_head, a_peer, a_reply)) return false;
     HighscoreQuery query;
     std::string refusal;
     if (!HighscoreQuery::Parse(a_head.GetParams(), query, refusal))
@@ -352,10 +462,162 @@ void HighscoreServer::AnswerHealth(const HttpHead&, const std::string&, Reply& a
         SetText(a_reply.message, 503, "database unavailable\n");
 }
 
+bool HighscoreServer::Allow(RateLimiter& a_limit, const HttpHead& a_head, const std::string& a_peer,
+                            Reply& a_reply)
+{
+    if (a_limit.Allow(ClientOf(a_head, a_peer))) return true;
+    a_reply.kind = "limited";
+    a_reply.message.set(http::field::retry_after, &a_limit == &m_postLimit ? "60" : "10");
+    SetText(a_reply.message, 429, "too many requests\n");
+    return false;
+}
+
+void HighscoreServer::AnswerPostRun(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
+{
+    a_reply.kind = "run";
+    a_reply.message.set(http::field::cache_control, "no-store");
+    a_reply.message.set(http::field::access_control_allow_origin, "*");
+    // A posted run counts against the same limit as a posted result.
+    if (!Allow(m_postLimit, a_head, a_peer, a_reply)) return;
+    if (a_head.GetBody().empty())
+    {
+        a_reply.kind = "refused";
+        SetText(a_reply.message, 400, "refused: no record\n");
+        return;
+    }
+    const std::optional<std::int64_t> id = m_store.PostRun(a_head.GetBody());
+    if (!id)
+    {
+        a_reply.kind = "failed";
+        SetText(a_reply.message, 503, "unavailable\n");
+        return;
+    }
+    if (m_runPosted) m_runPosted();
+    SetJson(a_reply.message, 202, {{"id", *id}});
+}
+
+void HighscoreServer::AnswerRun(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
+{
+    a_reply.message.set(http::field::access_control_allow_origin, "*");
+    bool record = false;
+    const std::int64_t id = ParseRunPath(a_head.GetPath(), c_runsPath, record);
+    a_reply.kind = record ? "record" : "run-state";
+    if (!Allow(m_queryLimit, a_head, a_peer, a_reply)) return;
+    if (id <= 0)
+    {
+        SetText(a_reply.message, 404, StatusText(404));
+        return;
+    }
+    if (record)
+    {
+        std::optional<std::string> bytes;
+        if (!m_store.GetRunRecord(id, bytes))
+            SetText(a_reply.message, 503, "unavailable\n");
+        else if (!bytes)
+            SetText(a_reply.message, 404, StatusText(404));
+        else
+        {
+            // A record never changes once stored.
+            a_reply.message.result(http::status::ok);
+            a_reply.message.set(http::field::content_type, "application/octet-stream");
+            a_reply.message.set(http::field::cache_control, "public, max-age=86400");
+            a_reply.message.body() = std::move(*bytes);
+        }
+        return;
+    }
+    a_reply.message.set(http::field::cache_control, "no-store");
+    std::optional<StoredRun> run;
+    if (!m_store.GetRun(id, run))
+    {
+        a_reply.kind = "failed";
+        SetText(a_reply.message, 503, "unavailable\n");
+        return;
+    }
+    if (!run)
+    {
+        SetText(a_reply.message, 404, StatusText(404));
+        return;
+    }
+    nlohmann::json answer = {{"state", run->m_state}};
+    if (run->m_known)
+    {
+        answer["days"] = run->m_days;
+        answer["kills"] = run->m_kills;
+        answer["deaths"] = run->m_deaths;
+    }
+    if (run->m_state == "verified")
+    {
+        answer["rank"] = run->m_rank;
+        answer["count"] = run->m_count;
+    }
+    if (run->m_state == "refused") answer["reason"] = run->m_reason;
+    SetJson(a_reply.message, 200, answer);
+}
+
+void HighscoreServer::AnswerTop(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply)
+{
+    a_reply.kind = "top";
+    if (!Allow(m_queryLimit, a_head, a_peer, a_reply)) return;
+    std::vector<StoredRun> runs;
+    if (!m_store.GetTopRuns(c_topRuns, runs))
+    {
+        a_reply.kind = "failed";
+        SetText(a_reply.message, 503, "unavailable\n");
+        return;
+    }
+    a_reply.message.result(http::status::ok);
+    a_reply.message.set(http::field::content_type, "text/html; charset=utf-8");
+    a_reply.message.set(http::field::cache_control, "no-cache");
+    a_reply.message.body() = TopPage(runs);
+}
+
+std::string HighscoreServer::TopPage(const std::vector<StoredRun>& a_runs) const
+{
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>Skirmora: verified campaigns</title><style>"
+        "body{font-family:sans-serif;margin:1em auto;max-width:40em;padding:0 .5em}"
+        "table{border-collapse:collapse;width:100%}"
+        "th,td{padding:.3em .35em;text-align:right;border-bottom:1px solid #ccc;white-space:nowrap}"
+        "th:last-child,td:last-child{text-align:left}</style></head><body>\n"
+        "<h1>Verified campaigns</h1>\n";
+    if (a_runs.empty())
+        page += "<p>No verified campaign yet.</p>\n";
+    else
+    {
+        page += "<table><tr><th>#</th><th>Days</th><th>Kills</th><th>Deaths</th><th>When</th>"
+                "<th></th></tr>\n";
+        std::int64_t rank = 0;
+        const RunResult* previous = nullptr;
+        RunResult results[c_topRuns];
+        for (std::size_t i = 0; i < a_runs.size() && i < static_cast<std::size_t>(c_topRuns); ++i)
+        {
+            const StoredRun& run = a_runs[i];
+            results[i] = RunResult(run.m_days, run.m_kills, run.m_deaths);
+            // Equal days and balance share a rank, as they do in every answer.
+            if (!previous || previous->IsBetterThan(results[i])) rank = static_cast<std::int64_t>(i) + 1;
+            previous = &results[i];
+            const std::string record =
+                m_config.m_publicUrl + c_runsPath + "/" + std::to_string(run.m_id) + "/record";
+            const std::string link = m_config.m_gameUrl + "?replay=" + EscapeQueryValue(record);
+            page += "<tr><td>" + std::to_string(rank) + "</td><td>" + std::to_string(run.m_days) +
+                    "</td><td>" + std::to_string(run.m_kills) + "</td><td>" + std::to_string(run.m_deaths) +
+                    "</td><td>" + "<time title=\"" +
+                    EscapeHtml(UtcTime(run.m_postedAt, "%Y-%m-%d %H:%M UTC")) + "\">" +
+                    EscapeHtml(UtcTime(run.m_postedAt, "%Y-%m-%d")) + "</time>" + "</td><td><a href=\"" +
+                    EscapeHtml(link) + "\">watch</a></td></tr>\n";
+        }
+        page += "</table>\n";
+    }
+    page += "</body></html>\n";
+    return page;
+}
+
 void HighscoreServer::Log(const HttpHead& a_head, const Reply& a_reply, Clock::time_point a_started)
 {
     // Only our own paths go into the log: anything else a client sends could carry anything.
-    const bool known = FindRoute(a_head.GetPath()) != nullptr;
+    const Route* route = FindRoute(a_head.GetPath());
     const long long micros =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - a_started).count();
     // Hundredths of a millisecond, by hand: printf's floating-point path is slow.
@@ -368,7 +630,8 @@ void HighscoreServer::Log(const HttpHead& a_head, const Reply& a_reply, Clock::t
         std::find(std::begin(c_methods), std::end(c_methods), a_head.GetMethod()) != std::end(c_methods);
     std::string line = plain ? a_head.GetMethod() : std::string("-");
     line += ' ';
-    line += known ? a_head.GetPath() : std::string("-");
+    // A route's own path, not what a client put below it.
+    line += route ? std::string(route->path) + (route->prefix ? "/..." : "") : std::string("-");
     line += ' ';
     line += std::to_string(a_reply.message.result_int());
     line += ' ';

@@ -30,6 +30,9 @@ public:
     static constexpr const char* c_scriptPath = "/highscore2/highscore_qrv.php";
     static constexpr const char* c_healthPath = "/healthz";
     static constexpr const char* c_endMarker = "/VEX_RESULT_END";
+    static constexpr const char* c_runsPath = "/highscore2/runs";
+    static constexpr const char* c_topPath = "/highscore2/top";
+    static constexpr int c_topRuns = 50;
     // Sent without reading the request when no more connections or work fit.
     static constexpr std::string_view c_busyAnswer =
         "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
@@ -40,6 +43,12 @@ public:
     ~HighscoreServer();
     HighscoreServer(const HighscoreServer&) = delete;
     HighscoreServer& operator=(const HighscoreServer&) = delete;
+
+    // Called after a run was stored, so verifiers waiting for work start at once.
+    void SetRunPosted(std::function<void()> a_posted) { m_runPosted = std::move(a_posted); }
+
+    // The requests whose body the connection reads: a posted run record.
+    static bool TakesBody(std::string_view a_method, std::string_view a_path);
 
     // Binds the configured address; false (logged) when it is taken or invalid.
     bool Bind();
@@ -89,11 +98,14 @@ private:
     {
         std::string_view path;
         void (HighscoreServer::*answer)(const HttpHead&, const std::string&, Reply&);
-        bool mayBlock; // may wait on the database whatever the request
+        bool mayBlock;       // may wait on the database whatever the request
+        bool prefix = false; // also answers the paths below it (path + "/...")
+        const char* methods = "GET, HEAD";
     };
     static const Route c_routes[];
 
-    static const Route* FindRoute(std::string_view a_path);
+    // The route of a_path for a_method, else any route of a_path (its methods then refuse it).
+    static const Route* FindRoute(std::string_view a_path, std::string_view a_method = {});
     void Dispatch(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
     void AnswerScript(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
     // The script's checks before the store: false when a_reply is the whole answer (a refusal),
@@ -105,6 +117,13 @@ private:
     bool Finish(const HttpHead& a_head, int a_refusal, Reply& a_reply, const std::string& a_peer, bool a_last,
                 Clock::time_point a_started, std::string& a_out);
     void AnswerHealth(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
+    void AnswerPostRun(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
+    // GET /highscore2/runs/ID and /highscore2/runs/ID/record.
+    void AnswerRun(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
+    void AnswerTop(const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
+    // The rate limit of a_limit for the client of a_head: false when a_reply is its refusal.
+    bool Allow(RateLimiter& a_limit, const HttpHead& a_head, const std::string& a_peer, Reply& a_reply);
+    std::string TopPage(const std::vector<StoredRun>& a_runs) const;
     std::string ClientOf(const HttpHead& a_head, const std::string& a_peer) const;
     void Log(const HttpHead& a_head, const Reply& a_reply, Clock::time_point a_started);
 
@@ -116,4 +135,5 @@ private:
     int m_eventLoops = 1;
     std::atomic<int> m_postsInFlight{0}; // bounded like the requests queued for the workers
     std::unique_ptr<HttpListener> m_listener;
+    std::function<void()> m_runPosted;
 };

@@ -2,6 +2,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <cassert>
 
 #include "HighscoreServer.h"
@@ -35,7 +36,8 @@ void HttpConnection::Start(std::list<std::shared_ptr<HttpConnection>>::iterator 
 void HttpConnection::Read()
 {
     const std::size_t limit = static_cast<std::size_t>(m_listener.GetConfig().m_maxRequestBytes);
-    if (m_reading || m_closed || m_closing || m_peerDone || Unread() >= limit || Unsent() >= c_maxPendingOut)
+    if (m_reading || m_closed || m_closing || m_peerDone || Unread() >= std::max(limit, m_expected) ||
+        Unsent() >= c_maxPendingOut)
         return;
     m_reading = true;
     m_socket.async_read_some(
@@ -96,13 +98,18 @@ void HttpConnection::Process()
             break; // the rest of the head is still to come
         }
         const std::string_view bytes = unread.substr(0, length);
+        HighscoreServer& server = m_listener.GetServer();
+        auto head = std::make_shared<HttpHead>();
+        const int refusal = head->Parse(bytes, &HighscoreServer::TakesBody);
+        if (refusal == 0 && head->GetBodyLength() > 0)
+        {
+            if (!TakeBody(*head, unread, length)) break;
+            consumed += head->GetBodyLength();
+        }
         consumed += length;
         ++m_served;
         const bool last = m_served >= config.m_maxRequestsPerConnection || m_listener.IsStopping();
         const Clock::time_point started = Clock::now();
-        HighscoreServer& server = m_listener.GetServer();
-        auto head = std::make_shared<HttpHead>();
-        const int refusal = head->Parse(bytes);
         if (refusal == 0 && server.PostsWithoutWaiting(*head))
         {
             // The store's committer hands the answer back once the post is durable.
@@ -143,6 +150,7 @@ void HttpConnection::Process()
     {
         m_in.clear();
         m_searched = 0;
+        ReleaseBody();
         return;
     }
     if (consumed > 0)
@@ -151,6 +159,39 @@ void HttpConnection::Process()
         // The next request starts now, as far as its time-outs go.
         if (!m_in.empty()) m_requestStart = Clock::now();
     }
+}
+
+bool HttpConnection::TakeBody(HttpHead& a_head, std::string_view a_unread, std::size_t a_length)
+{
+    const std::size_t body = a_head.GetBodyLength();
+    if (m_bodyReserved == 0)
+    {
+        if (!m_listener.ReserveBodyBytes(body))
+        {
+            m_out += HighscoreServer::c_busyAnswer;
+            m_listener.GetServer().CountRefusal(m_peer, 503, "busy");
+            m_closing = true;
+            return false;
+        }
+        m_bodyReserved = body;
+    }
+    if (a_unread.size() < a_length + body)
+    {
+        // Read on until it is all here; the request's deadline still counts from its first byte.
+        m_expected = a_length + body;
+        m_searched = 0;
+        return false;
+    }
+    a_head.SetBody(std::string(a_unread.substr(a_length, body)));
+    ReleaseBody();
+    return true;
+}
+
+void HttpConnection::ReleaseBody()
+{
+    m_listener.ReleaseBodyBytes(m_bodyReserved);
+    m_bodyReserved = 0;
+    m_expected = 0;
 }
 
 void HttpConnection::Refuse(int a_status)
@@ -262,6 +303,7 @@ void HttpConnection::Close()
     if (m_closed) return;
     const std::shared_ptr<HttpConnection> self = shared_from_this(); // the list held the last one
     m_closed = true;
+    ReleaseBody();
     boost::system::error_code ignored;
     m_socket.close(ignored);
     m_loop.connections[m_activity].erase(m_place);

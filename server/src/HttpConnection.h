@@ -10,8 +10,11 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "HttpListener.h"
+
+class HttpHead;
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection>
 {
@@ -39,6 +42,10 @@ private:
     // Answers the complete heads buffered, in order, until one goes to a worker.
     void Process();
     void Refuse(int a_status);
+    // The head at the start of a_unread, a_length long, takes its body when all of it has come;
+    // false while it is still coming (or when it did not fit: then the connection closes).
+    bool TakeBody(HttpHead& a_head, std::string_view a_unread, std::size_t a_length);
+    void ReleaseBody();
     void OnAnswered(std::string a_answer, bool a_close);
     // Sends what is pending; then reads on, or closes when done and to be closed.
     void Flush();
@@ -65,6 +72,8 @@ private:
     bool m_closing = false;  // close once the answers are out
     bool m_peerDone = false; // the client sent all it will
     bool m_closed = false;
+    std::size_t m_expected = 0;     // of m_in: a head and the body it announced, still coming
+    std::size_t m_bodyReserved = 0; // of the listener's body bytes, for that body
     Clock::time_point m_lastActivity;
     Clock::time_point m_requestStart; // first byte of the request being read
 };

@@ -153,7 +153,7 @@ int HttpHead::StatusForOversized(std::string_view a_bytes)
     return lineEnd == std::string_view::npos || lineEnd > c_maxTarget ? 414 : 400;
 }
 
-int HttpHead::Parse(std::string_view a_head)
+int HttpHead::Parse(std::string_view a_head, BodyRule a_takesBody)
 {
     *this = HttpHead();
     const std::size_t lineEnd = a_head.find(c_crlf);
@@ -173,15 +173,20 @@ int HttpHead::Parse(std::string_view a_head)
     const bool http11 = a_head.substr(lineEnd - 3, 3) == "1.1";
     if (m_hosts > 1 || (http11 && m_hosts == 0) || m_contentLengths > 1) return 400;
     if (m_transferEncoding && (m_contentLengths > 0 || !http11)) return 400;
-    if (m_transferEncoding || m_body) return 413; // none of our requests carries a body
+    const bool takesBody = a_takesBody && a_takesBody(m_method, m_path);
+    if (!takesBody && (m_transferEncoding || m_body)) return 413; // no body expected here
+    // A body we take has its length up front: chunked or unbounded ones are not read at all.
+    if (takesBody && (m_transferEncoding || m_contentLengths == 0)) return 411;
+    if (m_bodyLength > c_maxBody) return 413;
 
     // The checks above are ours; the message itself is Beast's reading of the same bytes.
     http::request_parser<http::empty_body> parser;
     parser.header_limit(std::numeric_limits<std::uint32_t>::max());
-    parser.eager(true);
+    parser.eager(m_bodyLength == 0); // a body is the connection's to read, not this parser's
     boost::beast::error_code error;
     const std::size_t used = parser.put(boost::asio::buffer(a_head.data(), a_head.size()), error);
-    if (error || used != a_head.size() || !parser.is_done()) return 400;
+    if (error || used != a_head.size() || !(m_bodyLength > 0 ? parser.is_header_done() : parser.is_done()))
+        return 400;
     m_message = parser.release();
     m_keepAlive = http11 && m_message.keep_alive();
     return 0;
@@ -251,6 +256,10 @@ int HttpHead::ParseField(std::string_view a_line)
         ++m_contentLengths;
         if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) return 400;
         m_body = value.find_first_not_of('0') != std::string_view::npos;
+        // Digits past what the cap needs only say "too large".
+        const std::string_view digits = value.substr(std::min(value.find_first_not_of('0'), value.size()));
+        m_bodyLength =
+            digits.size() > 9 ? c_maxBody + 1 : std::stoul(std::string(digits.empty() ? "0" : digits));
     }
     else if (EqualsNoCase(name, "transfer-encoding"))
         m_transferEncoding = true;

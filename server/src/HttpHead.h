@@ -1,9 +1,10 @@
 // One HTTP/1.x request head, read strictly by RFC 9112 before Boost.Beast's parser sees it: a
 // request line of single spaces, an origin-form (or absolute-form) target without a fragment,
 // field lines of a token, a colon and visible characters only (no folding, no control bytes, no
-// bare CR or LF), one Host (required with HTTP/1.1), at most one Content-Length and no body. A
-// proxy in front may read a lax request differently from us; refusing it closes the connection,
-// so nothing of it can be taken for a second request.
+// bare CR or LF), one Host (required with HTTP/1.1), at most one Content-Length, and a body only
+// where the caller's rule allows one (then with a Content-Length, never chunked). A proxy in front may read a
+// lax request differently from us; refusing it closes the connection, so nothing of it can be taken for a
+// second request.
 #pragma once
 
 #include <boost/beast/http/empty_body.hpp>
@@ -21,7 +22,10 @@ public:
     // The decoded query, one entry per key=value pair, repeated pairs included.
     using Params = std::multimap<std::string, std::string>;
 
-    static constexpr std::size_t c_maxTarget = 8192; // longer request targets get 414
+    static constexpr std::size_t c_maxTarget = 8192;  // longer request targets get 414
+    static constexpr std::size_t c_maxBody = 1 << 20; // longer bodies get 413, unread
+    // Whether a request of a_method to a_path carries a body.
+    using BodyRule = bool (*)(std::string_view a_method, std::string_view a_path);
 
     // Looks for the blank line that ends a head in a_bytes, from a_searched on (the bytes before
     // were looked at already; updated). The head's length with its blank line, or 0 while it is
@@ -32,8 +36,9 @@ public:
     static int StatusForOversized(std::string_view a_bytes);
 
     // Reads a complete head (from FindEnd). 0 when it is a request we serve; otherwise the status
-    // to refuse it with (400, 413 for a body, 414, 505), after which the connection closes.
-    int Parse(std::string_view a_head);
+    // to refuse it with (400, 411 for a body without a length, 413 for a body where a_takesBody
+    // allows none or one over c_maxBody, 414, 505), after which the connection closes.
+    int Parse(std::string_view a_head, BodyRule a_takesBody = nullptr);
 
     const Message& GetMessage() const { return m_message; }
     const std::string& GetMethod() const { return m_method; }
@@ -44,6 +49,11 @@ public:
     bool WantsKeepAlive() const { return m_keepAlive; }
     // Every value of the field a_name joined by ", " in order; "" when absent.
     std::string GetField(std::string_view a_name) const;
+    // The body's length as its Content-Length gave it (0 without a body).
+    std::size_t GetBodyLength() const { return m_bodyLength; }
+    // The body, once the connection has read it.
+    const std::string& GetBody() const { return m_bodyBytes; }
+    void SetBody(std::string a_body) { m_bodyBytes = std::move(a_body); }
 
 private:
     int ParseRequestLine(std::string_view a_line);
@@ -59,4 +69,6 @@ private:
     int m_contentLengths = 0;
     bool m_transferEncoding = false;
     bool m_body = false;
+    std::size_t m_bodyLength = 0;
+    std::string m_bodyBytes;
 };

@@ -153,6 +153,15 @@ bool HttpListener::RunOnWorker(std::function<void()> a_task)
     return m_workers->TryEnqueue(std::move(a_task));
 }
 
+bool HttpListener::ReserveBodyBytes(std::size_t a_bytes)
+{
+    // Thousands of connections each sending the largest body must not add up to gigabytes.
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, m_config.m_maxBodyMegabytes)) << 20;
+    if (m_bodyBytes.fetch_add(a_bytes) + a_bytes <= cap) return true;
+    m_bodyBytes.fetch_sub(a_bytes);
+    return false;
+}
+
 void HttpListener::Released(Loop& a_loop, const std::string& a_peer)
 {
     --a_loop.count;

@@ -73,6 +73,10 @@ public:
     bool IsStopping() const { return m_stopping.load(std::memory_order_relaxed); }
     // Runs a_task on a worker; false when the pool and its queue are full.
     bool RunOnWorker(std::function<void()> a_task);
+    // Bytes of request bodies held at once, all connections together: a_bytes more are taken when
+    // they fit under the cap, else false.
+    bool ReserveBodyBytes(std::size_t a_bytes);
+    void ReleaseBodyBytes(std::size_t a_bytes) { m_bodyBytes.fetch_sub(a_bytes); }
     // A connection of a_peer on a_loop has closed.
     void Released(Loop& a_loop, const std::string& a_peer);
 
@@ -100,6 +104,7 @@ private:
     std::atomic<std::size_t> m_connections{0};
     std::size_t m_nextLoop = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<std::size_t> m_bodyBytes{0};
     std::unique_ptr<BoundedTaskQueue> m_workers;
     std::mutex m_clientsMutex;
     std::unordered_map<std::string, int> m_clients; // connections held per address

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "RankTree.h"
+#include "RecordDigest.h"
 #include "ServiceLog.h"
 
 namespace
@@ -64,6 +65,35 @@ struct PostgresResultStore::Connection
         // (a generic plan for a bare "change > $1" guesses a third of the table and scans it all).
         db.prepare("changed_nodes", "SELECT node, n, change FROM rank_tree WHERE change > $1"
                                     " ORDER BY change LIMIT 50000");
+        db.prepare("insert_run", "INSERT INTO runs(digest, record, posted_at)"
+                                 " VALUES ($1, $2, extract(epoch FROM now())::bigint)"
+                                 " ON CONFLICT (digest) DO UPDATE SET digest = EXCLUDED.digest RETURNING id");
+        db.prepare("get_run", "SELECT state, days, kills, deaths, reason, posted_at, verified_at"
+                              " FROM runs WHERE id = $1");
+        db.prepare("get_record", "SELECT record FROM runs WHERE id = $1");
+        db.prepare("run_rank", "SELECT (SELECT COUNT(*) FROM runs WHERE state = 'verified'"
+                               " AND (days < $1::integer OR (days = $1::integer AND balance > $2::integer))),"
+                               " (SELECT COUNT(*) FROM runs WHERE state = 'verified')");
+        db.prepare("top_runs", "SELECT id, days, kills, deaths, posted_at, verified_at FROM runs"
+                               " WHERE state = 'verified' ORDER BY days, balance DESC, id LIMIT $1");
+        // Of the pending runs whose lease ran out (or that never had one), the oldest that no
+        // other verifier is taking this very moment.
+        db.prepare(
+            "take_job",
+            "UPDATE runs SET lease_owner = $1, lease_until = now() + $2::integer * interval '1 second',"
+            " attempts = attempts + 1 WHERE id = (SELECT id FROM runs WHERE state = 'pending'"
+            " AND (lease_until IS NULL OR lease_until < now()) ORDER BY id LIMIT 1"
+            " FOR UPDATE SKIP LOCKED) RETURNING id, record, attempts");
+        // Only while the lease holds: a verifier that was too slow writes nothing.
+        db.prepare(
+            "finish_job",
+            "UPDATE runs SET state = $3, days = $4::integer, kills = $5::integer, deaths = $6::integer,"
+            " balance = $5::integer - $6::integer, reason = $7, verified_at = extract(epoch FROM "
+            "now())::bigint,"
+            " lease_owner = NULL, lease_until = NULL WHERE id = $1 AND state = 'pending'"
+            " AND lease_owner = $2 AND lease_until >= now()");
+        db.prepare("release_job", "UPDATE runs SET lease_owner = NULL, lease_until = NULL"
+                                  " WHERE id = $1 AND state = 'pending' AND lease_owner = $2");
     }
     pqxx::connection db;
 };
@@ -137,6 +167,17 @@ std::unique_ptr<PostgresResultStore> PostgresResultStore::Open(const std::string
         }
         setup.exec("CREATE INDEX IF NOT EXISTS rank_tree_by_change ON rank_tree(change)");
         setup.exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value BIGINT NOT NULL)");
+        // Posted run records and their verification; the lease says which verifier holds a
+        // pending one and until when (it is another's to take after that).
+        setup.exec("CREATE TABLE IF NOT EXISTS runs(id BIGSERIAL PRIMARY KEY, digest BYTEA NOT NULL UNIQUE,"
+                   " record BYTEA NOT NULL, state TEXT NOT NULL DEFAULT 'pending'"
+                   " CHECK (state IN ('pending', 'verified', 'refused')),"
+                   " days INTEGER, kills INTEGER, deaths INTEGER, balance INTEGER, reason TEXT,"
+                   " posted_at BIGINT NOT NULL, verified_at BIGINT,"
+                   " lease_owner TEXT, lease_until TIMESTAMPTZ, attempts INTEGER NOT NULL DEFAULT 0)");
+        setup.exec("CREATE INDEX IF NOT EXISTS runs_pending ON runs(id) WHERE state = 'pending'");
+        setup.exec("CREATE INDEX IF NOT EXISTS runs_verified ON runs(days, balance DESC, id)"
+                   " WHERE state = 'verified'");
         const pqxx::result layout =
             setup.exec_params("INSERT INTO meta(key, value) VALUES ('rank_layout', $1)"
                               " ON CONFLICT (key) DO UPDATE SET value = meta.value RETURNING value",
@@ -465,4 +506,191 @@ bool PostgresResultStore::IsHealthy()
         ServiceLog::Write("PostgresResultStore: health check failed: " + Why(error));
         return false;
     }
+}
+
+template <class Work> bool PostgresResultStore::WithConnection(const char* a_what, Work&& a_work)
+{
+    for (int attempt = 1; attempt <= c_attempts; ++attempt)
+    {
+        ConnectionPool<Connection>::Lease c = m_pool.Acquire();
+        if (!c) return false;
+        try
+        {
+            a_work(c->db);
+            return true;
+        }
+        catch (const pqxx::broken_connection& error)
+        {
+            c.Discard();
+            ServiceLog::Write("PostgresResultStore: connection lost: " + Why(error));
+        }
+        catch (const std::exception& error)
+        {
+            c.Discard();
+            ServiceLog::Write(std::string("PostgresResultStore: ") + a_what + " failed: " + Why(error));
+            return false;
+        }
+    }
+    return false;
+}
+
+namespace
+{
+pqxx::binarystring Bytes(const std::string& a_bytes)
+{
+    return pqxx::binarystring(a_bytes.data(), a_bytes.size());
+}
+
+std::string BytesOf(const pqxx::field& a_field)
+{
+    const pqxx::binarystring bytes(a_field);
+    return bytes.str();
+}
+
+StoredRun RunOfTopRow(const pqxx::row& a_row)
+{
+    StoredRun run;
+    run.m_id = a_row[0].as<long long>();
+    run.m_state = "verified";
+    run.m_known = true;
+    run.m_days = a_row[1].as<int>();
+    run.m_kills = a_row[2].as<int>();
+    run.m_deaths = a_row[3].as<int>();
+    run.m_postedAt = a_row[4].as<long long>();
+    run.m_verifiedAt = a_row[5].as<long long>(0);
+    return run;
+}
+} // namespace
+
+std::optional<std::int64_t> PostgresResultStore::PostRun(const std::string& a_record)
+{
+    const std::string digest = RecordDigest::Of(a_record);
+    if (digest.empty()) return std::nullopt;
+    std::optional<std::int64_t> id;
+    // A post committed but lost on the way back is posted again: the digest gives the same row.
+    WithConnection("storing a run",
+                   [&](pqxx::connection& a_db)
+                   {
+                       pqxx::work work(a_db);
+                       const pqxx::result rows =
+                           work.exec_prepared("insert_run", Bytes(digest), Bytes(a_record));
+                       work.commit();
+                       id = rows.at(0)[0].as<long long>();
+                   });
+    return id;
+}
+
+bool PostgresResultStore::GetRun(std::int64_t a_id, std::optional<StoredRun>& a_run)
+{
+    a_run.reset();
+    return WithConnection(
+        "reading a run",
+        [&](pqxx::connection& a_db)
+        {
+            // One snapshot for the run and its rank.
+            pqxx::read_transaction read(a_db);
+            const pqxx::result rows = read.exec_prepared("get_run", static_cast<long long>(a_id));
+            if (rows.empty()) return;
+            const pqxx::row& row = rows[0];
+            StoredRun run;
+            run.m_id = a_id;
+            run.m_state = row[0].as<std::string>();
+            run.m_known = !row[1].is_null();
+            run.m_days = row[1].as<int>(0);
+            run.m_kills = row[2].as<int>(0);
+            run.m_deaths = row[3].as<int>(0);
+            run.m_reason = row[4].as<std::string>("");
+            run.m_postedAt = row[5].as<long long>();
+            run.m_verifiedAt = row[6].as<long long>(0);
+            if (run.m_state == "verified")
+            {
+                const pqxx::row rank =
+                    read.exec_prepared("run_rank", run.m_days, run.m_kills - run.m_deaths).at(0);
+                run.m_rank = 1 + rank[0].as<long long>();
+                run.m_count = rank[1].as<long long>();
+            }
+            a_run = std::move(run);
+        });
+}
+
+bool PostgresResultStore::GetRunRecord(std::int64_t a_id, std::optional<std::string>& a_record)
+{
+    a_record.reset();
+    return WithConnection("reading a record",
+                          [&](pqxx::connection& a_db)
+                          {
+                              pqxx::nontransaction read(a_db);
+                              const pqxx::result rows =
+                                  read.exec_prepared("get_record", static_cast<long long>(a_id));
+                              if (!rows.empty()) a_record = BytesOf(rows[0][0]);
+                          });
+}
+
+bool PostgresResultStore::GetTopRuns(int a_limit, std::vector<StoredRun>& a_runs)
+{
+    a_runs.clear();
+    return WithConnection("reading the top runs",
+                          [&](pqxx::connection& a_db)
+                          {
+                              a_runs.clear();
+                              pqxx::nontransaction read(a_db);
+                              for (const pqxx::row& row : read.exec_prepared("top_runs", a_limit))
+                                  a_runs.push_back(RunOfTopRow(row));
+                          });
+}
+
+std::optional<RunJob> PostgresResultStore::TakeRunJob(const std::string& a_owner, int a_leaseSeconds)
+{
+    std::optional<RunJob> job;
+    WithConnection("taking a run",
+                   [&](pqxx::connection& a_db)
+                   {
+                       pqxx::work work(a_db);
+                       const pqxx::result rows = work.exec_prepared("take_job", a_owner, a_leaseSeconds);
+                       work.commit();
+                       if (rows.empty()) return;
+                       RunJob taken;
+                       taken.m_id = rows[0][0].as<long long>();
+                       taken.m_record = BytesOf(rows[0][1]);
+                       taken.m_attempts = rows[0][2].as<int>();
+                       job = std::move(taken);
+                   });
+    return job;
+}
+
+bool PostgresResultStore::FinishRunJob(const RunJob& a_job, const std::string& a_owner,
+                                       const RunVerdict& a_verdict)
+{
+    bool written = false;
+    WithConnection("writing a verdict",
+                   [&](pqxx::connection& a_db)
+                   {
+                       pqxx::work work(a_db);
+                       const auto known = [&](int a_value) -> std::optional<int>
+                       {
+                           if (!a_verdict.m_known) return std::nullopt;
+                           return a_value;
+                       };
+                       const std::optional<std::string> reason =
+                           a_verdict.m_verified ? std::nullopt
+                                                : std::optional<std::string>(a_verdict.m_reason);
+                       const pqxx::result rows = work.exec_prepared(
+                           "finish_job", static_cast<long long>(a_job.m_id), a_owner,
+                           a_verdict.m_verified ? "verified" : "refused", known(a_verdict.m_result.m_days),
+                           known(a_verdict.m_result.m_kills), known(a_verdict.m_result.m_deaths), reason);
+                       work.commit();
+                       written = rows.affected_rows() == 1;
+                   });
+    return written;
+}
+
+void PostgresResultStore::ReleaseRunJob(const RunJob& a_job, const std::string& a_owner)
+{
+    WithConnection("giving a run back",
+                   [&](pqxx::connection& a_db)
+                   {
+                       pqxx::work work(a_db);
+                       work.exec_prepared("release_job", static_cast<long long>(a_job.m_id), a_owner);
+                       work.commit();
+                   });
 }

@@ -50,6 +50,13 @@ public:
     // False while the copy is not fresh enough: then ranks wait for the database.
     bool AnswersRanksFromMemory() const override;
     void PostWithoutWaiting(const RunResult& a_result, PostDone a_done) override;
+    std::optional<std::int64_t> PostRun(const std::string& a_record) override;
+    bool GetRun(std::int64_t a_id, std::optional<StoredRun>& a_run) override;
+    bool GetRunRecord(std::int64_t a_id, std::optional<std::string>& a_record) override;
+    bool GetTopRuns(int a_limit, std::vector<StoredRun>& a_runs) override;
+    std::optional<RunJob> TakeRunJob(const std::string& a_owner, int a_leaseSeconds) override;
+    bool FinishRunJob(const RunJob& a_job, const std::string& a_owner, const RunVerdict& a_verdict) override;
+    void ReleaseRunJob(const RunJob& a_job, const std::string& a_owner) override;
     // Reads the aggregate rows changed since the last refresh into the copy (what the refresh
     // thread does every interval). False (logged once until it works again) when it failed.
     bool Refresh();
@@ -57,6 +64,9 @@ public:
     struct Connection;
 
 private:
+    // Runs a_work on a pooled connection, again on a fresh one when the connection was lost.
+    // False (logged with a_what) when it failed.
+    template <class Work> bool WithConnection(const char* a_what, Work&& a_work);
     PostgresResultStore(const std::string& a_url, int a_maxConnections, int a_refreshMs);
     std::optional<RankAnswer> RankFromDatabase(std::int64_t a_key);
     void RefreshLoop();

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "RunJob.h"
 #include "RunResult.h"
+#include "RunVerdict.h"
+#include "StoredRun.h"
 
 struct RankAnswer
 {
@@ -42,6 +45,28 @@ public:
     // True when Rank() without a post does not wait for the database right now (it is answered
     // from memory). It may change from one moment to the next where the copy is kept fresh.
     virtual bool AnswersRanksFromMemory() const { return false; }
+
+    // Posted run records, verified apart from the results above: ranks among verified runs are
+    // counted over the runs' own index, never mixed with the posted results. Both stores keep
+    // them; a store without them fails every call.
+    //
+    // Stores a_record as a pending run; its id, the same one whenever the same bytes come again.
+    // None when the store failed (logged). Waits for the commit.
+    virtual std::optional<std::int64_t> PostRun(const std::string&) { return std::nullopt; }
+    // The run a_id into a_run (left empty when there is none). False when the store failed.
+    virtual bool GetRun(std::int64_t, std::optional<StoredRun>&) { return false; }
+    // The record's bytes of run a_id (left empty when there is none). False when the store failed.
+    virtual bool GetRunRecord(std::int64_t, std::optional<std::string>&) { return false; }
+    // The best a_limit verified runs, best first, into a_runs. False when the store failed.
+    virtual bool GetTopRuns(int, std::vector<StoredRun>&) { return false; }
+    // Takes the oldest pending run no one else holds, for a_owner until a_leaseSeconds have passed
+    // (a lease another verifier may then take over). None when there is none or the store failed.
+    virtual std::optional<RunJob> TakeRunJob(const std::string&, int) { return std::nullopt; }
+    // Writes a_verdict on a_job when a_owner still holds it; false when it does not (someone else
+    // took it over, or it was decided already) or the store failed. A job not finished is taken again.
+    virtual bool FinishRunJob(const RunJob&, const std::string&, const RunVerdict&) { return false; }
+    // Gives a_job back undecided (the checker could not be run): it may be taken again at once.
+    virtual void ReleaseRunJob(const RunJob&, const std::string&) {}
 
     // "sqlite:PATH" or a "postgresql://" (or "postgres://") connection URL. a_maxConnections bounds
     // the PostgreSQL connections kept open at once (SQLite keeps one). nullptr, with a log line,

@@ -44,4 +44,11 @@ struct ServiceConfig
     int m_requestDeadlineMs = 10000; // one whole request, however it trickles in
     int m_maxRequestBytes = 16384;   // request line and headers together
     int m_maxRequestsPerConnection = 1000;
+    // Request bodies (posted run records, each at most HttpHead::c_maxBody) held at once by all
+    // connections together; a post that does not fit gets 503.
+    int m_maxBodyMegabytes = 64;
+
+    // The replay links of /highscore2/top: GAME_URL?replay=SERVICE_URL/highscore2/runs/ID/record.
+    std::string m_gameUrl = "/";
+    std::string m_publicUrl; // SERVICE_URL; empty: the record's path alone (same origin)
 };

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
 
 #include "RankTree.h"
+#include "RecordDigest.h"
 #include "ServiceLog.h"
 
 namespace
@@ -19,7 +21,22 @@ const char* const c_schema =
     " id INTEGER PRIMARY KEY, days INTEGER NOT NULL,"
     " kills INTEGER NOT NULL, deaths INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS rank_tree(node INTEGER PRIMARY KEY, n INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    // Posted run records and their verification; balance is kills - deaths, kept for the index.
+    "CREATE TABLE IF NOT EXISTS runs(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE,"
+    " record BLOB NOT NULL, state TEXT NOT NULL DEFAULT 'pending'"
+    " CHECK(state IN ('pending', 'verified', 'refused')),"
+    " days INTEGER, kills INTEGER, deaths INTEGER, balance INTEGER, reason TEXT,"
+    " posted_at INTEGER NOT NULL, verified_at INTEGER);"
+    "CREATE INDEX IF NOT EXISTS runs_pending ON runs(id) WHERE state = 'pending';"
+    "CREATE INDEX IF NOT EXISTS runs_verified ON runs(days, balance DESC, id) WHERE state = 'verified';";
+
+std::int64_t UnixNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // A prepared statement, reset after every use.
 class Statement
@@ -55,6 +72,7 @@ struct SqliteResultStore::Connection
 {
     sqlite3* db = nullptr;
     Statement beginWrite, commit, rollback, addNode, insertResult, ping;
+    Statement insertRun, getRun, getRecord, runsBetter, runsVerified, topRuns, nextJob, jobAgain, finishJob;
 
     ~Connection() { sqlite3_close_v2(db); }
 
@@ -82,7 +100,25 @@ struct SqliteResultStore::Connection
                addNode.Prepare(db, "INSERT INTO rank_tree(node, n) VALUES(?1, ?2)"
                                    " ON CONFLICT(node) DO UPDATE SET n = n + excluded.n") &&
                insertResult.Prepare(db, "INSERT INTO results(days, kills, deaths) VALUES(?1, ?2, ?3)") &&
-               ping.Prepare(db, "SELECT 1");
+               ping.Prepare(db, "SELECT 1") &&
+               // The update that changes nothing makes RETURNING give the id of a record posted before.
+               insertRun.Prepare(
+                   db, "INSERT INTO runs(digest, record, posted_at) VALUES(?1, ?2, ?3)"
+                       " ON CONFLICT(digest) DO UPDATE SET digest = excluded.digest RETURNING id") &&
+               getRun.Prepare(db, "SELECT state, days, kills, deaths, reason, posted_at, verified_at"
+                                  " FROM runs WHERE id = ?1") &&
+               getRecord.Prepare(db, "SELECT record FROM runs WHERE id = ?1") &&
+               runsBetter.Prepare(db, "SELECT COUNT(*) FROM runs WHERE state = 'verified'"
+                                      " AND (days < ?1 OR (days = ?1 AND balance > ?2))") &&
+               runsVerified.Prepare(db, "SELECT COUNT(*) FROM runs WHERE state = 'verified'") &&
+               topRuns.Prepare(db, "SELECT id, days, kills, deaths, posted_at, verified_at FROM runs"
+                                   " WHERE state = 'verified' ORDER BY days, balance DESC, id LIMIT ?1") &&
+               nextJob.Prepare(db, "SELECT id, record FROM runs WHERE state = 'pending' AND id > ?1"
+                                   " ORDER BY id LIMIT 1") &&
+               jobAgain.Prepare(db, "SELECT id, record FROM runs WHERE state = 'pending' AND id = ?1") &&
+               finishJob.Prepare(db, "UPDATE runs SET state = ?2, days = ?3, kills = ?4, deaths = ?5,"
+                                     " balance = ?4 - ?5, reason = ?6, verified_at = ?7"
+                                     " WHERE id = ?1 AND state = 'pending'");
     }
 
     bool AddToNode(std::int64_t a_node, std::int64_t a_add)
@@ -269,4 +305,209 @@ bool SqliteResultStore::IsHealthy()
 {
     std::lock_guard<std::mutex> lock(m_connectionMutex);
     return m_connection->ping.Run();
+}
+
+namespace
+{
+// One row of a statement run to its end: true with the row at hand, false when done or failed
+// (a_failed tells which).
+bool StepRow(sqlite3_stmt* a_stmt, bool& a_failed)
+{
+    const int rc = sqlite3_step(a_stmt);
+    a_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    return rc == SQLITE_ROW;
+}
+
+std::string ColumnBytes(sqlite3_stmt* a_stmt, int a_column)
+{
+    const void* bytes = sqlite3_column_blob(a_stmt, a_column);
+    const int size = sqlite3_column_bytes(a_stmt, a_column);
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string();
+}
+
+std::string ColumnText(sqlite3_stmt* a_stmt, int a_column)
+{
+    const unsigned char* text = sqlite3_column_text(a_stmt, a_column);
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// Resets a statement on every way out of a scope.
+struct ResetOnExit
+{
+    sqlite3_stmt* stmt;
+    ~ResetOnExit()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+} // namespace
+
+std::optional<std::int64_t> SqliteResultStore::PostRun(const std::string& a_record)
+{
+    const std::string digest = RecordDigest::Of(a_record);
+    if (digest.empty()) return std::nullopt;
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    Connection& c = *m_connection;
+    sqlite3_stmt* stmt = c.insertRun.Get();
+    ResetOnExit reset{stmt};
+    sqlite3_bind_blob(stmt, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(stmt, 2, a_record.data(), static_cast<int>(a_record.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 3, UnixNow());
+    bool failed = false;
+    if (!StepRow(stmt, failed))
+    {
+        ServiceLog::Write("SqliteResultStore: storing a run failed: " + c.Error());
+        return std::nullopt;
+    }
+    const std::int64_t id = sqlite3_column_int64(stmt, 0);
+    if (StepRow(stmt, failed) || failed)
+    {
+        ServiceLog::Write("SqliteResultStore: storing a run failed: " + c.Error());
+        return std::nullopt;
+    }
+    return id;
+}
+
+bool SqliteResultStore::GetRun(std::int64_t a_id, std::optional<StoredRun>& a_run)
+{
+    a_run.reset();
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    Connection& c = *m_connection;
+    bool failed = false;
+    StoredRun run;
+    {
+        sqlite3_stmt* stmt = c.getRun.Get();
+        ResetOnExit reset{stmt};
+        sqlite3_bind_int64(stmt, 1, a_id);
+        if (!StepRow(stmt, failed)) return !failed;
+        run.m_id = a_id;
+        run.m_state = ColumnText(stmt, 0);
+        run.m_known = sqlite3_column_type(stmt, 1) != SQLITE_NULL;
+        run.m_days = sqlite3_column_int(stmt, 1);
+        run.m_kills = sqlite3_column_int(stmt, 2);
+        run.m_deaths = sqlite3_column_int(stmt, 3);
+        run.m_reason = ColumnText(stmt, 4);
+        run.m_postedAt = sqlite3_column_int64(stmt, 5);
+        run.m_verifiedAt = sqlite3_column_int64(stmt, 6);
+    }
+    if (run.m_state == "verified")
+    {
+        sqlite3_stmt* better = c.runsBetter.Get();
+        ResetOnExit resetBetter{better};
+        sqlite3_bind_int(better, 1, run.m_days);
+        sqlite3_bind_int(better, 2, run.m_kills - run.m_deaths);
+        if (!StepRow(better, failed)) return false;
+        run.m_rank = 1 + sqlite3_column_int64(better, 0);
+        sqlite3_stmt* all = c.runsVerified.Get();
+        ResetOnExit resetAll{all};
+        if (!StepRow(all, failed)) return false;
+        run.m_count = sqlite3_column_int64(all, 0);
+    }
+    a_run = std::move(run);
+    return true;
+}
+
+bool SqliteResultStore::GetRunRecord(std::int64_t a_id, std::optional<std::string>& a_record)
+{
+    a_record.reset();
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    sqlite3_stmt* stmt = m_connection->getRecord.Get();
+    ResetOnExit reset{stmt};
+    sqlite3_bind_int64(stmt, 1, a_id);
+    bool failed = false;
+    if (StepRow(stmt, failed)) a_record = ColumnBytes(stmt, 0);
+    return !failed;
+}
+
+bool SqliteResultStore::GetTopRuns(int a_limit, std::vector<StoredRun>& a_runs)
+{
+    a_runs.clear();
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    sqlite3_stmt* stmt = m_connection->topRuns.Get();
+    ResetOnExit reset{stmt};
+    sqlite3_bind_int(stmt, 1, a_limit);
+    bool failed = false;
+    while (StepRow(stmt, failed))
+    {
+        StoredRun run;
+        run.m_id = sqlite3_column_int64(stmt, 0);
+        run.m_state = "verified";
+        run.m_known = true;
+        run.m_days = sqlite3_column_int(stmt, 1);
+        run.m_kills = sqlite3_column_int(stmt, 2);
+        run.m_deaths = sqlite3_column_int(stmt, 3);
+        run.m_postedAt = sqlite3_column_int64(stmt, 4);
+        run.m_verifiedAt = sqlite3_column_int64(stmt, 5);
+        a_runs.push_back(std::move(run));
+    }
+    return !failed;
+}
+
+std::optional<RunJob> SqliteResultStore::TakeRunJob(const std::string&, int)
+{
+    // One process holds the file, so the jobs its verifiers hold need no lease: the cursor passes
+    // each pending run once (a restart starts it again at the oldest), and a job given back is
+    // taken again from its own list, never by moving the cursor back over jobs still held.
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    const auto take = [&](Statement& a_query, std::int64_t a_bound) -> std::optional<RunJob>
+    {
+        sqlite3_stmt* stmt = a_query.Get();
+        ResetOnExit reset{stmt};
+        sqlite3_bind_int64(stmt, 1, a_bound);
+        bool failed = false;
+        if (!StepRow(stmt, failed))
+        {
+            if (failed) ServiceLog::Write("SqliteResultStore: taking a run failed: " + m_connection->Error());
+            return std::nullopt;
+        }
+        RunJob job;
+        job.m_id = sqlite3_column_int64(stmt, 0);
+        job.m_record = ColumnBytes(stmt, 1);
+        job.m_attempts = 1;
+        return job;
+    };
+    while (!m_jobsAgain.empty())
+    {
+        const std::int64_t id = m_jobsAgain.back();
+        m_jobsAgain.pop_back();
+        if (std::optional<RunJob> job = take(m_connection->jobAgain, id)) return job;
+    }
+    std::optional<RunJob> job = take(m_connection->nextJob, m_jobCursor);
+    if (job) m_jobCursor = job->m_id;
+    return job;
+}
+
+bool SqliteResultStore::FinishRunJob(const RunJob& a_job, const std::string&, const RunVerdict& a_verdict)
+{
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    Connection& c = *m_connection;
+    sqlite3_stmt* stmt = c.finishJob.Get();
+    ResetOnExit reset{stmt};
+    sqlite3_bind_int64(stmt, 1, a_job.m_id);
+    sqlite3_bind_text(stmt, 2, a_verdict.m_verified ? "verified" : "refused", -1, SQLITE_STATIC);
+    if (a_verdict.m_known)
+    {
+        sqlite3_bind_int(stmt, 3, a_verdict.m_result.m_days);
+        sqlite3_bind_int(stmt, 4, a_verdict.m_result.m_kills);
+        sqlite3_bind_int(stmt, 5, a_verdict.m_result.m_deaths);
+    }
+    if (!a_verdict.m_verified) sqlite3_bind_text(stmt, 6, a_verdict.m_reason.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 7, UnixNow());
+    bool failed = false;
+    StepRow(stmt, failed);
+    if (failed)
+    {
+        ServiceLog::Write("SqliteResultStore: writing a verdict failed: " + c.Error());
+        m_jobsAgain.push_back(a_job.m_id);
+        return false;
+    }
+    return sqlite3_changes(c.db) == 1;
+}
+
+void SqliteResultStore::ReleaseRunJob(const RunJob& a_job, const std::string&)
+{
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    m_jobsAgain.push_back(a_job.m_id);
 }

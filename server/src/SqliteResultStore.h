@@ -29,6 +29,13 @@ public:
     bool IsHealthy() override;
     bool AnswersRanksFromMemory() const override { return true; }
     void PostWithoutWaiting(const RunResult& a_result, PostDone a_done) override;
+    std::optional<std::int64_t> PostRun(const std::string& a_record) override;
+    bool GetRun(std::int64_t a_id, std::optional<StoredRun>& a_run) override;
+    bool GetRunRecord(std::int64_t a_id, std::optional<std::string>& a_record) override;
+    bool GetTopRuns(int a_limit, std::vector<StoredRun>& a_runs) override;
+    std::optional<RunJob> TakeRunJob(const std::string& a_owner, int a_leaseSeconds) override;
+    bool FinishRunJob(const RunJob& a_job, const std::string& a_owner, const RunVerdict& a_verdict) override;
+    void ReleaseRunJob(const RunJob& a_job, const std::string& a_owner) override;
 
     struct Connection;
 
@@ -40,6 +47,9 @@ private:
 
     std::mutex m_connectionMutex;
     std::unique_ptr<Connection> m_connection;
+    // Under the connection's mutex: the last run taken for verification, and runs given back.
+    std::int64_t m_jobCursor = 0;
+    std::vector<std::int64_t> m_jobsAgain;
     // Changed only after a commit, so readers never see a post that is not durable.
     std::shared_mutex m_countsMutex;
     RankCounts m_counts;

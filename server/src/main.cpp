@@ -13,8 +13,12 @@
 
 #include "HighscoreServer.h"
 #include "ResultStore.h"
+#include "RunCheckProcess.h"
+#include "RunVerifierPool.h"
 #include "ServiceConfig.h"
 #include "ServiceLog.h"
+#include "VerifierConfig.h"
+#include "VerifierOptions.h"
 
 namespace
 {
@@ -110,10 +114,31 @@ int main(int argc, char** argv)
     app.add_option("--write-timeout-ms", config.m_writeTimeoutMs, "Stall allowed while an answer is sent")
         ->capture_default_str()
         ->check(CLI::Range(1, 600000));
+    app.add_option("--request-deadline-ms", config.m_requestDeadlineMs,
+                   "One whole request, head and body, however slowly it comes (at least the read timeout)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 600000));
     app.add_option("--keep-alive-ms", config.m_keepAliveMs, "Idle time before a kept connection is closed")
         ->capture_default_str()
         ->check(CLI::Range(0, 600000));
+    app.add_option("--game-url", config.m_gameUrl,
+                   "The browser build the replay links of /highscore2/top open")
+        ->capture_default_str();
+    app.add_option(
+        "--public-url", config.m_publicUrl,
+        "This service's URL as the browser build reaches it, for the replay links (empty: same origin)");
+    VerifierConfig verifier;
+    bool verifyInProcess = false;
+    VerifierOptions::Add(app, verifier, "--check-");
+    app.add_option(
+           "--verifiers", verifier.m_jobs,
+           "Runs verified at once by this service (SQLite; PostgreSQL with --verify-in-process), 0 = none")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 256));
+    app.add_flag("--verify-in-process", verifyInProcess,
+                 "PostgreSQL: verify runs here too, as a skirmora-verifier would (SQLite always does)");
     CLI11_PARSE(app, argc, argv);
+    VerifierOptions::Finish(verifier);
 
     if (!ParseListen(listen, config.m_host, config.m_port))
     {
@@ -148,6 +173,15 @@ int main(int argc, char** argv)
         ServiceLog::Write("skirmora-highscore: cannot listen on " + listen);
         return 1;
     }
+    // SQLite's file is this process's alone, so its runs are verified here; PostgreSQL's by
+    // skirmora-verifier programs unless asked.
+    const bool sqlite = config.m_db.rfind("sqlite:", 0) == 0;
+    std::unique_ptr<RunVerifierPool> verifiers;
+    if (verifier.m_jobs > 0 && (sqlite || verifyInProcess))
+    {
+        verifiers = std::make_unique<RunVerifierPool>(*store, verifier);
+        server.SetRunPosted([pool = verifiers.get()] { pool->Wake(); });
+    }
     std::thread stopper(
         [&server, &stopSignals]
         {
@@ -167,6 +201,7 @@ int main(int argc, char** argv)
     // Wakes the stopper when serving ended for another reason; after a signal it is gone already.
     if (!served) pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    verifiers.reset();
     store.reset();
     ServiceLog::Write("skirmora-highscore: stopped");
     return served ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "ServiceProcess.h"
 #include "online/ServerConfig.h"
 #include "online/WebRequest.h"
+#include "platform/Services.h"
 #include "platform/curl/CurlHttpClient.h"
 
 namespace
@@ -18,9 +19,15 @@ class GameClientTest : public BackendTest
 protected:
     void TearDown() override
     {
-        WebRequest::SetClient(nullptr);
+        Services::Use(Services::Headless());
         WebRequest::m_result.clear();
         ServerConfig::SetBaseUrl(m_savedUrl);
+    }
+    // The game's highscore requests go through m_client, which the test owns.
+    void UseClient()
+    {
+        m_services.http = std::shared_ptr<HttpClient>(&m_client, [](HttpClient*) {});
+        Services::Use(m_services);
     }
 
     // Sends the game's request and lets the client deliver the answer, as the frame loop would.
@@ -42,6 +49,7 @@ protected:
 
     const std::string m_savedUrl = ServerConfig::GetBaseUrl();
     CurlHttpClient m_client;
+    Services m_services = Services::Headless(); // holds the view of m_client while it is in use
 };
 } // namespace
 
@@ -50,7 +58,7 @@ TEST_P(GameClientTest, WonCampaignsGetTheirWorldRank)
     ServiceProcess service(m_db->GetDatabase());
     ASSERT_TRUE(service.WaitUntilListening());
     ServerConfig::SetBaseUrl(service.BaseUrl());
-    WebRequest::SetClient(&m_client);
+    UseClient();
 
     struct Step
     {

@@ -38,9 +38,19 @@ ServiceProcess::ServiceProcess(const std::string& a_database, const std::vector<
         SKIRMORA_HIGHSCORE_BINARY, "--listen", "127.0.0.1:0",        "--db", a_database, "--workers", "4",
         "--queries-per-minute",    "0",        "--posts-per-minute", "0"};
     args.insert(args.end(), a_extraArgs.begin(), a_extraArgs.end());
+    Start(args);
+}
+
+ServiceProcess::ServiceProcess(eProgram, const std::vector<std::string>& a_args)
+{
+    Start(a_args);
+}
+
+void ServiceProcess::Start(const std::vector<std::string>& a_args)
+{
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
-    m_pid = Spawn(args, fds[1]);
+    m_pid = Spawn(a_args, fds[1]);
     close(fds[1]);
     m_reader = std::thread([this, fd = fds[0]] { ReadLog(fd); });
 }

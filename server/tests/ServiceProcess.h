@@ -21,6 +21,12 @@ public:
     // Starts the program with --listen 127.0.0.1:0, --db a_database and a_extraArgs; test-friendly
     // defaults (small pool, no rate limits) come first so a_extraArgs can override them.
     ServiceProcess(const std::string& a_database, const std::vector<std::string>& a_extraArgs = {});
+    // Any program (a_args[0]) with its log collected the same way; it listens nowhere.
+    enum eProgram
+    {
+        eAnyProgram
+    };
+    ServiceProcess(eProgram, const std::vector<std::string>& a_args);
     // Kills the program if it still runs.
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess&) = delete;
@@ -46,6 +52,7 @@ public:
     static int RunToEnd(const std::vector<std::string>& a_args, std::string& a_output);
 
 private:
+    void Start(const std::vector<std::string>& a_args);
     void ReadLog(int a_fd);
 
     pid_t m_pid = -1;

@@ -10,15 +10,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/GameStart.h"
 #include "app/ReplayControls.h"
 #include "app/RunReplay.h"
-#include "app/RunSetup.h"
 #include "app/ScriptChannel.h"
 #include "app/ScriptRunner.h"
 #include "bot/AutoPlay.h"
-#include "localisation/LNG.h"
-#include "online/ServerConfig.h"
-#include "online/WebRequest.h"
 #include "persistence/ExportCodec.h"
 #include "platform/AssetLocation.h"
 #include "platform/Engine.h"
@@ -27,7 +24,6 @@
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/ResourceFolder.h"
 #include "platform/RunRecorder.h"
 #include "platform/curl/CurlHttpClient.h"
@@ -37,7 +33,6 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlTransfer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "scene/GameScene.h"
 
 namespace
 {
@@ -65,49 +60,42 @@ GameApp::~GameApp()
     Log::CloseFile();
 }
 
-void GameApp::SetUpServices(RunReplay* a_replay)
+void GameApp::SetUpServices(RunReplay* a_replay, Services& a_services)
 {
     const std::string dir = m_options.dataDir;
-    if (!Log::OpenFile(dir + "/skirmora.log")) Log::Warning("Log: cannot write " + dir + "/skirmora.log");
-
-    if (!m_options.serverUrl.empty()) ServerConfig::SetBaseUrl(m_options.serverUrl);
-    // A replay keeps its own store: watching a run never touches the player's saves or statistics.
-    if (a_replay)
+    a_services.log = Services::InUse().log; // the process's log: standard error as the caller set it
+    if (!a_services.log->OpenFile(dir + "/skirmora.log"))
+        Log::Warning("Log: cannot write " + dir + "/skirmora.log");
+    std::shared_ptr<FilePrefStore> store;
+    if (!a_replay)
     {
-        a_replay->PrepareServices();
-        return;
+        store = std::make_shared<FilePrefStore>(dir + "/prefs.json");
+        store->Load();
     }
-    auto store = std::make_shared<FilePrefStore>(dir + "/prefs.json");
-    store->Load();
-    Prefs::Use(store);
-
-    const int seed = m_options.seed
-                         ? *m_options.seed
-                         : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::InitState(seed);
-
-    // A language from the command line holds for this run only: it is not stored.
-    if (!m_options.language.empty()) LNG::Init(m_options.language);
+    m_start.language = m_options.language;
+    m_start.server = m_options.serverUrl;
+    m_start.seed = m_options.seed;
+    m_start.clockSeed = static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
+    m_start.debug = m_options.debug;
+    GameStart::Settle(m_start, a_replay, std::move(store), a_services);
 }
 
-std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
+std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, Services a_services,
+                                            const RunReplay* a_replay)
 {
-    Services services = Services::Headless();
-    services.app = std::make_shared<HeadlessApp>(SKIRMORA_VERSION);
-    // The highscore service is reached for real, with or without a window; never by a replay, which
-    // would post the player's result again.
-    if (!a_replay) services.http = std::make_shared<CurlHttpClient>();
-    WebRequest::SetClient(services.http.get());
+    a_services.app = std::make_shared<HeadlessApp>(SKIRMORA_VERSION);
+    // The highscore service is reached for real, with or without a window.
+    GameStart::ConnectHttp(a_services, a_replay, [] { return std::make_shared<CurlHttpClient>(); });
     // Exports go into the data directory, and an import takes the newest one found there.
     auto transfer = std::make_shared<SdlTransfer>(m_options.dataDir, ExportCodec::IsExportFileName);
-    services.transfer = transfer;
+    a_services.transfer = transfer;
     if (m_options.headless)
     {
         const int w = m_options.windowSizeGiven ? m_options.windowWidth : 1080;
         const int h = m_options.windowSizeGiven ? m_options.windowHeight : 1920;
         // Headless still takes screenshots where SDL's offscreen driver can draw them.
-        return std::make_unique<Engine>(std::make_unique<OffscreenWindow>(w, h, m_assetDir),
-                                        std::move(services));
+        return GameStart::MakeEngine(std::make_unique<OffscreenWindow>(w, h, m_assetDir),
+                                     std::move(a_services));
     }
     WindowConfig config;
     config.width = m_options.windowWidth;
@@ -127,8 +115,8 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
     config.assetDir = m_assetDir;
     std::string error;
     std::unique_ptr<Window> window = CreateSdlWindow(config, error);
-    if (window) services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(m_assetDir));
-    if (window) services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
+    if (window) a_services.audio = std::shared_ptr<AudioDevice>(CreateSdlAudio(m_assetDir));
+    if (window) a_services.app = std::make_shared<SdlApp>(SKIRMORA_VERSION);
     if (auto* sdl = dynamic_cast<SdlWindow*>(window.get()))
         sdl->m_onDropFile = [transfer](const std::string& a_path) { transfer->ReceivePath(a_path); };
     if (!window)
@@ -137,7 +125,7 @@ std::unique_ptr<Engine> GameApp::MakeEngine(std::ostream& a_err, bool a_replay)
               << "\n(run with --headless --script FILE to play without one)\n";
         return nullptr;
     }
-    return std::make_unique<Engine>(std::move(window), std::move(services));
+    return GameStart::MakeEngine(std::move(window), std::move(a_services));
 }
 
 void GameApp::WatchBestRun(const std::string& a_runs) const
@@ -249,24 +237,16 @@ int GameApp::Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err
         replay = std::make_shared<RunReplay>(std::move(*record));
     }
 
-    SetUpServices(replay.get());
+    Services services = Services::Headless();
+    SetUpServices(replay.get(), services);
     m_assetDir = AssetLocation::Find();
     ResourceFolder::SetRoot(m_assetDir);
-    std::unique_ptr<Engine> engine = MakeEngine(a_err, replay != nullptr);
+    std::unique_ptr<Engine> engine = MakeEngine(a_err, std::move(services), replay.get());
     if (!engine) return 1;
-    GameScene::Build(engine->GetScene(), GameSceneOptions{m_options.debug});
-    std::shared_ptr<RunRecorder> recorder;
-    if (replay)
-    {
-        engine->GetScene().GetServices().runs = replay;
-        replay->Attach(*engine);
-    }
-    else
-    {
-        const std::string runs = (std::filesystem::path(m_options.dataDir) / "runs").string();
-        recorder = RunSetup::Record(*engine, std::make_shared<FileRunStore>(runs));
-        recorder->SetWatcher([this, runs] { WatchBestRun(runs); });
-    }
+    const std::string runs = (std::filesystem::path(m_options.dataDir) / "runs").string();
+    const std::shared_ptr<RunRecorder> recorder =
+        GameStart::Begin(*engine, m_start, replay, replay ? nullptr : std::make_shared<FileRunStore>(runs),
+                         [this, runs] { WatchBestRun(runs); });
     // The first frame fills the screen before any command or tap can arrive.
     engine->Frame();
     if (replay) return Replay(*engine, *replay, a_out, a_err);

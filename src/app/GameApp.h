@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameStart.h"
 #include "app/Options.h"
 
 class Engine;
@@ -23,8 +24,10 @@ public:
     int Run(std::istream* a_stdin, std::ostream& a_out, std::ostream& a_err);
 
 private:
-    void SetUpServices(RunReplay* a_replay);
-    std::unique_ptr<Engine> MakeEngine(std::ostream& a_err, bool a_replay);
+    // The log file, the player's store (a replay's own instead) and the start-up settings.
+    void SetUpServices(RunReplay* a_replay, Services& a_services);
+    // The desktop's backends added to a_services, and the engine over a window (or an offscreen one).
+    std::unique_ptr<Engine> MakeEngine(std::ostream& a_err, Services a_services, const RunReplay* a_replay);
     // Opens a replay of the best run kept in a_runs.
     void WatchBestRun(const std::string& a_runs) const;
     int Replay(Engine& a_engine, RunReplay& a_replay, std::ostream& a_out, std::ostream& a_err);
@@ -32,6 +35,7 @@ private:
     static void RunWindow(Engine& a_engine, FrameLoop& a_loop, RunReplay* a_replay);
 
     Options m_options;
+    StartSettings m_start;
     // Art, sounds and the icon, found beside the program at start.
     std::string m_assetDir;
 };

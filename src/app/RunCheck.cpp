@@ -7,7 +7,7 @@
 
 #include "campaign/RulesVersion.h"
 #include "data/ResourceControl.h"
-#include "online/WebRequest.h"
+#include "platform/AssetLocation.h"
 #include "platform/Engine.h"
 #include "platform/ResourceFolder.h"
 #include "platform/sdl/OffscreenWindow.h"
@@ -64,16 +64,18 @@ RunCheck::Verdict RunCheck::Replay(RunRecord a_record) const
 {
     const auto start = std::chrono::steady_clock::now();
     auto replay = std::make_shared<RunReplay>(std::move(a_record));
-    replay->PrepareServices();
-    ResourceFolder::SetRoot(m_assetDir);
-    ResourceControl::Reset(); // read from the art again, whatever an earlier check left behind
     // No network, no sound, no window: text is measured with the offscreen window's fonts, as the
     // game's own headless replay does, so popups take the same room as on the player's screen.
     Services services = Services::Headless();
-    WebRequest::SetClient(nullptr);
+    replay->PrepareServices(services);
     services.runs = replay;
+    Services::Use(services);
+    // The assets beside the program, found as the game finds its own (tests name the build tree's).
+    const std::string assets = m_limits.assetDir.empty() ? AssetLocation::Find() : m_limits.assetDir;
+    ResourceFolder::SetRoot(assets);
+    ResourceControl::Reset(); // read from the art again, whatever an earlier check left behind
     Engine engine(
-        std::make_unique<OffscreenWindow>(RunRecord::c_designWidth, RunRecord::c_designHeight, m_assetDir),
+        std::make_unique<OffscreenWindow>(RunRecord::c_designWidth, RunRecord::c_designHeight, assets),
         std::move(services));
     GameScene::Build(engine.GetScene());
     replay->Attach(engine);

@@ -20,6 +20,7 @@ public:
     {
         int64_t maxFrames = RunReplay::c_maxFrames;
         double maxSeconds = 20;
+        std::string assetDir; // the art the replay measures its text with; empty: the program's own
     };
 
     struct Verdict
@@ -35,10 +36,7 @@ public:
         std::string Json() const;
     };
 
-    // a_assetDir: the game's asset folder (the text is measured with its fonts).
-    RunCheck(Limits a_limits, std::string a_assetDir) : m_limits(a_limits), m_assetDir(std::move(a_assetDir))
-    {
-    }
+    explicit RunCheck(Limits a_limits) : m_limits(a_limits) {}
 
     // Replays a_bytes and judges it. Sets up the process's preference store, language and
     // generator as a replay does; never throws.
@@ -48,5 +46,4 @@ private:
     Verdict Replay(RunRecord a_record) const;
 
     Limits m_limits;
-    std::string m_assetDir;
 };

@@ -7,8 +7,8 @@
 #include "persistence/LoadSaveGame.h"
 #include "platform/Engine.h"
 #include "platform/MemoryPrefStore.h"
-#include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 
 std::optional<RunRecord> RunReplay::Check(const std::string& a_bytes, std::string& a_error)
 {
@@ -23,11 +23,11 @@ RunReplay::RunReplay(RunRecord a_record) : m_player(std::move(a_record))
     m_endFrame = r.FindEnd() ? r.FindEnd()->frame : 0;
 }
 
-void RunReplay::PrepareServices()
+void RunReplay::PrepareServices(Services& a_services) const
 {
     auto store = std::make_shared<MemoryPrefStore>();
     store->SetString(LNG::c_prefKey, m_player.GetRecord().header.language);
-    Prefs::Use(store);
+    a_services.prefs = store;
     LNG::Reset();
     LNG::Init(m_player.GetRecord().header.language);
 }

@@ -13,6 +13,7 @@
 #include "platform/RunRecord.h"
 
 class Engine;
+struct Services;
 
 class RunReplay : public RunJournal
 {
@@ -23,8 +24,9 @@ public:
 
     explicit RunReplay(RunRecord a_record);
 
-    // Before the scene is built: a store of its own with the record's language.
-    void PrepareServices();
+    // Before the scene is built: a_services get a store of their own with the record's language,
+    // which is the game's from now on.
+    void PrepareServices(Services& a_services) const;
     // After the scene is built, before its first frame: the generator and the input.
     void Attach(Engine& a_engine);
 

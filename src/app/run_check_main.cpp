@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include "app/RunCheck.h"
-#include "platform/AssetLocation.h"
 #include "platform/Log.h"
 
 namespace
@@ -64,19 +63,12 @@ int main(int argc, char** argv)
         const rlim_t bytes = static_cast<rlim_t>(memoryMb) << 20;
         Limit(RLIMIT_AS, bytes, bytes);
     }
-    // The game's own assets, found as the game finds them (the build tree, or beside the program).
-    const std::string assets = AssetLocation::Find();
-    if (assets.empty())
-    {
-        std::cerr << "skirmora-run-check: the game's assets are not beside this program\n";
-        return 2;
-    }
     Log::SetStderr(false); // the game's log is for players; the verdict is the output
 
     std::string bytes;
     char buffer[65536];
     while (bytes.size() <= RunCheck::c_maxBytes && std::cin.read(buffer, sizeof buffer).gcount() > 0)
         bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
-    std::cout << RunCheck(limits, assets).Check(bytes).Json() << std::endl;
+    std::cout << RunCheck(limits).Check(bytes).Json() << std::endl;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Services.h"
 
 RunVerification::State RunVerification::s_state = RunVerification::State::eIdle;
 std::string RunVerification::s_record;
@@ -88,7 +89,7 @@ void RunVerification::Tick(double a_now)
 {
     s_now = a_now;
     if ((s_state != State::ePosting && s_state != State::ePending) || a_now < s_nextTime) return;
-    HttpClient* client = WebRequest::GetClient();
+    const std::shared_ptr<HttpClient> client = Services::HttpInUse();
     if (!client) return;
     if (s_tries++ >= c_maxTries) return GiveUp("no answer from the highscore service");
     // Nothing is asked again before this answer has come and c_askSeconds have passed since.

@@ -9,14 +9,13 @@
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
+#include "platform/Services.h"
 
 std::string WebRequest::m_url;
 std::string WebRequest::m_result;
 
 namespace
 {
-HttpClient* s_client = nullptr;
-
 std::string ScriptUrl()
 {
     std::string base = ServerConfig::GetBaseUrl();
@@ -51,19 +50,10 @@ bool IsCount(const std::string& a_text)
 }
 } // namespace
 
-void WebRequest::SetClient(HttpClient* a_client)
-{
-    s_client = a_client;
-}
-
-HttpClient* WebRequest::GetClient()
-{
-    return s_client;
-}
-
 void WebRequest::PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool a_postit)
 {
-    if (!s_client)
+    const std::shared_ptr<HttpClient> client = Services::HttpInUse();
+    if (!client)
     {
         Log::Warning("WebRequest: no HTTP client, highscore request not sent");
         return;
@@ -79,15 +69,15 @@ void WebRequest::PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool 
     if (a_postit) request += "&postit=1";
 
     m_result = "";
-    s_client->Get(request,
-                  [](const HttpResponse& a_response)
-                  {
-                      // Anything after the end marker is ignored, so an answer cut off past it is whole.
-                      const bool whole =
-                          a_response.ok ||
-                          (a_response.cut && a_response.body.find(c_endMarker) != std::string::npos);
-                      m_result = whole ? a_response.body : "";
-                  });
+    client->Get(request,
+                [](const HttpResponse& a_response)
+                {
+                    // Anything after the end marker is ignored, so an answer cut off past it is whole.
+                    const bool whole =
+                        a_response.ok ||
+                        (a_response.cut && a_response.body.find(c_endMarker) != std::string::npos);
+                    m_result = whole ? a_response.body : "";
+                });
 }
 
 std::string WebRequest::DoMagic(const std::string& a_str)

@@ -4,8 +4,6 @@
 
 #include <string>
 
-class HttpClient;
-
 class WebRequest
 {
 public:
@@ -18,11 +16,8 @@ public:
     // cut off at the size cap counts when its end marker came within the cap.
     static std::string m_result;
 
-    // The client requests go through; nullptr (the start) sends nothing. Not owned.
-    static void SetClient(HttpClient* a_client);
-    static HttpClient* GetClient();
-
-    // Starts the request and returns at once; the answer lands in m_result on the main thread.
+    // Starts the request through the HTTP client of the Services in use (none sends nothing) and
+    // returns at once; the answer lands in m_result on the main thread.
     static void PostOrGetHighscore(int a_days, int a_kills, int a_deaths, bool a_postit);
 
     // The check value: MD5 of a_str's UTF-8 bytes, 32 lower-case hex digits.

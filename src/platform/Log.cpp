@@ -1,17 +1,17 @@
 #include "platform/Log.h"
 
-#include <cstdio>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "platform/LogSink.h"
 
 namespace
 {
 struct LogState
 {
     std::mutex mutex;
-    FILE* file = nullptr;
-    bool toStderr = true;
+    std::shared_ptr<LogSink> sink = std::make_shared<LogSink>();
     int nextId = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
 };
@@ -26,9 +26,12 @@ const char* Prefix(LogLevel a_level)
 {
     switch (a_level)
     {
-    case LogLevel::eWarning: return "warning: ";
-    case LogLevel::eError: return "error: ";
-    default: return "";
+    case LogLevel::eWarning:
+        return "warning: ";
+    case LogLevel::eError:
+        return "error: ";
+    default:
+        return "";
     }
 }
 } // namespace
@@ -40,43 +43,46 @@ void Log::Write(LogLevel a_level, const std::string& a_line)
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
 
+    std::shared_ptr<LogSink> sink;
     std::vector<std::pair<int, Listener>> listeners;
     {
         LogState& s = State();
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(a_level), line.c_str());
-        if (s.file)
-        {
-            std::fprintf(s.file, "%s%s\n", Prefix(a_level), line.c_str());
-            std::fflush(s.file);
-        }
+        sink = s.sink;
         listeners = s.listeners;
     }
-    for (auto& [id, listener] : listeners) listener(a_level, line);
+    sink->Write(Prefix(a_level), line);
+    for (auto& [id, listener] : listeners)
+        listener(a_level, line);
+}
+
+void Log::UseSink(std::shared_ptr<LogSink> a_sink)
+{
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sink = a_sink ? std::move(a_sink) : std::make_shared<LogSink>();
+}
+
+std::shared_ptr<LogSink> Log::GetSink()
+{
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.sink;
 }
 
 bool Log::OpenFile(const std::string& a_path)
 {
-    LogState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = std::fopen(a_path.c_str(), "a");
-    return s.file != nullptr;
+    return GetSink()->OpenFile(a_path);
 }
 
 void Log::CloseFile()
 {
-    LogState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
+    GetSink()->CloseFile();
 }
 
 void Log::SetStderr(bool a_on)
 {
-    LogState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.toStderr = a_on;
+    GetSink()->SetStderr(a_on);
 }
 
 int Log::Subscribe(Listener a_listener)

@@ -1,8 +1,12 @@
-// The log: one line per message, to standard error and to a log file, plus the log-message event.
+// The log: one line per message, to the sink in use (standard error and a log file), plus the
+// log-message event.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class LogSink;
 
 enum class LogLevel
 {
@@ -21,7 +25,11 @@ public:
     static void Error(const std::string& a_line) { Write(LogLevel::eError, a_line); }
     static void Write(LogLevel a_level, const std::string& a_line);
 
-    // Appends to this file from now on (created when missing); false when it cannot be opened.
+    // Lines go to a_sink from now on (Services::Use hands over the one it carries); a fresh sink
+    // when null.
+    static void UseSink(std::shared_ptr<LogSink> a_sink);
+    static std::shared_ptr<LogSink> GetSink();
+    // The sink in use: LogSink::OpenFile, CloseFile and SetStderr on it.
     static bool OpenFile(const std::string& a_path);
     static void CloseFile();
     static void SetStderr(bool a_on);

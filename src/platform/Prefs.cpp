@@ -1,16 +1,19 @@
 #include "platform/Prefs.h"
 
 #include "platform/MemoryPrefStore.h"
+#include "platform/Services.h"
 
-std::shared_ptr<PrefStore>& Prefs::Current()
+std::shared_ptr<PrefStore> Prefs::Current()
 {
-    static std::shared_ptr<PrefStore> s_store = std::make_shared<MemoryPrefStore>();
-    return s_store;
+    return Services::InUse().prefs;
 }
 
 void Prefs::Use(std::shared_ptr<PrefStore> a_store)
 {
-    Current() = a_store ? std::move(a_store) : std::make_shared<MemoryPrefStore>();
+    Services::InUse().prefs = a_store ? std::move(a_store) : std::make_shared<MemoryPrefStore>();
 }
 
-PrefStore& Prefs::Store() { return *Current(); }
+PrefStore& Prefs::Store()
+{
+    return *Services::InUse().prefs;
+}

@@ -1,4 +1,5 @@
-// The game's access to the preference store in use (the file store in the game, a memory store in tests).
+// The game's access to the preference store in use: the one the Services in use carry (the file
+// store in the game, a memory store in tests).
 #pragma once
 
 #include <memory>
@@ -8,7 +9,8 @@
 class Prefs
 {
 public:
-    // Makes a_store the store every caller sees; a memory store until the app sets one.
+    // Makes a_store the store every caller sees (a fresh memory store when null), in place of the
+    // one of the Services in use.
     static void Use(std::shared_ptr<PrefStore> a_store);
     static PrefStore& Store();
 
@@ -18,7 +20,10 @@ public:
     {
         return Store().SetString(a_key, a_value);
     }
-    static int GetInt(const std::string& a_key, int a_default = 0) { return Store().GetInt(a_key, a_default); }
+    static int GetInt(const std::string& a_key, int a_default = 0)
+    {
+        return Store().GetInt(a_key, a_default);
+    }
     static float GetFloat(const std::string& a_key, float a_default = 0)
     {
         return Store().GetFloat(a_key, a_default);
@@ -43,5 +48,5 @@ public:
     };
 
 private:
-    static std::shared_ptr<PrefStore>& Current();
+    static std::shared_ptr<PrefStore> Current();
 };

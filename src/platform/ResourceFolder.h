@@ -1,5 +1,6 @@
 // The packaged resources: every sprite of a named folder, by name. Sprites are PNG files under
 // <root>/<folder>/ (subfolders included); a sprite's name is its file name without ".png".
+// These are views onto the ResourceLookup of the Services in use (Services::Use).
 #pragma once
 
 #include <map>
@@ -10,7 +11,7 @@
 class ResourceFolder
 {
 public:
-    // Where the packaged folders live; the program sets it once at start.
+    // Where the packaged folders live; the start-up sets it once.
     static void SetRoot(const std::string& a_root);
     static const std::string& GetRoot();
     // The names of every sprite in the folder, sorted by name; empty (with a log line) when the

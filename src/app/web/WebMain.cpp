@@ -8,21 +8,16 @@
 #include <sstream>
 #include <vector>
 
+#include "app/GameStart.h"
 #include "app/ReplayControls.h"
 #include "app/RunReplay.h"
-#include "app/RunSetup.h"
 #include "app/web/WebAutomation.h"
-#include "localisation/LNG.h"
-#include "online/ServerConfig.h"
-#include "online/WebRequest.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Base64.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/ResourceFolder.h"
 #include "platform/RunRecorder.h"
 #include "platform/web/FetchHttpClient.h"
@@ -33,7 +28,6 @@
 #include "platform/web/WebRunStore.h"
 #include "platform/web/WebTransfer.h"
 #include "platform/web/WebWindow.h"
-#include "scene/GameScene.h"
 
 namespace
 {
@@ -44,6 +38,8 @@ constexpr double c_fastBudgetMs = 12; // a fast replay's game work per page fram
 
 struct WebGame
 {
+    StartSettings start;
+    Services services; // gathered in the start-up's steps, then handed to the engine
     std::unique_ptr<Engine> engine;
     WebWindow* window = nullptr;
     std::unique_ptr<WebAutomation> automation;
@@ -136,35 +132,23 @@ void BootStep(WebGame& a_game)
         return;
     case 1:
     {
-        Services services = Services::Headless();
+        Services& services = a_game.services;
         services.app = std::make_shared<WebApp>(SKIRMORA_VERSION);
         services.audio = std::make_shared<WebAudio>();
-        // A replay posts nothing: the result was the player's, and was posted when it was played.
-        if (!a_game.replay) services.http = std::make_shared<FetchHttpClient>();
+        GameStart::ConnectHttp(services, a_game.replay.get(),
+                               [] { return std::make_shared<FetchHttpClient>(); });
         services.transfer = std::make_shared<WebTransfer>();
-        WebRequest::SetClient(services.http.get());
         auto window = std::make_unique<WebWindow>(c_assetRoot, c_assetUrl);
         a_game.window = window.get();
-        a_game.engine = std::make_unique<Engine>(std::move(window), std::move(services));
+        a_game.engine = GameStart::MakeEngine(std::move(window), std::move(services));
         return;
     }
     case 2:
-    {
-        Engine& engine = *a_game.engine;
-        GameScene::Build(engine.GetScene(), GameSceneOptions{Setting("debug") == "1"});
-        if (a_game.replay)
-        {
-            a_game.fast = !Setting("fast").empty();
-            engine.GetScene().GetServices().runs = a_game.replay;
-            a_game.replay->Attach(engine);
-        }
-        else
-        {
-            a_game.recorder = RunSetup::Record(engine, std::make_shared<WebRunStore>());
-            a_game.recorder->SetWatcher([] { skirmora_open_url("?replay=best"); });
-        }
+        a_game.fast = a_game.replay && !Setting("fast").empty();
+        a_game.recorder = GameStart::Begin(*a_game.engine, a_game.start, a_game.replay,
+                                           a_game.replay ? nullptr : std::make_shared<WebRunStore>(),
+                                           [] { skirmora_open_url("?replay=best"); });
         return;
-    }
     case 3:
         // The first frame, its drawing in the next step: it fills the screen before any command
         // or tap can arrive.
@@ -227,28 +211,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skirmora_md5(const char* a_text)
 
 int main()
 {
-    std::shared_ptr<RunReplay> replay = LoadReplay();
-    if (replay)
-        replay->PrepareServices(); // a store of its own: watching never touches the player's saves
-    else
+    g_game = new WebGame;
+    WebGame& game = *g_game;
+    game.replay = LoadReplay();
+    const std::string seed = Setting("seed");
+    if (!seed.empty()) game.start.seed = std::atoi(seed.c_str());
+    game.start.clockSeed = static_cast<int>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e6);
+    game.start.server = Setting("server");
+    game.start.language = Setting("lang");
+    game.start.debug = Setting("debug") == "1";
+    std::shared_ptr<LocalStoragePrefStore> store;
+    if (!game.replay) // a replay's store is its own: watching never touches the player's saves
     {
-        auto store = std::make_shared<LocalStoragePrefStore>();
+        store = std::make_shared<LocalStoragePrefStore>();
         // A browser may clear a site's storage under pressure: the first save asks it not to.
         store->AskToKeepOnWriteOf(LoadSaveGame::c_prefStr);
-        Prefs::Use(store);
     }
-    const std::string seed = Setting("seed");
-    Random::InitState(seed.empty()
-                          ? static_cast<int>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e6)
-                          : std::atoi(seed.c_str()));
-    const std::string server = Setting("server");
-    if (!server.empty()) ServerConfig::SetBaseUrl(server);
-    // A language from the page's address holds for this visit only: it is not stored.
-    const std::string language = Setting("lang");
-    if (!language.empty() && !replay) LNG::Init(language);
-
-    g_game = new WebGame;
-    g_game->replay = replay;
+    game.services = Services::Headless();
+    GameStart::Settle(game.start, game.replay.get(), std::move(store), game.services);
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }
