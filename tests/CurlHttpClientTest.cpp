@@ -80,6 +80,12 @@ public:
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     std::string Url(const std::string& a_target) const { return BaseUrl() + a_target; }
 
+    // Every request as it came, head and body.
+    std::vector<std::string> Requests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
     std::vector<std::string> Targets()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -149,6 +155,22 @@ private:
             const ssize_t got = recv(a_fd, buffer, sizeof buffer, 0);
             if (got <= 0) return std::nullopt;
             head.append(buffer, static_cast<std::size_t>(got));
+        }
+        // A body as long as its head announces (curl spells the header this way).
+        const std::string::size_type length = head.find("Content-Length: ");
+        const std::size_t bodyStart = head.find("\r\n\r\n") + 4;
+        const std::size_t want = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        while (head.size() < bodyStart + want)
+        {
+            if (!WaitReadable(a_fd)) return std::nullopt;
+            char buffer[16384];
+            const ssize_t got = recv(a_fd, buffer, sizeof buffer, 0);
+            if (got <= 0) return std::nullopt;
+            head.append(buffer, static_cast<std::size_t>(got));
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.push_back(head);
         }
         // "GET <target> HTTP/1.1"
         const std::string::size_type start = head.find(' ') + 1;
@@ -224,6 +246,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_targets;
+    std::vector<std::string> m_requests;
     int m_holding = 0;
     int m_hangUps = 0;
     int m_answered = 0;
@@ -360,6 +383,36 @@ TEST_F(CurlHttpClientTest, AnswerReachesTheCallbackOnlyFromPollOnTheCallingThrea
     EXPECT_EQ(outcome.response.status, 200);
     EXPECT_EQ(outcome.response.body, c_rankBody);
     EXPECT_FALSE(client.IsBusy());
+}
+
+TEST_F(CurlHttpClientTest, APostSendsItsBodyByteForByteWithItsTypeAndGetsItsAnswer)
+{
+    CurlHttpClient client;
+    std::string body;
+    for (int i = 0; i < 100000; ++i)
+        body.push_back(static_cast<char>(i * 7)); // every byte value, NULs too
+    Outcome outcome;
+    client.Post(m_server.Url("/rank"), body, "application/octet-stream", Into(outcome));
+    ASSERT_TRUE(PollUntilDelivered(client, outcome));
+    EXPECT_TRUE(outcome.response.ok) << outcome.response.error;
+    EXPECT_EQ(outcome.response.body, c_rankBody);
+    const std::vector<std::string> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& r = requests[0];
+    const std::size_t split = r.find("\r\n\r\n");
+    const std::string head = r.substr(0, split);
+    EXPECT_EQ(head.rfind("POST /rank HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_NE(head.find("\r\nContent-Type: application/octet-stream\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Expect:"), std::string::npos) << "no wait for a go-ahead: " << head;
+    EXPECT_TRUE(r.substr(split + 4) == body) << "the body arrived changed";
+
+    // A refused post fails as a refused GET does, and says it was a POST in the log.
+    Outcome refused;
+    client.Post(m_server.Url("/missing"), "x", "text/plain", Into(refused));
+    ASSERT_TRUE(PollUntilDelivered(client, refused));
+    EXPECT_FALSE(refused.response.ok);
+    EXPECT_EQ(refused.response.status, 404);
+    EXPECT_EQ(refused.response.body, "");
 }
 
 TEST_F(CurlHttpClientTest, PollReturnsAtOnceWhileTheServerHoldsTheRequest)

@@ -3,6 +3,8 @@
 // a late rank, a restart while counting, and the OK button's hand-over to the statistics page.
 #include <gtest/gtest.h>
 
+#include "RecordingHttpClient.h"
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "online/GUIEnd.h"
+#include "online/RunVerification.h"
+#include "online/WebRequest.h"
 #include "platform/Camera.h"
 #include "platform/ClickHandler.h"
 #include "platform/MemoryPrefStore.h"
@@ -168,6 +172,51 @@ TEST_F(GUIEndTest, ARankAfterTheFifthLineStaysOffAndGoClearsTheLastRank)
     RunUntil(scene.GetTime().time + 2);
     EXPECT_EQ(Values(), "1\n2\n3\n-1\n\n");
     EXPECT_TRUE(ok->IsActiveSelf());
+}
+
+namespace
+{
+// The service's answers that make the posted run verified as 12 of 345.
+void Verify(RecordingHttpClient& a_http)
+{
+    a_http.Answer(0, 202, R"({"id":5})");
+    RunVerification::Tick(1e6);
+    a_http.Answer(1, 200, R"({"state":"verified","rank":12,"count":345})");
+}
+} // namespace
+
+TEST_F(GUIEndTest, AVerifiedRankTakesTheRankLinesPlaceWithItsMarkWheneverItComes)
+{
+    RecordingHttpClient http;
+    fresh.UseHttp(&http);
+    for (bool early : {false, true})
+    {
+        SCOPED_TRACE(early ? "before the rank line" : "after the rank line");
+        http.m_requests.clear();
+        RunVerification::Post("SKRUN", false, 0);
+        end->Go(1, 2, 3);
+        end->SetWebResult("7 of 120");
+        if (early)
+        {
+            RunUntil(scene.GetTime().time + 2.1);
+            Verify(http);
+        }
+        RunUntil(scene.GetTime().time + 5.1);
+        if (!early)
+        {
+            EXPECT_EQ(Values(), "1\n2\n3\n-1\n7 of 120\n") << "as before, until it comes";
+            Verify(http);
+            Frame();
+        }
+        EXPECT_EQ(Values(), "1\n2\n3\n-1\n12 of 345 ✓\n");
+        EXPECT_TRUE(ok->IsActiveSelf());
+    }
+    RunVerification::Post("SKRUN", false, 0);
+    end->Go(1, 2, 3);
+    RunUntil(scene.GetTime().time + 5.1);
+    EXPECT_EQ(Values(), "1\n2\n3\n-1\n\n") << "the last campaign's verified rank is not this one's";
+    RunVerification::Reset();
+    fresh.UseHttp(nullptr);
 }
 
 TEST_F(GUIEndTest, GoWhileCountingStartsOverWithAnEmptyColumn)

@@ -17,6 +17,7 @@
 #include "campaign/GUIRest.h"
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
+#include "online/RunVerification.h"
 #include "online/WebRequest.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/BoxCollider.h"
@@ -90,6 +91,10 @@ class RecordingHttp : public HttpClient
 public:
     std::vector<std::string> urls;
     void Get(const std::string& a_url, Callback) override { urls.push_back(a_url); }
+    void Post(const std::string& a_url, const std::string&, const std::string&, Callback) override
+    {
+        urls.push_back("POST " + a_url);
+    }
     void Poll() override {}
     bool IsBusy() const override { return false; }
 };
@@ -604,6 +609,33 @@ TEST_F(GUIMainMenuMenuTest, StatisticsShowTheSignedDifferenceAndAskForTheRank)
         EXPECT_EQ(url.find("postit"), std::string::npos) << "the best run is not posted again";
     }
     EXPECT_TRUE(CameraViews::Same(menu->GetGotoPos(), CameraViews::c_menu));
+}
+
+TEST_F(GUIMainMenuMenuTest, StatisticsShowTheBestRunsVerifiedRankKeptOrJustArrived)
+{
+    Prefs::SetInt(LoadSaveGame::c_prefBestRunDays, 23);
+    Prefs::SetInt(LoadSaveGame::c_prefBestRunKills, 30);
+    Prefs::SetString(RunVerification::c_prefBestRank, "12/345 23/30/0");
+    Run(0.1f);
+    menu->BtnAchievements();
+    EXPECT_EQ(Lines(Stats()).back(), "12 of 345 ✓ verified") << "kept from an earlier session";
+    WebRequest::m_result = "3/9/VEX_RESULT_END";
+    Run(0.1f);
+    EXPECT_EQ(Lines(Stats()).back(), "12 of 345 ✓ verified") << "the unverified rank does not replace it";
+
+    // A later best run is verified while the page is open.
+    Prefs::SetString(RunVerification::c_prefBestRank, "");
+    Run(0.1f);
+    EXPECT_EQ(Lines(Stats()).back(), "3 of 9") << "the rank among all results, as without one";
+    Prefs::SetString(RunVerification::c_prefBestRank, "2/346 23/30/0");
+    Run(0.1f);
+    EXPECT_EQ(Lines(Stats()).back(), "2 of 346 ✓ verified");
+    Prefs::SetString(RunVerification::c_prefBestRank, "2/346 23/31/0");
+    Run(0.1f);
+    EXPECT_EQ(Lines(Stats()).back(), "3 of 9") << "another best run's rank";
+    Prefs::SetString(RunVerification::c_prefBestRank, "damaged");
+    Run(0.1f);
+    EXPECT_EQ(Lines(Stats()).back(), "3 of 9") << "a damaged value is no rank";
 }
 
 TEST_F(GUIMainMenuMenuTest, StatisticsWithoutAFinishedCampaignAskNothing)

@@ -2,6 +2,8 @@
 // broken ones are refused with the reason the highscore service keeps, and its budgets hold.
 #include <gtest/gtest.h>
 
+#include "RecordingHttpClient.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -11,8 +13,19 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "app/RunCheck.h"
+#include "app/RunSetup.h"
+#include "app/ScriptChannel.h"
+#include "bot/AutoPlay.h"
+#include "online/RunVerification.h"
+#include "platform/Engine.h"
 #include "platform/FileRunStore.h"
+#include "platform/sdl/OffscreenWindow.h"
+#include "scene/GameScene.h"
+#include "support/FreshGame.h"
 
 namespace
 {
@@ -252,4 +265,40 @@ TEST(RunCheck, TheProgramPrintsOneLineAndExitsZeroEitherWay)
         }
     }
     EXPECT_NE(RunTool("--max-frames 0", honest).status, 0) << "a budget out of range is a usage error";
+}
+
+TEST(RunCheck, TheRecordTheGamePostsAfterAWonCampaignIsVerified)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("skirmora-run-check-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    RecordingHttpClient http;
+    AutoPlay::Result played;
+    {
+        FreshGame fresh(2);
+        fresh.UseGeneratedArt();
+        fresh.UseHttp(&http);
+        RunVerification::Reset();
+        Engine engine(std::make_unique<OffscreenWindow>(1080, 1920, SKIRMORA_GENERATED_ASSETS), fresh.Get());
+        GameScene::Build(engine.GetScene());
+        RunSetup::Record(engine, std::make_shared<FileRunStore>((dir / "runs").string()));
+        engine.Frame();
+        ScriptChannel channel(engine);
+        AutoPlay bot(engine, channel, 2);
+        ASSERT_TRUE(bot.Run()) << bot.GetFailure();
+        played = bot.GetResult();
+        RunVerification::Reset();
+    }
+
+    std::vector<const RecordingHttpClient::Request*> posts;
+    for (const RecordingHttpClient::Request& r : http.m_requests)
+        if (r.method == "POST") posts.push_back(&r);
+    ASSERT_EQ(posts.size(), 1u) << "one record for one won campaign";
+    EXPECT_NE(posts[0]->url.find("/highscore2/runs"), std::string::npos);
+    EXPECT_EQ(posts[0]->body, FileRunStore::ReadFile((dir / "runs" / "latest.run").string()).value_or(""));
+    const RunCheck::Verdict v = CheckBytes(posts[0]->body);
+    EXPECT_TRUE(v.verified) << v.reason;
+    EXPECT_EQ((std::array<int, 3>{v.days, v.kills, v.deaths}),
+              (std::array<int, 3>{played.days, played.kills, played.deaths}));
+    fs::remove_all(dir);
 }

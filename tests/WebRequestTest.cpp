@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingHttpClient.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,35 +18,6 @@
 
 namespace
 {
-// Keeps every request; the test decides when and how each one ends.
-class RecordingHttpClient : public HttpClient
-{
-public:
-    struct Request
-    {
-        std::string url;
-        Callback done;
-    };
-
-    void Get(const std::string& a_url, Callback a_done) override
-    {
-        m_requests.push_back(Request{a_url, std::move(a_done)});
-    }
-    void Poll() override {}
-    bool IsBusy() const override { return !m_requests.empty(); }
-
-    void Finish(std::size_t a_index, bool a_ok, const std::string& a_body)
-    {
-        HttpResponse response;
-        response.ok = a_ok;
-        response.status = a_ok ? 200 : 500;
-        response.body = a_ok ? a_body : "";
-        response.error = a_ok ? "" : "HTTP status 500";
-        m_requests.at(a_index).done(response);
-    }
-
-    std::vector<Request> m_requests;
-};
 
 class WebRequestTest : public ::testing::Test
 {

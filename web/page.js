@@ -82,18 +82,25 @@
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
 
-  // ?replay=URL plays a run record from this site; one from elsewhere is refused.
+  // ?replay=URL plays a run record from this site or from a highscore service that allows any
+  // page to read it (CORS); only http(s), no cookies sent, and the game checks the record before it
+  // plays, as any other.
+  var c_replayMaxBytes = 1 << 20;
   function fetchReplay() {
     if (!sk.settings.replay || sk.settings.replay === 'best') return Promise.resolve();
-    var url = new URL(sk.settings.replay, location.href);
-    if (url.origin !== location.origin) {
-      console.warn('page: a replay must come from this site, not ' + url.origin);
+    var url;
+    try { url = new URL(sk.settings.replay, location.href); } catch (err) { url = null; }
+    if (!url || (url.protocol !== 'http:' && url.protocol !== 'https:')) {
+      console.warn('page: a replay comes over http or https only, not ' + (url ? url.protocol : 'that address'));
       return Promise.resolve();
     }
-    return fetch(url.href).then(function (r) {
+    var here = url.origin === location.origin;
+    return fetch(url.href, {mode: here ? 'same-origin' : 'cors', credentials: here ? 'same-origin' : 'omit',
+                            cache: 'no-store'}).then(function (r) {
       if (!r.ok) throw new Error('the record answered ' + r.status);
       return r.arrayBuffer();
     }).then(function (buffer) {
+      if (buffer.byteLength > c_replayMaxBytes) throw new Error('the record is larger than 1 MiB');
       var bytes = new Uint8Array(buffer), text = '';
       for (var i = 0; i < bytes.length; i += 8192)
         text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));

@@ -8,6 +8,7 @@
 #include "campaign/GameLoop.h"
 #include "localisation/LNG.h"
 #include "online/GUIEnd.h"
+#include "online/RunVerification.h"
 #include "online/WebRequest.h"
 #include "persistence/LoadSaveGame.h"
 #include "platform/Camera.h"
@@ -91,6 +92,12 @@ void GUIMainMenu::Update()
         if (GUIMap* map = m_guiMap.Get()) map->BlockInput(false);
     }
 
+    RunVerification::Tick(now);
+    if (const std::string verified = RunVerification::BestRankText(); verified != m_statsVerified)
+    {
+        m_statsVerified = verified;
+        FillStatsText();
+    }
     if (!WebRequest::m_result.empty())
     {
         std::string rank, count;
@@ -333,6 +340,9 @@ void GUIMainMenu::GameOver()
     WebRequest::PostOrGetHighscore(days, kills, deaths, true);
     const bool best = save && save->SetBestRun(days, kills, deaths);
     GetScene().GetServices().runs->CampaignEnded(result, best);
+    // The service replays the record to give the run a rank it can vouch for.
+    if (const std::optional<std::string> record = GetScene().GetServices().runs->FinishedRecord())
+        RunVerification::Post(*record, best, GetScene().GetTime().time);
     if (GUIEnd* end = m_guiEnd.Get()) end->Go(days, kills, deaths);
     loop->Init(0, nullptr, nullptr);
     map->InitMap(nullptr, c_startSector);

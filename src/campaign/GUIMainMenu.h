@@ -208,5 +208,6 @@ private:
     bool m_listShowedDead = false;
     std::string m_popupCaptionKey;
     std::function<std::string()> m_popupBody;
-    std::string m_statsRank; // the world rank on the statistics page, "" while it loads
+    std::string m_statsRank;     // the world rank on the statistics page, "" while it loads
+    std::string m_statsVerified; // the best run's verified rank the page shows, "" for none
 };

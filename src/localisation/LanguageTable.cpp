@@ -751,6 +751,12 @@ constexpr std::array<LanguageText, LanguageTable::c_languageKeyCount> c_language
         "Als App installieren",
         "Установить как приложение",
         "安装为应用"},
+    // Beside a world rank the highscore service checked by replaying the run.
+    {"VERIFIED_MARK",
+        "✓ verified",
+        "✓ geprüft",
+        "✓ проверено",
+        "✓ 已验证"},
 }};
 
 // The game's own texts beyond the key table above: the questions before a tap that would lose a

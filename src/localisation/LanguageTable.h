@@ -66,7 +66,8 @@ class LanguageTable
 {
 public:
     static constexpr std::size_t c_sharedKeyCount = 34;
-    static constexpr std::size_t c_languageKeyCount = 84 + 33; // the game's 84, then the save transfer's
+    static constexpr std::size_t c_languageKeyCount =
+        84 + 33 + 1; // the game's 84, the save transfer's, the verified rank's
     static constexpr std::size_t c_languageNameCount = 15;
     static constexpr std::size_t c_gameKeyCount = 13;
 

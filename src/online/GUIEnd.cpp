@@ -1,6 +1,8 @@
 #include "online/GUIEnd.h"
 
 #include "campaign/GUIMainMenu.h"
+#include "online/RunVerification.h"
+#include "online/WebRequest.h"
 #include "platform/CopyMap.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
@@ -36,7 +38,9 @@ void GUIEnd::Go(int a_days, int a_kills, int a_deaths)
     m_kills = a_kills;
     m_deaths = a_deaths;
     m_curLine = 0;
+    m_linesShown = 0;
     m_webResult.clear();
+    m_verifiedRank.clear();
     m_nextLineAddTime = GetScene().GetTime().time + c_lineDelay;
     if (SceneObject* ok = m_btnOk.Get()) ok->SetActive(false);
 }
@@ -55,7 +59,7 @@ std::string GUIEnd::GetLineValue(int a_line) const
         // Only a negative difference carries a sign here.
         return NumberFormat::Int(m_kills - m_deaths);
     case 4:
-        return m_webResult;
+        return m_verifiedRank.empty() ? m_webResult : m_verifiedRank;
     default:
         return "";
     }
@@ -66,10 +70,18 @@ void GUIEnd::Update()
     const double now = GetScene().GetTime().time;
     UpdateFireworkSound(now);
 
+    if (m_linesShown > 0 && m_verifiedRank.empty() &&
+        RunVerification::GetState() == RunVerification::State::eVerified)
+    {
+        m_verifiedRank = WebRequest::FormatRank(RunVerification::GetRank(), RunVerification::GetCount()) +
+                         " " + RunVerification::c_mark;
+        ShowLines();
+    }
+
     if (m_curLine == -1 || now < m_nextLineAddTime) return;
     const int line = m_curLine;
-    if (const TextLabel* values = m_txtValues.Get())
-        SetValueColumn(values->m_text + GetLineValue(line) + "\n");
+    m_linesShown = line + 1;
+    ShowLines();
     if (line == c_fireworksLine)
         if (SceneObject* fireworks = m_fireworks.Get()) fireworks->SetActive(true);
     if (line == c_lineCount - 1)
@@ -84,6 +96,14 @@ void GUIEnd::Update()
         m_nextLineAddTime = now + c_lineDelay;
         Play("shot", c_soundVolume);
     }
+}
+
+void GUIEnd::ShowLines()
+{
+    std::string text;
+    for (int i = 0; i < m_linesShown; ++i)
+        text += GetLineValue(i) + "\n";
+    SetValueColumn(text);
 }
 
 void GUIEnd::SetValueColumn(const std::string& a_text)

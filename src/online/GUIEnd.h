@@ -1,5 +1,6 @@
 // The end screen of a won campaign: counts up days, kills, deaths and their difference, shows the
-// world rank with fireworks and leads to the statistics page.
+// world rank with fireworks and leads to the statistics page. A rank the service verified by replaying
+// the run takes the rank line's place, marked, whenever it comes.
 #pragma once
 
 #include <string>
@@ -32,6 +33,8 @@ public:
     // The rank text for the fifth line; a rank arriving after that line stays off this screen.
     void SetWebResult(const std::string& a_result) { m_webResult = a_result; }
     const std::string& GetWebResult() const { return m_webResult; }
+    // The verified rank as the rank line shows it ("12 of 345 ✓"), "" until it came.
+    const std::string& GetVerifiedRank() const { return m_verifiedRank; }
     // Handler of the OK button: fireworks off, then the statistics page.
     void RestartGame();
 
@@ -45,7 +48,11 @@ private:
     void SetValueColumn(const std::string& a_text);
     void Play(const std::string& a_clip, float a_volume);
 
+    void ShowLines();
+
     std::string m_webResult;
+    std::string m_verifiedRank;
+    int m_linesShown = 0;
     int m_days = 0, m_kills = 0, m_deaths = 0;
     int m_curLine = -1;
     double m_nextLineAddTime = 0;       // engine time

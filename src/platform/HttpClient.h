@@ -1,4 +1,4 @@
-// Background HTTP GET. The transfer runs off the main thread; the answer is handed to the callback
+// Background HTTP GET and POST. The transfer runs off the main thread; the answer is handed to the callback
 // on the main thread, from Poll(), which the engine calls once per frame.
 #pragma once
 
@@ -35,6 +35,9 @@ public:
 
     virtual ~HttpClient() = default;
     virtual void Get(const std::string& a_url, Callback a_done) = 0;
+    // a_body (any bytes) sent as a_contentType; the answer as for Get.
+    virtual void Post(const std::string& a_url, const std::string& a_body, const std::string& a_contentType,
+                      Callback a_done) = 0;
     // Delivers finished transfers to their callbacks; main thread only.
     virtual void Poll() = 0;
     virtual bool IsBusy() const = 0;

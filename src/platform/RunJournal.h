@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct RunResult
@@ -32,5 +33,8 @@ public:
     }
     // Whether the player's best run is kept, and showing it (a replay of its own, beside the game).
     virtual bool HasBestRun() const { return false; }
+    // The whole record of the campaign that ended last, none when no record was kept (or this is a
+    // replay, which must never post a run again).
+    virtual std::optional<std::string> FinishedRecord() const { return std::nullopt; }
     virtual void WatchBestRun() {}
 };

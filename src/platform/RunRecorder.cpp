@@ -47,6 +47,7 @@ void RunRecorder::CampaignStarted(const std::string& a_prefKey, const std::strin
         Flush();
         m_store->Finish(false);
     }
+    m_finished = false;
     m_writing = m_store && m_store->Begin();
     if (!m_writing) return;
     m_coding = {};
@@ -66,6 +67,7 @@ void RunRecorder::CampaignEnded(const RunResult& a_result, bool a_best)
     Flush();
     m_store->Finish(a_best);
     m_writing = false;
+    m_finished = true;
     m_hasBest = m_hasBest || a_best;
 }
 

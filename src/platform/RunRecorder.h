@@ -29,6 +29,10 @@ public:
     void CampaignEnded(const RunResult& a_result, bool a_best) override;
 
     bool HasBestRun() const override { return m_hasBest; }
+    std::optional<std::string> FinishedRecord() const override
+    {
+        return m_finished && m_store ? m_store->ReadLatest() : std::nullopt;
+    }
     void WatchBestRun() override
     {
         if (m_hasBest && m_watch) m_watch();
@@ -54,5 +58,6 @@ private:
     int64_t m_lastFlush = 0;
     RunCoding m_coding; // the delta coding's state in the open record
     bool m_hasBest = false;
+    bool m_finished = false; // the latest record is a campaign that ended
     std::function<void()> m_watch;
 };

@@ -332,7 +332,9 @@ void GUIMainMenu::FillStatsText()
     else
         text += NumberFormat::Int(bd) + "\n" + NumberFormat::Int(bk) + "\n" + NumberFormat::Int(bx) + "\n" +
                 KillDeathDifference(bk, bx) + "\n" +
-                (m_statsRank.empty() ? LNG::Get("LOADING") : m_statsRank);
+                (!m_statsVerified.empty() ? m_statsVerified + " " + LNG::Get("VERIFIED_MARK")
+                 : m_statsRank.empty()    ? LNG::Get("LOADING")
+                                          : m_statsRank);
     if (TextLabel* stats = m_achievementsStatsTxt.Get()) stats->m_text = text;
 }
 

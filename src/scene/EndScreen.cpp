@@ -44,7 +44,7 @@ constexpr float c_resultsTopY = 6;   // the first result line
 constexpr float c_captionsRight = 2; // the captions end here, the values start beside them
 constexpr float c_columnGap = 1;
 constexpr float c_captionsWidth = 28;
-constexpr float c_valuesWidth = 18;
+constexpr float c_valuesWidth = 20; // room for a verified rank and its mark
 const Vec2 c_okSize{26, 7};
 
 const Color c_background{0.06f, 0.07f, 0.15f, 1}; // a night sky for the fireworks

@@ -9,6 +9,7 @@ class CountingHttp : public HttpClient
 {
 public:
     void Get(const std::string&, Callback) override { ++m_requests; }
+    void Post(const std::string&, const std::string&, const std::string&, Callback) override { ++m_requests; }
     void Poll() override {}
     bool IsBusy() const override { return false; }
 

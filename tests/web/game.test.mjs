@@ -198,12 +198,31 @@ describe('the browser build', { timeout: 180000 }, () => {
     await context.close();
   });
 
-  test('a won campaign reaches the highscore service through fetch', async () => {
+  test('a won campaign and its run record reach the highscore service through fetch', async () => {
     // A stand-in service on loopback that allows the page's origin, as the real one must.
-    const asked = [];
+    const asked = [], runs = [];
     const service = http.createServer((req, res) => {
+      const cors = { 'Access-Control-Allow-Origin': '*' };
+      if (req.url.startsWith('/highscore2/runs')) {
+        const chunks = [];
+        req.on('data', (c) => chunks.push(c));
+        req.on('end', () => {
+          runs.push({ method: req.method, url: req.url, type: req.headers['content-type'], body: Buffer.concat(chunks) });
+          if (req.method === 'OPTIONS') {
+            res.writeHead(204, { ...cors, 'Access-Control-Allow-Methods': 'POST', 'Access-Control-Allow-Headers': 'Content-Type' });
+            res.end();
+          } else if (req.method === 'POST') {
+            res.writeHead(202, { ...cors, 'Content-Type': 'application/json' });
+            res.end('{"id":5}');
+          } else {
+            res.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
+            res.end('{"state":"verified","rank":12,"count":345}');
+          }
+        });
+        return;
+      }
       asked.push(req.url);
-      res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+      res.writeHead(200, { 'Content-Type': 'text/plain', ...cors });
       res.end('7/321/VEX_RESULT_END');
     });
     await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
@@ -219,7 +238,8 @@ describe('the browser build', { timeout: 180000 }, () => {
       await waitForState(page, (s) => s.view === 'end', { between: 'wait 0.5' });
       // The end screen posts the result; its OK leads to the statistics, which ask for the rank again.
       await tapWhenShown(page, 'RestartGame');
-      for (let i = 0; i < 100 && asked.length < 2; ++i) await run(page, 'frames 3');
+      for (let i = 0; i < 200 && (asked.length < 2 || !runs.some((r) => r.method === 'GET')); ++i)
+        await run(page, 'frames 3');
       const script = /^\/highscore2\/highscore_qrv\.php\?days=61&kills=\d+&deaths=\d+&hash=[0-9a-f]{32}/;
       assert.equal(asked.length, 2, JSON.stringify(asked));
       assert.match(asked[0], new RegExp(script.source + '&postit=1$'));
@@ -227,6 +247,14 @@ describe('the browser build', { timeout: 180000 }, () => {
       // The check value is the MD5 of days, kills and deaths written one after another.
       const q = new URL(asked[0], base).searchParams;
       assert.equal(q.get('hash'), createHash('md5').update(q.get('days') + q.get('kills') + q.get('deaths')).digest('hex'));
+      // The campaign's run record goes along, and the service is asked about it after.
+      const post = runs.find((r) => r.method === 'POST');
+      assert.ok(post, JSON.stringify(runs.map((r) => r.method + ' ' + r.url)));
+      assert.equal(post.url, '/highscore2/runs');
+      assert.equal(post.type, 'application/octet-stream');
+      assert.equal(post.body.subarray(0, 5).toString('latin1'), 'SKRUN');
+      assert.ok(runs.some((r) => r.method === 'GET' && r.url === '/highscore2/runs/5'),
+                JSON.stringify(runs.map((r) => r.method + ' ' + r.url)));
       await context.close();
     } finally {
       service.close();

@@ -105,8 +105,8 @@ std::shared_ptr<RunReplay> LoadReplay()
     const std::string wanted = Setting("replay");
     if (wanted.empty()) return nullptr;
     // "best": the player's best run from this browser's storage; otherwise what the page fetched.
-    std::string error = wanted == "best" ? "no best run is kept in this browser"
-                                         : "the record could not be fetched from this site";
+    std::string error =
+        wanted == "best" ? "no best run is kept in this browser" : "the record could not be fetched";
     const std::string text = wanted == "best" ? "" : TakeJsString(skirmora_replay_record());
     const std::optional<std::string> bytes = wanted == "best" ? WebRunStore().ReadBest()
                                              : text.empty()   ? std::nullopt

@@ -74,11 +74,23 @@ std::string CurlHttpClient::StripQuery(const std::string& a_url)
 
 void CurlHttpClient::Get(const std::string& a_url, Callback a_done)
 {
-    const std::uint64_t id = m_nextId++;
-    m_callbacks.emplace(id, Waiting{std::move(a_done), StripQuery(a_url)});
+    Start(Job{0, a_url, false, {}, {}}, std::move(a_done));
+}
+
+void CurlHttpClient::Post(const std::string& a_url, const std::string& a_body,
+                          const std::string& a_contentType, Callback a_done)
+{
+    Start(Job{0, a_url, true, a_body, a_contentType}, std::move(a_done));
+}
+
+void CurlHttpClient::Start(Job a_job, Callback a_done)
+{
+    a_job.id = m_nextId++;
+    m_callbacks.emplace(a_job.id,
+                        Waiting{std::move(a_done), (a_job.post ? "POST " : "GET ") + StripQuery(a_job.url)});
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(Job{id, a_url});
+        m_jobs.push_back(std::move(a_job));
     }
     m_wake.notify_one();
 }
@@ -97,8 +109,7 @@ void CurlHttpClient::Poll()
         // Taken out before the call: the callback may start the next request.
         Waiting waiting = std::move(found->second);
         m_callbacks.erase(found);
-        if (!entry.response.ok)
-            Log::Warning("Http: GET " + waiting.logUrl + " failed: " + entry.response.error);
+        if (!entry.response.ok) Log::Warning("Http: " + waiting.logUrl + " failed: " + entry.response.error);
         if (waiting.done) waiting.done(entry.response);
     }
 }
@@ -115,21 +126,38 @@ void CurlHttpClient::WorkerLoop()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        HttpResponse response = Transfer(job.url);
+        HttpResponse response = Transfer(job);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_finished.push_back(Finished{job.id, std::move(response)});
     }
 }
 
-HttpResponse CurlHttpClient::Transfer(const std::string& a_url)
+HttpResponse CurlHttpClient::Transfer(const Job& a_job)
 {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) return HttpAnswer::Make(0, "", "curl_easy_init failed");
     CURL* handle = easy.get();
     std::string body;
 
-    curl_easy_setopt(handle, CURLOPT_URL, a_url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(handle, CURLOPT_URL, a_job.url.c_str());
+    struct SlistDeleter
+    {
+        void operator()(curl_slist* a_list) const { curl_slist_free_all(a_list); }
+    };
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    if (a_job.post)
+    {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, a_job.body.data());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(a_job.body.size()));
+        // No "Expect: 100-continue" round trip for a body of a few kilobytes.
+        const std::string type = "Content-Type: " + a_job.contentType;
+        curl_slist* list = curl_slist_append(nullptr, "Expect:");
+        if (curl_slist* more = list ? curl_slist_append(list, type.c_str()) : nullptr) list = more;
+        headers.reset(list);
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    }
+    else
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -1,4 +1,4 @@
-// HTTP GET over libcurl. One worker thread runs the transfers one after another; finished answers
+// HTTP GET and POST over libcurl. One worker thread runs the transfers one after another; finished answers
 // wait in a queue until Poll() hands them to their callbacks on the main thread.
 // Answers follow HttpAnswer's rule (a failure has no body and a one-line reason). Failures are
 // logged without the query string.
@@ -33,6 +33,8 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     void Get(const std::string& a_url, Callback a_done) override;
+    void Post(const std::string& a_url, const std::string& a_body, const std::string& a_contentType,
+              Callback a_done) override;
     void Poll() override;
     // A request was started and its callback has not run yet.
     bool IsBusy() const override { return !m_callbacks.empty(); }
@@ -45,6 +47,8 @@ private:
     {
         std::uint64_t id;
         std::string url;
+        bool post = false;
+        std::string body, contentType;
     };
     struct Finished
     {
@@ -58,8 +62,9 @@ private:
         std::string logUrl;
     };
 
+    void Start(Job a_job, Callback a_done);
     void WorkerLoop();
-    HttpResponse Transfer(const std::string& a_url);
+    HttpResponse Transfer(const Job& a_job);
 
     const long m_connectTimeoutMs;
     const long m_transferTimeoutMs;

@@ -9,6 +9,10 @@ class NullHttpClient : public HttpClient
 {
 public:
     void Get(const std::string& a_url, Callback a_done) override;
+    void Post(const std::string& a_url, const std::string&, const std::string&, Callback a_done) override
+    {
+        Get(a_url, std::move(a_done));
+    }
     void Poll() override;
     bool IsBusy() const override { return !m_pending.empty(); }
 

@@ -10,6 +10,14 @@ void FetchHttpClient::Get(const std::string& a_url, Callback a_done)
     m_pending[skirmora_http_get(a_url.c_str(), static_cast<int>(c_maxBodyBytes))] = std::move(a_done);
 }
 
+void FetchHttpClient::Post(const std::string& a_url, const std::string& a_body,
+                           const std::string& a_contentType, Callback a_done)
+{
+    m_pending[skirmora_http_post(a_url.c_str(), a_body.data(), static_cast<int>(a_body.size()),
+                                 a_contentType.c_str(), static_cast<int>(c_maxBodyBytes))] =
+        std::move(a_done);
+}
+
 void FetchHttpClient::Poll()
 {
     // Collected first: a callback may start the next request.

@@ -47,6 +47,8 @@ extern "C"
 
     // Reads at most a_maxBytes + 1 bytes of the answer's body.
     int skirmora_http_get(const char* a_url, int a_maxBytes);
+    int skirmora_http_post(const char* a_url, const char* a_body, int a_length, const char* a_contentType,
+                           int a_maxBytes);
     int skirmora_http_poll();
     int skirmora_http_status(int a_id);
     char* skirmora_http_body(int a_id);

@@ -575,10 +575,10 @@ mergeInto(LibraryManager.library, {
     return SK.string(JSON.stringify(out));
   },
 
-  skirmora_http_get__deps: ['$SK'],
-  skirmora_http_get: function(url, maxBytes) {
+  // One transfer for a GET and a POST alike: init is fetch's (method, body, headers).
+  $skirmoraHttpStart__deps: ['$SK'],
+  $skirmoraHttpStart: function(u, init, maxBytes) {
     var h = SK.http, id = h.next++;
-    var u = UTF8ToString(url);
     var finish = function(result) {
       h.results[id] = result;
       h.done.push(id);
@@ -603,13 +603,26 @@ mergeInto(LibraryManager.library, {
       };
       return step();
     };
-    fetch(u, {cache: 'no-store'})
+    init.cache = 'no-store';
+    fetch(u, init)
         .then(function(r) {
           // What arrived, as it is: the game's one answer rule (HttpAnswer) judges it.
           return readCapped(r).then(function(body) { finish({status: r.status, body: body, error: ''}); });
         })
         .catch(function(err) { finish({status: 0, body: '', error: String(err.message || err)}); });
     return id;
+  },
+  skirmora_http_get__deps: ['$skirmoraHttpStart'],
+  skirmora_http_get: function(url, maxBytes) {
+    return skirmoraHttpStart(UTF8ToString(url), {}, maxBytes);
+  },
+  skirmora_http_post__deps: ['$skirmoraHttpStart'],
+  skirmora_http_post: function(url, body, length, contentType, maxBytes) {
+    // A copy: the game's memory may move before the browser has sent it.
+    var bytes = HEAPU8.slice(body, body + length);
+    return skirmoraHttpStart(UTF8ToString(url),
+                             {method: 'POST', body: bytes, headers: {'Content-Type': UTF8ToString(contentType)}},
+                             maxBytes);
   },
   skirmora_http_poll__deps: ['$SK'],
   skirmora_http_poll: function() { return SK.http.done.length ? SK.http.done.shift() : -1; },
