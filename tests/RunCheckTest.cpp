@@ -68,7 +68,16 @@ RunEvent* FirstCampaignPress(RunRecord& a_record)
     return nullptr;
 }
 
-RunCheck::Verdict CheckBytes(const std::string& a_bytes, RunCheck::Limits a_limits = {})
+// What a check decides must not hang on how busy the machine is: under the sanitizers on a loaded
+// machine a campaign's replay can pass the service's 20 s. Only the budget tests set their own.
+RunCheck::Limits Unhurried()
+{
+    RunCheck::Limits limits;
+    limits.maxSeconds = 600;
+    return limits;
+}
+
+RunCheck::Verdict CheckBytes(const std::string& a_bytes, RunCheck::Limits a_limits = Unhurried())
 {
     a_limits.assetDir = SKIRMORA_ASSET_DIR;
     return RunCheck(a_limits).Check(a_bytes);
@@ -244,7 +253,7 @@ TEST(RunCheck, TheProgramPrintsOneLineAndExitsZeroEitherWay)
         std::string state, reason;
     };
     const std::vector<Case> cases = {
-        {"", honest, "verified", ""},
+        {"--max-seconds 600", honest, "verified", ""},
         {"--max-frames 100", honest, "refused", RunVetting::c_overFrames},
         {"--max-seconds 20 --max-memory-mb 512", honest.substr(0, 40), "refused", RunVetting::c_damaged},
         {"", std::string(RunCheck::c_maxBytes + 1, 'S'), "refused", RunVetting::c_damaged},

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "support/CameraSceneFixture.h"
 
 namespace
 {
@@ -103,19 +104,13 @@ private:
     }
 };
 
-// A 90 x 160 screen drawn into a 180 x 320 target: 32 target pixels a world unit, the camera's
-// centre at the target's (90, 160).
-class SceneRendererTest : public ::testing::Test
+class SceneRendererTest : public CameraSceneFixture
 {
 protected:
     void SetUp() override
     {
-        SceneObject* cam = m_scene.CreateObject("camera");
-        cam->SetPosition({0, 0, -10});
-        m_camera = cam->AddComponent<Camera>();
-        m_camera->m_orthographicSize = 5;
+        CameraSceneFixture::SetUp();
         m_camera->m_background = {1, 0.5f, 0, 1};
-        m_scene.Input().BeginFrame({}, 90, 160);
     }
 
     SpriteView* AddSprite(const std::string& a_name, int a_order, SceneObject* a_parent = nullptr)
@@ -142,8 +137,6 @@ protected:
         renderer.Draw(m_scene, 180, 320);
     }
 
-    Scene m_scene;
-    Camera* m_camera = nullptr;
     RecordingSurface m_surface;
 };
 } // namespace

@@ -11,23 +11,13 @@
 #include "platform/Scene.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
+#include "support/CameraSceneFixture.h"
 
 namespace
 {
-// A 90 x 160 screen drawn into a 180 x 320 target: ten world units high, 32 target pixels a unit,
-// the camera's centre at the target's (90, 160).
-class ScreenViewTest : public ::testing::Test
+class ScreenViewTest : public CameraSceneFixture
 {
 protected:
-    void SetUp() override
-    {
-        SceneObject* cam = m_scene.CreateObject("camera");
-        cam->SetPosition({0, 0, -10});
-        m_camera = cam->AddComponent<Camera>();
-        m_camera->m_orthographicSize = 5;
-        m_scene.Input().BeginFrame({}, 90, 160);
-    }
-
     ScreenView View() const { return *ScreenView::Of(m_camera, 180, 320); }
 
     // A label one unit a line, and the draw item a renderer would be handed for it.
@@ -41,9 +31,6 @@ protected:
         a_item.label = label;
         return label;
     }
-
-    Scene m_scene;
-    Camera* m_camera = nullptr;
 };
 
 void ExpectPoint(const Vec2& a_got, float a_x, float a_y)

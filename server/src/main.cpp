@@ -3,7 +3,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "HighscoreServer.h"
+#include "ProcessStart.h"
 #include "ResultStore.h"
 #include "RunCheckProcess.h"
 #include "RunVerifierPool.h"
@@ -147,21 +147,7 @@ int main(int argc, char** argv)
     }
     config.m_requestDeadlineMs = std::max(config.m_requestDeadlineMs, config.m_readTimeoutMs);
 
-    // Signals are taken by one thread with sigwait; every other thread, started below, blocks them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-
-    // Request threads hand their log lines to a writer thread; whatever is queued is written out
-    // on every way out of main.
-    ServiceLog::StartBackground(STDERR_FILENO);
-    struct LogFlush
-    {
-        ~LogFlush() { ServiceLog::StopBackground(); }
-    } logFlush;
+    const ProcessStart process;
 
     std::unique_ptr<ResultStore> store =
         ResultStore::Open(config.m_db, config.m_workers, config.m_pgRefreshMs);
@@ -183,10 +169,9 @@ int main(int argc, char** argv)
         server.SetRunPosted([pool = verifiers.get()] { pool->Wake(); });
     }
     std::thread stopper(
-        [&server, &stopSignals]
+        [&server, &process]
         {
-            int signal = 0;
-            sigwait(&stopSignals, &signal);
+            process.Wait();
             ServiceLog::Write("skirmora-highscore: stopping");
             server.Stop();
         });

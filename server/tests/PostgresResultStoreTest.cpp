@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "PostgresFixture.h"
 #include "PostgresResultStore.h"
 #include "TestDatabase.h"
 
@@ -20,18 +21,9 @@ constexpr int c_connections = 4;
 // Long enough that only the refreshes a test asks for (and those after a store's own posts) run.
 constexpr int c_manualRefreshMs = 600000;
 
-class PostgresResultStoreTest : public ::testing::Test
+class PostgresResultStoreTest : public PostgresFixture
 {
 protected:
-    void SetUp() override
-    {
-        std::string whyNot;
-        m_db = TestDatabase::Create(eBackend::ePostgres, whyNot);
-        if (m_db) return;
-        if (TestDatabase::IsRequired()) FAIL() << whyNot;
-        GTEST_SKIP() << whyNot;
-    }
-
     std::unique_ptr<PostgresResultStore> Open(int a_refreshMs = c_manualRefreshMs)
     {
         return PostgresResultStore::Open(m_db->GetDatabase(), c_connections, a_refreshMs);
@@ -60,8 +52,6 @@ protected:
                 << a_what << ", probe " << i;
         }
     }
-
-    std::unique_ptr<TestDatabase> m_db;
 };
 
 std::vector<RunResult> Results(int a_count, int a_seed)

@@ -18,6 +18,7 @@
 #include "BackendTest.h"
 #include "HighscoreServer.h"
 #include "HttpHead.h"
+#include "PostgresFixture.h"
 #include "PostgresResultStore.h"
 #include "RawConnection.h"
 #include "RunCheckProcess.h"
@@ -361,18 +362,8 @@ TEST(RunVerdictTest, OnlyTheCheckersOwnAnswersAreTaken)
 
 namespace
 {
-class RunQueuePostgresTest : public ::testing::Test
+class RunQueuePostgresTest : public PostgresFixture
 {
-protected:
-    void SetUp() override
-    {
-        std::string whyNot;
-        m_db = TestDatabase::Create(eBackend::ePostgres, whyNot);
-        if (m_db) return;
-        if (TestDatabase::IsRequired()) FAIL() << whyNot;
-        GTEST_SKIP() << whyNot;
-    }
-    std::unique_ptr<TestDatabase> m_db;
 };
 } // namespace
 

@@ -3,15 +3,12 @@
 // loses nothing, its job is taken again once the lease has run out.
 #include <CLI/CLI.hpp>
 
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "ProcessStart.h"
 #include "ResultStore.h"
 #include "RunCheckProcess.h"
 #include "RunVerifierPool.h"
@@ -48,25 +45,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-    ServiceLog::StartBackground(STDERR_FILENO);
-    struct LogFlush
-    {
-        ~LogFlush() { ServiceLog::StopBackground(); }
-    } logFlush;
+    const ProcessStart process;
 
     std::unique_ptr<ResultStore> store = ResultStore::Open(database, config.m_jobs, c_refreshMs);
     if (!store) return 1;
     auto pool = std::make_unique<RunVerifierPool>(*store, config);
     ServiceLog::Write("skirmora-verifier: verifying, database " + ResultStore::Describe(database) + ", " +
                       std::to_string(config.m_jobs) + " jobs");
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    process.Wait();
     ServiceLog::Write("skirmora-verifier: stopping");
     pool.reset();
     store.reset();
