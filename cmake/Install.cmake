@@ -3,7 +3,8 @@
 # a desktop expects them:
 #   P/bin/skirmora                     P/share/skirmora/            (the assets)
 #   P/share/applications/ID.desktop    P/share/icons/hicolor/*/apps/ID.{png,svg}
-#   P/share/metainfo/ID.metainfo.xml   P/share/man/man6/skirmora.6, man1/skirmora-highscore.1
+#   P/share/metainfo/ID.metainfo.xml   P/share/man/man6/skirmora.6, man1/skirmora-highscore.1,
+#                                      man1/skirmora-verifier.1, man1/skirmora-run-check.1
 # The program finds its assets from its own place (AssetLocation), so P can be anywhere.
 include(GNUInstallDirs)
 
@@ -14,12 +15,8 @@ file(RELATIVE_PATH SKIRMORA_ASSETS_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR} 
 target_compile_definitions(skirmora_engine PRIVATE SKIRMORA_ASSETS_FROM_PROGRAM="${SKIRMORA_ASSETS_FROM_PROGRAM}")
 
 # --- programs ----------------------------------------------------------------------------------
-install(TARGETS skirmora skirmora-highscore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(program skirmora-verifier skirmora-run-check)
-    if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-endforeach()
+install(TARGETS skirmora skirmora-highscore skirmora-verifier skirmora-run-check
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # --- assets: the build tree's asset folder, without the generators' stamps ------------------------
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${SKIRMORA_INSTALL_ASSETS}
@@ -59,7 +56,8 @@ install(FILES ${SKIRMORA_SVG_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hi
 # Run with HOME=~ so the defaults read "~/.local/share/..." rather than the builder's home.
 find_program(HELP2MAN help2man REQUIRED)
 set(SKIRMORA_MAN_PAGES)
-foreach(page "skirmora;6;skirmora" "skirmora-highscore;1;skirmora-highscore")
+foreach(page "skirmora;6;skirmora" "skirmora-highscore;1;skirmora-highscore"
+             "skirmora-verifier;1;skirmora-verifier" "skirmora-run-check;1;skirmora-run-check")
     list(GET page 0 target)
     list(GET page 1 section)
     list(GET page 2 name)
