@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_data, std::size_t a_
     else if (length > 0)
     {
         // As the connection does: a head that posts goes to AnswerPost (no worker), any other to
-        // AnswerHead.
+        // Answer.
         auto head = std::make_shared<HttpHead>();
         const int refusal =
             head->Parse(std::string_view(input).substr(0, length), &HighscoreServer::TakesBody);

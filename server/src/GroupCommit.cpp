@@ -50,7 +50,6 @@ std::optional<RankAnswer> GroupCommit::Post(const RunResult& a_result, std::int6
     while (!waiter->finished)
     {
         waiter->done.wait(lock);
-        std::lock_guard<std::mutex> count(m_mutex);
         ++m_wakeUps;
     }
     return waiter->answer;
@@ -102,6 +101,5 @@ std::size_t GroupCommit::GetQueued()
 
 std::uint64_t GroupCommit::GetWakeUps()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_wakeUps;
+    return m_wakeUps.load();
 }

@@ -6,6 +6,7 @@
 // loops can post without a worker thread waiting for every post.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,6 @@ private:
     std::vector<std::unique_ptr<PendingPost>> m_pending;
     bool m_waiting = false; // the committer sleeps until a post comes
     bool m_stopping = false;
-    std::uint64_t m_wakeUps = 0;
+    std::atomic<std::uint64_t> m_wakeUps{0}; // counted without the committer's lock
     std::thread m_thread;
 };

@@ -228,15 +228,6 @@ void HighscoreServer::Stop()
     m_listener->Stop();
 }
 
-bool HighscoreServer::AnswerHead(std::string_view a_head, const std::string& a_peer, bool a_last,
-                                 std::string& a_out)
-{
-    const Clock::time_point started = Clock::now();
-    HttpHead head;
-    const int refusal = head.Parse(a_head);
-    return Answer(head, refusal, a_peer, a_last, started, a_out);
-}
-
 bool HighscoreServer::MayBlock(const HttpHead& a_head) const
 {
     const Route* route = FindRoute(a_head.GetPath(), a_head.GetMethod());

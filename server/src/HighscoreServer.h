@@ -61,10 +61,6 @@ public:
     // Safe from any thread.
     void Stop();
 
-    // One complete request head (as HttpHead::FindEnd delimits it) from the connection address
-    // a_peer: its answer appended to a_out. True when the connection must close after it; a_last
-    // asks for that. What the event loops do with every request, in one call.
-    bool AnswerHead(std::string_view a_head, const std::string& a_peer, bool a_last, std::string& a_out);
     // Whether the answer to a_head may wait on the database: a post, the health check, or any
     // rank while the store cannot answer it from memory. Such requests go to a worker.
     bool MayBlock(const HttpHead& a_head) const;

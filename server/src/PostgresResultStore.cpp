@@ -557,7 +557,6 @@ StoredRun RunOfTopRow(const pqxx::row& a_row)
     run.m_kills = a_row[2].as<int>();
     run.m_deaths = a_row[3].as<int>();
     run.m_postedAt = a_row[4].as<long long>();
-    run.m_verifiedAt = a_row[5].as<long long>(0);
     return run;
 }
 } // namespace
@@ -601,7 +600,6 @@ bool PostgresResultStore::GetRun(std::int64_t a_id, std::optional<StoredRun>& a_
             run.m_deaths = row[3].as<int>(0);
             run.m_reason = row[4].as<std::string>("");
             run.m_postedAt = row[5].as<long long>();
-            run.m_verifiedAt = row[6].as<long long>(0);
             if (run.m_state == "verified")
             {
                 const pqxx::row rank =

@@ -14,6 +14,11 @@ bool StartsWith(const std::string& a_text, const char* a_prefix)
 }
 } // namespace
 
+bool ResultStore::IsPostgres(const std::string& a_database)
+{
+    return StartsWith(a_database, "postgresql://") || StartsWith(a_database, "postgres://");
+}
+
 std::unique_ptr<ResultStore> ResultStore::Open(const std::string& a_database, int a_maxConnections,
                                                int a_refreshMs)
 {
@@ -27,8 +32,7 @@ std::unique_ptr<ResultStore> ResultStore::Open(const std::string& a_database, in
         }
         return SqliteResultStore::Open(path);
     }
-    if (StartsWith(a_database, "postgresql://") || StartsWith(a_database, "postgres://"))
-        return PostgresResultStore::Open(a_database, a_maxConnections, a_refreshMs);
+    if (IsPostgres(a_database)) return PostgresResultStore::Open(a_database, a_maxConnections, a_refreshMs);
     ServiceLog::Write("ResultStore: unknown database \"" + Describe(a_database) +
                       "\"; expected sqlite:PATH or postgresql://...");
     return nullptr;

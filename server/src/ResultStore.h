@@ -76,4 +76,6 @@ public:
                                              int a_refreshMs = 2);
     // The database argument with any password in a URL hidden, for log lines.
     static std::string Describe(const std::string& a_database);
+    // A "postgresql://" (or "postgres://") URL.
+    static bool IsPostgres(const std::string& a_database);
 };

@@ -390,7 +390,6 @@ bool SqliteResultStore::GetRun(std::int64_t a_id, std::optional<StoredRun>& a_ru
         run.m_deaths = sqlite3_column_int(stmt, 3);
         run.m_reason = ColumnText(stmt, 4);
         run.m_postedAt = sqlite3_column_int64(stmt, 5);
-        run.m_verifiedAt = sqlite3_column_int64(stmt, 6);
     }
     if (run.m_state == "verified")
     {
@@ -439,7 +438,6 @@ bool SqliteResultStore::GetTopRuns(int a_limit, std::vector<StoredRun>& a_runs)
         run.m_kills = sqlite3_column_int(stmt, 2);
         run.m_deaths = sqlite3_column_int(stmt, 3);
         run.m_postedAt = sqlite3_column_int64(stmt, 4);
-        run.m_verifiedAt = sqlite3_column_int64(stmt, 5);
         a_runs.push_back(std::move(run));
     }
     return !failed;

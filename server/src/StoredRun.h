@@ -13,9 +13,8 @@ struct StoredRun
     int m_days = 0;
     int m_kills = 0;
     int m_deaths = 0;
-    std::string m_reason;          // refused only
-    std::int64_t m_rank = 0;       // verified only: 1 + the verified runs strictly better
-    std::int64_t m_count = 0;      // verified only: the verified runs
-    std::int64_t m_postedAt = 0;   // Unix seconds
-    std::int64_t m_verifiedAt = 0; // Unix seconds, once decided
+    std::string m_reason;        // refused only
+    std::int64_t m_rank = 0;     // verified only: 1 + the verified runs strictly better
+    std::int64_t m_count = 0;    // verified only: the verified runs
+    std::int64_t m_postedAt = 0; // Unix seconds
 };

@@ -13,7 +13,6 @@
 #include "HighscoreServer.h"
 #include "ProcessStart.h"
 #include "ResultStore.h"
-#include "RunCheckProcess.h"
 #include "RunVerifierPool.h"
 #include "ServiceConfig.h"
 #include "ServiceLog.h"

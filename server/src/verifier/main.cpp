@@ -3,14 +3,12 @@
 // loses nothing, its job is taken again once the lease has run out.
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "ProcessStart.h"
 #include "ResultStore.h"
-#include "RunCheckProcess.h"
 #include "RunVerifierPool.h"
 #include "ServiceLog.h"
 #include "VerifierConfig.h"
@@ -38,7 +36,7 @@ int main(int argc, char** argv)
     VerifierOptions::Add(app, config, "--");
     CLI11_PARSE(app, argc, argv);
     VerifierOptions::Finish(config);
-    if (database.rfind("postgresql://", 0) != 0 && database.rfind("postgres://", 0) != 0)
+    if (!ResultStore::IsPostgres(database))
     {
         std::cerr << "skirmora-verifier: --database wants a postgresql:// URL (SQLite's runs are verified by "
                      "the service itself)\n";
