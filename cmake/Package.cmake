@@ -33,5 +33,7 @@ if(SKIRMORA_TESTS AND NOT SKIRMORA_SANITIZE)
     add_test(NAME install/DebianPackageDeclaresItsDependenciesAndRuns
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check-install --deb ${CMAKE_BINARY_DIR})
     set_tests_properties(install/DebianPackageDeclaresItsDependenciesAndRuns PROPERTIES TIMEOUT 600
-        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+        ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+        # cpack builds the tree first, as the layer tests do: never two builds in one folder at once
+        RESOURCE_LOCK skirmora_build_tree)
 endif()

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "support/FreshGame.h"
+#include "support/LogProbe.h"
 
 namespace
 {
@@ -479,8 +480,7 @@ TEST_F(LoadSaveGameTest, NothingToSaveReturnsFalseAndKeepsSlot)
 // the reason in the log, before the battle would have to set up thousands of fighters.
 TEST_F(LoadSaveGameTest, HandMadeSaveBeyondTheGamesLimitsIsRefusedWithTheReason)
 {
-    std::vector<std::string> log;
-    const int id = Log::Subscribe([&](LogLevel, const std::string& a_line) { log.push_back(a_line); });
+    LogProbe probe; // unsubscribed even when an assertion ends the test early
     struct Case
     {
         int day, soldiers;
@@ -494,12 +494,11 @@ TEST_F(LoadSaveGameTest, HandMadeSaveBeyondTheGamesLimitsIsRefusedWithTheReason)
         for (int i = 0; i < c.soldiers; ++i)
             save.soldiers += "S" + std::to_string(i) + "}2}0}3}-1}-1}77}0}0}";
         save.items = "";
-        log.clear();
+        probe.Clear();
         EXPECT_EQ(Rejected(Signed(save.Content())), "") << c.reason;
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), std::string("LoadSaveGame: slot 5 rejected, ") + c.reason);
+        ASSERT_FALSE(probe.Lines().empty());
+        EXPECT_EQ(probe.Lines().back(), std::string("LoadSaveGame: slot 5 rejected, ") + c.reason);
     }
-    Log::Unsubscribe(id);
 }
 
 TEST_F(LoadSaveGameTest, SaveReportsStoreThatCannotWrite)
