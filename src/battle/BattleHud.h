@@ -40,9 +40,6 @@ public:
 
     // The banner's text for these counts: "12 vs 9" with each number in its side's colour.
     std::string CountText(int a_left, int a_right) const;
-    // The counts on show; -1 outside a fight.
-    int GetLeftCount() const { return m_left; }
-    int GetRightCount() const { return m_right; }
 
     static constexpr const char* c_countSound = "click";
     static constexpr const char* c_bossFallSound = "drums";

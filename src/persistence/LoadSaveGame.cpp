@@ -35,10 +35,6 @@ static_assert(SaveGameCodec::c_playerBody == Soldiers::c_playerBody);
 
 namespace
 {
-constexpr const char* c_statKeys[] = {LoadSaveGame::c_prefAlltimeKills, LoadSaveGame::c_prefAlltimeDeaths,
-                                      LoadSaveGame::c_prefAlltimeDays,  LoadSaveGame::c_prefBestRunDays,
-                                      LoadSaveGame::c_prefBestRunKills, LoadSaveGame::c_prefBestRunDeaths};
-
 // Integer counters add without range checks; the sum wraps instead of overflowing.
 int WrappingAdd(int a_value, int a_add)
 {
@@ -100,7 +96,7 @@ RunResult LoadSaveGame::GetRunResult() const
     }
     // The whole campaign (no date in it) and the generator: two builds that agree on these agree
     // on everything the campaign will do next.
-    std::string state = GetCampaignContent();
+    std::string state = data ? SaveGameCodec::WriteContent(*data).value_or("") : "";
     for (uint32_t word : Random::GetState())
         state += "|" + std::to_string(word);
     r.stateHash = Md5::Hex(state);

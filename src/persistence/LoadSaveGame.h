@@ -32,6 +32,10 @@ public:
     static constexpr const char* c_prefBestRunDays = "brda_";
     static constexpr const char* c_prefBestRunKills = "brki_";
     static constexpr const char* c_prefBestRunDeaths = "brde_";
+    // The statistics (lifetime totals and best run): what exports carry besides the slots.
+    static constexpr const char* c_statKeys[] = {c_prefAlltimeKills, c_prefAlltimeDeaths,
+                                                 c_prefAlltimeDays,  c_prefBestRunDays,
+                                                 c_prefBestRunKills, c_prefBestRunDeaths};
 
     void Start() override;
 

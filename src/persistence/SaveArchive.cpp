@@ -6,11 +6,6 @@
 
 namespace
 {
-constexpr const char* c_statKeys[SaveArchive::c_statCount] = {
-    LoadSaveGame::c_prefAlltimeKills, LoadSaveGame::c_prefAlltimeDeaths, LoadSaveGame::c_prefAlltimeDays,
-    LoadSaveGame::c_prefBestRunDays,  LoadSaveGame::c_prefBestRunKills,  LoadSaveGame::c_prefBestRunDeaths,
-};
-
 SaveArchive::RunGather g_runGather;
 SaveArchive::RunApply g_runApply;
 
@@ -26,11 +21,6 @@ int SlotOfKey(const std::string& a_key)
 }
 } // namespace
 
-const char* const* SaveArchive::StatKeys()
-{
-    return c_statKeys;
-}
-
 ExportData SaveArchive::Gather()
 {
     ExportData data;
@@ -40,7 +30,7 @@ ExportData SaveArchive::Gather()
         if (slot >= 0 && std::holds_alternative<std::string>(value) && !std::get<std::string>(value).empty())
             data.m_slots[slot] = std::get<std::string>(value);
     }
-    for (const char* key : c_statKeys)
+    for (const char* key : LoadSaveGame::c_statKeys)
         data.m_stats[key] = Prefs::GetInt(key, 0);
     if (g_runGather) data.m_runs = g_runGather();
     return data;
@@ -56,7 +46,7 @@ bool SaveArchive::Apply(const ExportData& a_data)
             ok = false;
         }
     // Only the keys this game keeps: a file cannot plant values under other names.
-    for (const char* key : c_statKeys)
+    for (const char* key : LoadSaveGame::c_statKeys)
     {
         const auto it = a_data.m_stats.find(key);
         if (it != a_data.m_stats.end() && !Prefs::SetInt(key, it->second))

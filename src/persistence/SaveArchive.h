@@ -11,10 +11,6 @@
 class SaveArchive
 {
 public:
-    // The six statistics keys an export carries (lifetime totals and best run).
-    static const char* const* StatKeys();
-    static constexpr int c_statCount = 6;
-
     // Every stored slot ("sg_" + number), the six statistics (0 when absent) and the run records.
     static ExportData Gather();
     // Writes every slot in a_data over the stored one, the statistics, then the run records; slots
