@@ -79,7 +79,7 @@ void SceneRenderer::DrawText(const ScreenView& a_view, const SceneObject& a_obje
     TextPlacement place;
     if (!place.Begin(a_view, a_object, a_block, c_minLinePx)) return;
     if (!place.Layout([this](const std::string& a_text, float a_linePx)
-                      { return m_surface.GetTextWidth(a_text, m_surface.GetFontSize(a_linePx)); }))
+                      { return MeasureText(a_text, a_linePx); }))
         return;
     const float linePx = place.GetLinePx();
     const int size = m_surface.GetFontSize(linePx);
